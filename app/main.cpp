@@ -1,0 +1,30 @@
+// quorvante: start-up, then the window system's message loop.
+#include "app/startupSteps.h"
+#include "core/appState.h"
+#include "ui/services/QtServices.h"
+#include "ui/windows/frmMain.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    qv::ui::QtServices services;
+
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) commandLine += std::string(i > 1 ? " " : "") + argv[i];
+
+    std::unique_ptr<qv::ui::frmMain> mainWindow;
+    qv::modMain::Startup startup;
+    startup.commandLine = commandLine;
+    startup.programFolder = qv::executableFolder();
+    startup.steps = qv::app::startupSteps();
+    startup.showMainWindow = [&] {
+        mainWindow = std::make_unique<qv::ui::frmMain>();
+        mainWindow->show();
+    };
+    if (!qv::modMain::Main(startup)) return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Program-wide paths: the program's folder (where its data and settings files live)
+// and curFolder, where the file dialogs open.
+#include "core/platform/profile.h"
+
+#include <string>
+
+namespace qv {
+
+const std::string& programFolder();
+void setProgramFolder(const std::string& folder);
+
+std::string& curFolder();
+
+// The settings file "quorvante.ini" of the program's folder.
+ProfileFile settingsFile();
+
+// Folder of the running executable.
+std::string executableFolder();
+
+}  // namespace qv

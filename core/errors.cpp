@@ -1,0 +1,35 @@
+#include "core/errors.h"
+
+#include "buildinfo.h"
+#include "core/services/services.h"
+
+namespace qv {
+
+std::string systemErrorDescription(int number) {
+    switch (number) {
+    case kErrInvalidCall: return "Argument ou appel de procédure incorrect";
+    case kErrOverflow: return "Dépassement de capacité";
+    case kErrOutOfMemory: return "Mémoire insuffisante";
+    case kErrSubscript: return "L'indice n'appartient pas à la sélection";
+    case kErrTypeMismatch: return "Type incompatible";
+    case kErrFileNotFound: return "Fichier introuvable";
+    case kErrIo: return "Erreur d'entrée/sortie de périphérique";
+    case kErrPathAccess: return "Erreur d'accès au chemin/fichier";
+    default: return "Erreur interne";
+    }
+}
+
+void raiseSystemError(int number) { throw SystemError(number, systemErrorDescription(number)); }
+
+std::string errorTitle(int code) { return std::string(build::title) + ": Erreur N° " + std::to_string(code); }
+
+void showErrorBox(int code, const std::string& text, MsgIcon icon) {
+    messages().messageBox(text, errorTitle(code), MsgButtons::Ok, icon);
+}
+
+void showSystemError(int number, const std::string& description) {
+    messages().messageBox(description, std::string(build::name) + " Erreur système N° " + std::to_string(number),
+                          MsgButtons::Ok, MsgIcon::Critical);
+}
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+#pragma once
+// Error boxes: "<title>: Erreur N° <code>" with the owner's text and icon, and the
+// system-error box for unexpected failures caught by start-up and the main window.
+#include "core/services/messages.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace qv {
+
+// Our own numbers for unexpected run-time failures.
+enum SystemErrorNumber : int {
+    kErrInvalidCall = 5,
+    kErrOverflow = 6,
+    kErrOutOfMemory = 7,
+    kErrSubscript = 9,
+    kErrTypeMismatch = 13,
+    kErrInternal = 51,
+    kErrFileNotFound = 53,
+    kErrIo = 57,
+    kErrPathAccess = 75,
+};
+
+class SystemError : public std::runtime_error {
+public:
+    SystemError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// The French description of one of our system error numbers.
+std::string systemErrorDescription(int number);
+// Throws a SystemError with its standard description.
+[[noreturn]] void raiseSystemError(int number);
+
+// Title of a numbered error box: the application title, ": Erreur N° " and the code.
+std::string errorTitle(int code);
+// Shows a numbered error box with the OK button only.
+void showErrorBox(int code, const std::string& text, MsgIcon icon);
+// Shows the system-error box: "Quorvante Erreur système N° <number>", critical icon.
+void showSystemError(int number, const std::string& description);
+
+}  // namespace qv

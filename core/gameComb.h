@@ -1,0 +1,31 @@
+#pragma once
+// One grid: six numbers (lottery numbers in a game, positions in a game definition)
+// and a stored sum. A plain 14-byte value so that games of millions of grids stay small.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qv {
+
+class gameComb {
+public:
+    std::int16_t sum = 0;
+
+    // Index 1..6; any other index throws std::out_of_range and stores nothing.
+    std::int16_t num(int i) const;
+    void setNum(int i, std::int16_t value);
+
+    // Parses "01 / 02 / 03 / 04 / 05 / 06" and sets the sum. Throws
+    // std::invalid_argument on a part that is not a number or more than six parts.
+    void fromString(std::string_view text);
+    // Bubble sort from the end; the sum is untouched.
+    void sort();
+
+    const std::array<std::int16_t, 6>& numbers() const { return nums_; }
+    friend bool operator==(const gameComb&, const gameComb&) = default;
+
+private:
+    std::array<std::int16_t, 6> nums_{};
+};
+
+}  // namespace qv

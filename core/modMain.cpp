@@ -1,0 +1,77 @@
+#include "core/modMain.h"
+
+#include "core/appInfo.h"
+#include "core/appState.h"
+#include "core/debugLog.h"
+#include "core/errors.h"
+#include "core/platform/files.h"
+#include "core/platform/oledate.h"
+#include "core/services/services.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qv::modMain {
+
+std::vector<std::string> getCommandLine(std::string_view commandLine, int limit) {
+    std::vector<std::string> args(static_cast<std::size_t>(std::max(limit, 1)) + 1);
+    int count = 0;
+    bool inside = false;
+    for (char c : commandLine) {
+        if (c == ' ' || c == '\t') {
+            inside = false;
+            continue;
+        }
+        if (!inside) {
+            if (count == limit) break;
+            ++count;
+            inside = true;
+        }
+        args[static_cast<std::size_t>(count)] += c;
+    }
+    args.resize(static_cast<std::size_t>(std::max(1, count)) + 1);
+    return args;
+}
+
+bool Main(const Startup& startup) {
+    debugLog().close();
+    const auto args = getCommandLine(startup.commandLine, 1);
+    setProgramFolder(startup.programFolder);
+    if (args[1] == "-debug") debugLog().open(files::join(programFolder(), "quorvante.log"));
+
+    appInfo& info = curAppInfo();
+    info.init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    if (debugMode())
+        debugLog().write("Fichier généré par " + info.fullName + " le " + oledate::formatDdMmYyyy(oledate::today()));
+
+    curFolder() = programFolder();
+    if (startup.pointDataFiles) startup.pointDataFiles();
+    info.showSplash();
+
+    try {
+        for (const auto& step : startup.steps) {
+            debugLog().write(step.logLine);
+            if (step.eventsBefore) events().processEvents();
+            if (step.action) step.action();
+            if (!step.eventsBefore) events().processEvents();
+        }
+        debugLog().write("\r\nmodMain.Main: *** Initialisations terminées ***\r\n");
+        if (startup.showMainWindow) startup.showMainWindow();
+    } catch (const SystemError& e) {
+        debugLog().close();
+        showSystemError(e.number(), e.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        debugLog().close();
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory));
+        return false;
+    } catch (const std::exception& e) {
+        debugLog().close();
+        showSystemError(kErrInternal, e.what());
+        return false;
+    }
+    splash().close();
+    return true;
+}
+
+}  // namespace qv::modMain

@@ -1,0 +1,21 @@
+#pragma once
+// Text on disk is in code page 1252, one byte a character; in memory it is UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qv::cp1252 {
+
+// UTF-8 to code page 1252. A character the code page cannot hold becomes '?'.
+std::string fromUtf8(std::string_view utf8);
+// Code page 1252 to UTF-8. The five bytes the code page leaves undefined map to U+0081 etc.
+std::string toUtf8(std::string_view bytes);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t charCount(std::string_view utf8);
+// The first n characters of a UTF-8 text.
+std::string leftChars(std::string_view utf8, std::size_t n);
+// A fixed-length text field: cut to n characters or filled with blanks up to n.
+std::string fixedField(std::string_view utf8, std::size_t n);
+
+}  // namespace qv::cp1252

@@ -1,0 +1,81 @@
+#pragma once
+// File access shared by every data file: whole-file reads, safe replacement of a
+// file (new file in the same folder, renamed over the old one), little-endian bytes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::files {
+
+using Bytes = std::vector<unsigned char>;
+
+bool exists(const std::string& path);  // an ordinary file is there
+bool remove(const std::string& path);
+std::optional<Bytes> readAll(const std::string& path);
+std::optional<std::uint64_t> size(const std::string& path);
+
+// Writes the bytes to a new file beside `path` and renames it over `path`, so a
+// failed write leaves the old file whole. False (and the old file untouched) on failure.
+bool replaceAtomically(const std::string& path, const void* data, std::size_t size);
+inline bool replaceAtomically(const std::string& path, const Bytes& bytes) {
+    return replaceAtomically(path, bytes.data(), bytes.size());
+}
+inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
+    return replaceAtomically(path, bytes.data(), bytes.size());
+}
+
+// Renames a file (same folder); false on failure.
+bool rename(const std::string& from, const std::string& to);
+
+// Joins a folder and a name with "/".
+std::string join(const std::string& folder, const std::string& name);
+
+// A text file's lines as the program writes them: code page 1252, CR LF after each.
+std::string textFileBytes(const std::vector<std::string>& utf8Lines);
+
+// Writes little-endian values and code-page-1252 fixed texts into a byte buffer.
+class ByteWriter {
+public:
+    explicit ByteWriter(Bytes& out) : out_(out) {}
+    void i16(std::int16_t v);
+    void i32(std::int32_t v);
+    void f32(float v);
+    void f64(double v);
+    void fixedText(std::string_view utf8, std::size_t chars);  // blank-filled
+    void varText(std::string_view utf8);                        // 16-bit count then characters
+    void zeros(std::size_t n);
+    void padTo(std::size_t size);  // zeros up to the given size of the buffer
+
+private:
+    Bytes& out_;
+};
+
+// Reads little-endian values; every read past the end fails (ok() turns false) and
+// gives 0 or empty, so a truncated file is never read past its end.
+class ByteReader {
+public:
+    ByteReader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+    explicit ByteReader(const Bytes& bytes) : ByteReader(bytes.data(), bytes.size()) {}
+    std::int16_t i16();
+    std::int32_t i32();
+    float f32();
+    double f64();
+    std::string fixedText(std::size_t chars);  // UTF-8, blanks kept
+    std::string varText();
+    void skip(std::size_t n);
+    void seek(std::size_t pos);
+    std::size_t pos() const { return pos_; }
+    std::size_t remaining() const { return pos_ <= size_ ? size_ - pos_ : 0; }
+    bool ok() const { return ok_; }
+
+private:
+    bool take(void* dst, std::size_t n);
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace qv::files

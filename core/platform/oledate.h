@@ -1,0 +1,36 @@
+#pragma once
+// Dates as the data files keep them: 8-byte floating counts of days since
+// 30 December 1899 (day 0), the fraction being the time of day.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::oledate {
+
+struct CivilDate {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    friend bool operator==(const CivilDate&, const CivilDate&) = default;
+};
+
+bool isValid(int year, int month, int day);
+// Serial of a calendar date (its midnight).
+double fromCivil(const CivilDate& date);
+// Calendar date of a serial; the fraction (time of day) is dropped.
+CivilDate toCivil(double serial);
+
+// Today's date from the system clock (local time), as a serial without a time.
+double today();
+
+// "dd/mm/yyyy": printout headings and data-file headers.
+std::string formatDdMmYyyy(double serial);
+// The system's short date form; taken as the French one, also "dd/mm/yyyy".
+std::string shortDate(double serial);
+
+// Reads "dd/mm/yyyy" (one or two digit day and month); empty when not a real date.
+std::optional<double> parseDdMmYyyy(std::string_view text);
+// Reads eight digits "yyyymmdd"; empty when not eight digits of a real date.
+std::optional<double> parseYyyymmdd(std::string_view text);
+
+}  // namespace qv::oledate

@@ -1,0 +1,100 @@
+#include "support/FakeServices.h"
+
+namespace qv::test {
+
+MsgResult FakeMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
+                                   MsgIcon icon) {
+    shown.push_back({text, title, buttons, icon});
+    if (!answers.empty()) {
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
+}
+
+std::optional<std::string> FakeMessages::inputBox(const std::string& prompt, const std::string&, const std::string&) {
+    prompts.push_back(prompt);
+    if (inputs.empty()) return std::nullopt;
+    auto answer = inputs.front();
+    inputs.pop_front();
+    return answer;
+}
+
+namespace {
+std::string nextAnswer(std::deque<std::string>& answers) {
+    if (answers.empty()) return {};
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+}  // namespace
+
+std::string FakeFileDialogs::openFile(const std::string&, const std::string&, const std::string& folder) {
+    folders.push_back(folder);
+    return nextAnswer(answers);
+}
+
+std::string FakeFileDialogs::saveFile(const std::string&, const std::string&, const std::string& folder) {
+    folders.push_back(folder);
+    return nextAnswer(answers);
+}
+
+class FakeProgressDialog final : public ProgressDialog {
+public:
+    explicit FakeProgressDialog(FakeProgress& owner) : owner_(owner) { ++owner_.openNow; }
+    ~FakeProgressDialog() override { --owner_.openNow; }
+    void setCaption(const std::string& caption) override { owner_.captions.push_back(caption); }
+    void setInfo(const std::string& text) override { owner_.infos.push_back(text); }
+    void setBarVisible(ProgressBarId, bool) override {}
+    void setBarRange(ProgressBarId, double, double) override {}
+    void setBarValue(ProgressBarId, double) override {}
+    void setCancelVisible(bool) override {}
+    std::string cancelMark() const override {
+        ++owner_.polls;
+        if (owner_.cancelAfterPolls >= 0 && owner_.polls > owner_.cancelAfterPolls) return "1";
+        return mark_;
+    }
+    void setCancelMark(const std::string& mark) override { mark_ = mark; }
+
+private:
+    FakeProgress& owner_;
+    std::string mark_ = "0";
+};
+
+std::unique_ptr<ProgressDialog> FakeProgress::open() {
+    ++opened;
+    return std::make_unique<FakeProgressDialog>(*this);
+}
+
+std::optional<std::vector<std::int16_t>> FakePrompts::selectNumbers(const NumberRequest& request) {
+    numberRequests.push_back(request);
+    if (numberAnswers.empty()) return std::nullopt;
+    auto answer = numberAnswers.front();
+    numberAnswers.pop_front();
+    return answer;
+}
+
+std::optional<DrawDate> FakePrompts::selectDate(const DrawDate& initial) {
+    dateRequests.push_back(initial);
+    if (dateAnswers.empty()) return std::nullopt;
+    auto answer = dateAnswers.front();
+    dateAnswers.pop_front();
+    return answer;
+}
+
+FakeServices::FakeServices() : scope_(make()) {}
+
+Services FakeServices::make() {
+    Services s;
+    s.messages = &messages;
+    s.events = &events;
+    s.fileDialogs = &fileDialogs;
+    s.progress = &progress;
+    s.numbers = &prompts;
+    s.dates = &prompts;
+    s.splash = &splash;
+    return s;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,138 @@
+#include "ui/services/QtServices.h"
+
+#include "ui/windows/frmProgress.h"
+#include "ui/windows/frmSplash.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace qv::ui {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+std::string runFileDialog(QFileDialog::AcceptMode mode, const std::string& filter, const std::string& title,
+                          const std::string& initialFolder) {
+    QFileDialog dialog(activeParent(), q(title), q(initialFolder), qtFilter(filter));
+    dialog.setObjectName("comDiag");
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+QString qtFilter(const std::string& filter) {
+    const QStringList parts = q(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(';', ' ');
+        if (!description.contains('(')) description += " (" + pattern + ")";
+        filters << description.replace(QRegularExpression("\\(.*\\)"), "(" + pattern + ")");
+    }
+    return filters.join(";;");
+}
+
+MsgResult QtMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
+    QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, activeParent());
+    box.setObjectName("msgBox");
+    switch (buttons) {
+    case MsgButtons::OkCancel:
+        box.addButton("OK", QMessageBox::AcceptRole);
+        box.setEscapeButton(box.addButton("Annuler", QMessageBox::RejectRole));
+        break;
+    case MsgButtons::YesNoCancel:
+        box.addButton("Oui", QMessageBox::YesRole);
+        box.addButton("Non", QMessageBox::NoRole);
+        box.setEscapeButton(box.addButton("Annuler", QMessageBox::RejectRole));
+        break;
+    case MsgButtons::YesNo:
+        box.addButton("Oui", QMessageBox::YesRole);
+        box.setEscapeButton(box.addButton("Non", QMessageBox::NoRole));
+        break;
+    default: box.setEscapeButton(box.addButton("OK", QMessageBox::AcceptRole)); break;
+    }
+    box.exec();
+    auto* clicked = box.clickedButton();
+    switch (box.buttonRole(clicked)) {
+    case QMessageBox::YesRole: return MsgResult::Yes;
+    case QMessageBox::NoRole: return MsgResult::No;
+    case QMessageBox::RejectRole: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+    }
+}
+
+std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
+    QInputDialog dialog(activeParent());
+    dialog.setObjectName("inputBox");
+    dialog.setWindowTitle(q(title));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextValue(q(defaultText));
+    dialog.setOkButtonText("OK");
+    dialog.setCancelButtonText("Annuler");
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void QtEvents::processEvents() { QApplication::processEvents(); }
+
+std::string QtFileDialogs::openFile(const std::string& filter, const std::string& title,
+                                    const std::string& initialFolder) {
+    return runFileDialog(QFileDialog::AcceptOpen, filter, title, initialFolder);
+}
+
+std::string QtFileDialogs::saveFile(const std::string& filter, const std::string& title,
+                                    const std::string& initialFolder) {
+    return runFileDialog(QFileDialog::AcceptSave, filter, title, initialFolder);
+}
+
+std::unique_ptr<ProgressDialog> QtProgress::open() { return std::make_unique<frmProgress>(); }
+
+QtSplash::~QtSplash() { close(); }
+
+void QtSplash::show(const SplashTexts& texts) {
+    close();
+    window_ = new frmSplash(texts);
+    window_->show();
+}
+
+void QtSplash::close() {
+    delete window_;
+    window_ = nullptr;
+}
+
+QtServices::QtServices() { installedServices() = services(); }
+
+Services QtServices::services() {
+    Services s = installedServices();
+    s.messages = &messages;
+    s.events = &events;
+    s.fileDialogs = &fileDialogs;
+    s.progress = &progress;
+    s.splash = &splash;
+    return s;
+}
+
+}  // namespace qv::ui
