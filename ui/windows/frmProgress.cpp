@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv::ui {
@@ -24,7 +25,9 @@ QWidget* findMainWindow() {
     return nullptr;
 }
 
-frmProgress::frmProgress(QWidget* parent) : QDialog(parent ? parent : findMainWindow()) {
+// The dialog is a window of its own, not a child of the main window: disabling the
+// main window would otherwise disable the dialog and its Cancel button with it.
+frmProgress::frmProgress(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProgress");
     setWindowTitle("Calcul en cours...");
     setModal(false);
@@ -52,6 +55,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent ? parent : findMainWi
     if (QWidget* main = findMainWindow()) {
         main->setEnabled(false);
         disabledMainWindow_ = main;
+        move(main->geometry().center() - rect().center());
     }
     show();
     QApplication::processEvents();

@@ -1,0 +1,85 @@
+// Dates, whole-file access, safe replacement and little-endian records.
+#include "core/platform/files.h"
+#include "core/platform/oledate.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace qv {
+namespace {
+
+TEST(OleDate, CountsDaysFrom30December1899) {
+    const std::pair<oledate::CivilDate, double> cases[] = {
+        {{1899, 12, 30}, 0}, {{1899, 12, 31}, 1}, {{1900, 1, 1}, 2}, {{1900, 3, 1}, 61},
+        {{2000, 1, 1}, 36526}, {{2026, 12, 14}, 46370}, {{1899, 12, 29}, -1}};
+    for (const auto& [date, serial] : cases) {
+        EXPECT_EQ(oledate::fromCivil(date), serial);
+        EXPECT_EQ(oledate::toCivil(serial), date);
+    }
+    EXPECT_EQ(oledate::toCivil(36526.75), (oledate::CivilDate{2000, 1, 1}));
+}
+
+TEST(OleDate, FormatsAndParsesFrenchDates) {
+    EXPECT_EQ(oledate::formatDdMmYyyy(36526), "01/01/2000");
+    EXPECT_EQ(oledate::shortDate(46370), "14/12/2026");
+    EXPECT_EQ(oledate::parseDdMmYyyy("14/12/2026"), 46370);
+    EXPECT_EQ(oledate::parseYyyymmdd("20261214"), 46370);
+    for (const char* bad : {"20260230", "2026121", "2026121x", "20261301", "00000000", ""})
+        EXPECT_FALSE(oledate::parseYyyymmdd(bad)) << bad;
+    for (const char* bad : {"31/04/2026", "1/1/26", "aa/bb/cccc", "12-12-2026"})
+        EXPECT_FALSE(oledate::parseDdMmYyyy(bad)) << bad;
+}
+
+TEST(Files, ReplaceAtomicallyWritesAndKeepsTheOldFileOnFailure) {
+    test::TempFolder dir;
+    const std::string path = dir.file("data.bin");
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("first")));
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("second")));
+    EXPECT_EQ(dir.read("data.bin"), "second");
+    EXPECT_FALSE(files::exists(path + ".~new"));
+
+    // A folder that cannot take the new file: the save fails and the old file stays whole.
+    ::mkdir(dir.file("locked").c_str(), 0755);
+    dir.write("locked/keep.bin", "old");
+    ::mkdir(dir.file("locked/keep.bin.~new").c_str(), 0755);  // the temporary name is taken by a folder
+    EXPECT_FALSE(files::replaceAtomically(dir.file("locked/keep.bin"), std::string_view("new")));
+    EXPECT_EQ(dir.read("locked/keep.bin"), "old");
+}
+
+TEST(Files, TextFilesAreCodePage1252WithCrLf) {
+    EXPECT_EQ(files::textFileBytes({"Date;Tirage", "Complémentaire"}), "Date;Tirage\r\nCompl\xE9mentaire\r\n");
+}
+
+TEST(Files, ByteRecordsAreLittleEndianAndReadersStopAtTheEnd) {
+    files::Bytes bytes;
+    files::ByteWriter out(bytes);
+    out.i16(-2);
+    out.i32(0x01020304);
+    out.f64(1.5);
+    out.fixedText("é", 3);
+    out.varText("ab");
+    ASSERT_EQ(bytes.size(), 2u + 4 + 8 + 3 + 4);
+    EXPECT_EQ(bytes[0], 0xFE);
+    EXPECT_EQ(bytes[1], 0xFF);
+    EXPECT_EQ(bytes[2], 0x04);
+
+    files::ByteReader in(bytes);
+    EXPECT_EQ(in.i16(), -2);
+    EXPECT_EQ(in.i32(), 0x01020304);
+    EXPECT_EQ(in.f64(), 1.5);
+    EXPECT_EQ(in.fixedText(3), "é  ");
+    EXPECT_EQ(in.varText(), "ab");
+    EXPECT_TRUE(in.ok());
+    EXPECT_EQ(in.i32(), 0);  // past the end
+    EXPECT_FALSE(in.ok());
+
+    const files::Bytes shortText = {0x10, 0x00, 'a'};  // announces 16 characters, holds 1
+    files::ByteReader truncated(shortText);
+    EXPECT_EQ(truncated.varText(), "");
+    EXPECT_FALSE(truncated.ok());
+}
+
+}  // namespace
+}  // namespace qv

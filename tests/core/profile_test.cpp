@@ -1,0 +1,66 @@
+// The settings file, value by value.
+#include "core/platform/profile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    test::TempFolder dir;
+    ProfileFile ini{dir.file("quorvante.ini")};
+};
+
+TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
+    EXPECT_EQ(ini.getString("grille", "prix", "2"), "2");
+    dir.write("quorvante.ini", "[grille]\r\nprix=3\r\n");
+    EXPECT_EQ(ini.getString("impression", "prix", "d"), "d");
+    EXPECT_EQ(ini.getString("grille", "autre", "d"), "d");
+}
+
+TEST_F(ProfileTest, WritingOneValueCreatesTheFileWithItsSection) {
+    ASSERT_TRUE(ini.writeString("grille", "prix", ".6"));
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nprix=.6\r\n");
+    EXPECT_EQ(ini.getString("grille", "prix", ""), ".6");
+}
+
+TEST_F(ProfileTest, NamesAreComparedWithoutCaseAndOtherLinesAreKept) {
+    dir.write("quorvante.ini", "; r\xE9glages\r\n[Grille]\r\nPrix = 3 \r\nautre=x\r\n\r\n[Impression]\r\nDirection=2\r\n");
+    EXPECT_EQ(ini.getString("GRILLE", "prix", ""), "3");
+    ASSERT_TRUE(ini.writeString("grille", "PRIX", "4"));
+    ASSERT_TRUE(ini.writeString("grille", "nouveau", "é"));
+    ASSERT_TRUE(ini.writeString("graphique", "style", "1"));
+    EXPECT_EQ(dir.read("quorvante.ini"),
+              "; r\xE9glages\r\n[Grille]\r\nPRIX=4\r\nautre=x\r\nnouveau=\xE9\r\n\r\n[Impression]\r\nDirection=2\r\n"
+              "[graphique]\r\nstyle=1\r\n");
+    EXPECT_EQ(ini.getString("grille", "nouveau", ""), "é");
+}
+
+TEST_F(ProfileTest, ValuesAreCutAt1023Characters) {
+    ASSERT_TRUE(ini.writeString("s", "k", std::string(1500, 'x')));
+    EXPECT_EQ(ini.getString("s", "k", ""), std::string(1023, 'x'));
+}
+
+TEST_F(ProfileTest, KeysCanBeDeleted) {
+    ini.writeString("jeux reduits", "jeu0", "rgame-1.gam");
+    ini.writeString("jeux reduits", "jeu1", "rgame-2.gam");
+    ASSERT_TRUE(ini.deleteKey("JEUX REDUITS", "jeu0"));
+    EXPECT_EQ(ini.getString("jeux reduits", "jeu0", "-"), "-");
+    EXPECT_EQ(ini.getString("jeux reduits", "jeu1", "-"), "rgame-2.gam");
+    EXPECT_TRUE(ini.deleteKey("jeux reduits", "absent"));
+}
+
+TEST_F(ProfileTest, NumbersUseTheInvariantShortFormAndTheLeadingNumber) {
+    ini.writeNumber("impression", "OffsetX", 0.6);
+    EXPECT_EQ(ini.getString("impression", "OffsetX", ""), ".6");
+    ini.writeString("impression", "OffsetY", "12.5mm");
+    EXPECT_DOUBLE_EQ(ini.getNumber("impression", "OffsetY", 0), 12.5);
+    ini.writeString("impression", "Bad", "abc");
+    EXPECT_DOUBLE_EQ(ini.getNumber("impression", "Bad", 7), 0);
+    EXPECT_DOUBLE_EQ(ini.getNumber("impression", "Missing", 7), 7);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,130 @@
+// The main window's caption and exit question, the progress dialog and the splash,
+// driven through the real Qt widgets.
+#include "core/appInfo.h"
+#include "core/debugLog.h"
+#include "support/TempFolder.h"
+#include "ui/services/QtServices.h"
+#include "ui/windows/frmMain.h"
+#include "ui/windows/frmProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace qv::ui {
+namespace {
+
+// Clicks the button with the given text on the next message box that opens, and
+// records the box's text and title.
+struct MessageBoxAnswer {
+    QString text, title;
+    void clickOnNextBox(const QString& buttonText) {
+        QTimer::singleShot(0, [this, buttonText] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                text = box->text();
+                title = box->windowTitle();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == buttonText) QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+    }
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { curAppInfo().init("d", "Edrin Valmoret", "Verbane", 2003); }
+    QtServices services;
+};
+
+TEST_F(ShellTest, MainWindowIsTitledWithTheFullName) {
+    frmMain window;
+    EXPECT_EQ(window.objectName(), "frmMain");
+    EXPECT_EQ(window.windowTitle(), "Quorvante Version 4.0.3");
+}
+
+TEST_F(ShellTest, ExitQuestionNoKeepsTheWindowAndTheLogOpen) {
+    test::TempFolder dir;
+    debugLog().open(dir.file("quorvante.log"));
+    frmMain window;
+    window.show();
+    MessageBoxAnswer answer;
+    answer.clickOnNextBox("Non");
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(answer.text, "Etes-vous sûr de vouloir quitter Quorvante?");
+    EXPECT_EQ(answer.title, "Quorvante");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(debugMode());
+
+    answer.clickOnNextBox("Oui");
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(debugMode());
+}
+
+TEST_F(ShellTest, ExitYesClosesEveryOtherWindow) {
+    frmMain window;
+    window.show();
+    QWidget other;
+    other.setObjectName("frmGraph");
+    other.show();
+    MessageBoxAnswer answer;
+    answer.clickOnNextBox("Oui");
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(ShellTest, ProgressDialogDisablesTheMainWindowAndRecordsCancel) {
+    frmMain window;
+    window.show();
+    {
+        auto dialog = services.progress.open();
+        auto* widget = dynamic_cast<frmProgress*>(dialog.get());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(window.isEnabled());
+        dialog->setCaption("Import");
+        dialog->setBarVisible(ProgressBarId::Inner, false);
+        dialog->setBarRange(ProgressBarId::Main, 1, 1);  // equal limits are accepted
+        dialog->setBarValue(ProgressBarId::Main, 5);     // and so is a value outside the range
+        dialog->setCancelMark("0");
+        EXPECT_EQ(widget->windowTitle(), "Import");
+        EXPECT_TRUE(widget->findChild<QProgressBar*>("ProgressBar2")->isHidden());
+
+        auto* cancel = widget->findChild<QPushButton*>("cmdCancel");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Annuler");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_EQ(dialog->cancelMark(), "1");
+        EXPECT_TRUE(widget->isVisible());  // the operation decides when the dialog goes
+        dialog->setCancelMark("0");
+        QTest::keyClick(widget, Qt::Key_Escape);  // Escape asks for a cancel too
+        EXPECT_EQ(dialog->cancelMark(), "1");
+    }
+    EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(ShellTest, SplashShowsTheIdentity) {
+    curAppInfo().showSplash();
+    QLabel* product = nullptr;
+    QLabel* warning = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmSplash" && w->isVisible()) {
+            product = w->findChild<QLabel*>("lblProductName");
+            warning = w->findChild<QLabel*>("lblWarning");
+        }
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->text(), "Quorvante");
+    EXPECT_EQ(warning->text(), "d");
+    services.splash.close();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "frmSplash");
+}
+
+}  // namespace
+}  // namespace qv::ui
