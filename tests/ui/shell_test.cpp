@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QTabBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,6 +51,66 @@ TEST_F(ShellTest, MainWindowIsTitledWithTheFullName) {
     frmMain window;
     EXPECT_EQ(window.objectName(), "frmMain");
     EXPECT_EQ(window.windowTitle(), "Quorvante Version 4.0.3");
+}
+
+TEST_F(ShellTest, TabsMenusAndStatusBarCarryTheirNamesAndCaptions) {
+    frmMain window;
+    auto* strip = window.findChild<QTabBar*>("TabStrip");
+    ASSERT_NE(strip, nullptr);
+    const QStringList captions = {"Base de données", "Statistiques", "Analyse par tirage",
+                                  "Eliminateurs",    "Jeux",         "Pronostiques"};
+    ASSERT_EQ(strip->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(strip->tabText(i), captions[i]);
+        EXPECT_FALSE(strip->tabToolTip(i).isEmpty());
+        EXPECT_NE(window.findChild<QFrame*>(QString("frameTab%1").arg(i)), nullptr);
+    }
+    const std::pair<const char*, const char*> entries[] = {
+        {"mnuPrintCanvas", "Imprimer le canevas"}, {"mnuExit", "Quitter"},
+        {"mnuPrinter", "Paramètres d'impression"}, {"mnuGrid", "Paramètres des grilles"},
+        {"mnuGraphParam", "Paramètres des graphiques"}, {"mnuHelp", "Aide"}, {"mnuAbout", "A propos"}};
+    for (auto [name, caption] : entries) {
+        auto* action = window.findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(caption));
+    }
+    auto* panel1 = window.findChild<QLabel*>("StatusBarPanel1");
+    ASSERT_NE(panel1, nullptr);
+    EXPECT_EQ(panel1->text(), "0 combinaisons dans la base de données");
+}
+
+TEST_F(ShellTest, ClickingATabShowsItsFrameOnly) {
+    frmMain window;
+    window.show();
+    auto* strip = window.findChild<QTabBar*>("TabStrip");
+    EXPECT_EQ(window.curTab(), 0);
+    EXPECT_TRUE(window.frameTab(0)->isVisible());
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(4).center());
+    EXPECT_EQ(window.curTab(), 4);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window.frameTab(i)->isVisible(), i == 4) << i;
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(4).center());  // the same tab: no change
+    EXPECT_EQ(window.curTab(), 4);
+}
+
+TEST_F(ShellTest, LoadingWritesItsLogLinesInOrder) {
+    test::TempFolder dir;
+    debugLog().open(dir.file("quorvante.log"));
+    { frmMain window; }
+    debugLog().close();
+    const std::string log = dir.read("quorvante.log");
+    const char* lines[] = {"frmMain.Load: Chargement de la fen\xEAtre",
+                           "frmMain.Load: Initialisation des onglets",
+                           "frmMain.frmInitTab: Mise en place des frames des onglets",
+                           "frmMain.frmInitTab: Initialisation de l'onglet de gestion de base de donn\xE9\x65s",
+                           "frmMain.frmInitTab: Mise \xE0 jour de la base de donn\xE9\x65s des tirages",
+                           "frmMain.Load: Mise \xE0 jour des rapports de gain",
+                           "frmMain.Load: Fin de chargement de la fen\xEAtre"};
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        const auto found = log.find(std::string(line) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
 }
 
 TEST_F(ShellTest, ExitQuestionNoKeepsTheWindowAndTheLogOpen) {

@@ -2,18 +2,212 @@
 
 #include "core/appInfo.h"
 #include "core/debugLog.h"
+#include "core/errors.h"
 #include "core/services/services.h"
+#include "ui/shell/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include <new>
 
 namespace qv::ui {
+namespace {
+
+struct TabInfo {
+    const char* caption;
+    const char* tooltip;
+};
+
+constexpr std::array<TabInfo, frmMain::kTabCount> kTabs = {{
+    {"Base de données", "Gestion de la base de données des tirages"},
+    {"Statistiques", "Etude statistique des tirages de la base de données"},
+    {"Analyse par tirage", "Analyse des numéros sortis pour un tirage"},
+    {"Eliminateurs", "Permet de définir les fonctions d'élimination de combinaison"},
+    {"Jeux", "Edition de jeux et gestion de ces derniers"},
+    {"Pronostiques", "Permet de configurer et de tester des méthodes de pronostiques"},
+}};
+
+// Tab strip: 60 twips from the client area's left and top, 8415 x 6435 twips.
+constexpr int kStripLeft = 60, kStripTop = 60, kStripWidth = 8415, kStripHeight = 6435;
+
+void log(const char* procedure, const std::string& message) {
+    logLine("frmMain", procedure, message);
+}
+
+}  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
     setWindowTitle(QString::fromStdString(curAppInfo().fullName));
-    resize(1000, 720);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    buildMenus();
+    buildTabs();
+    buildStatusBar();
+    setFixedSize(tw(8685), tw(7560));
+
+    guarded([this] {
+        log("Load", "Chargement de la fenêtre");
+        log("Load", "Initialisation des onglets");
+        frmInitTab();
+        log("Load", "Mise à jour des rapports de gain");
+        frmShowRapport();
+        showDrawCount();
+        log("Load", "Fin de chargement de la fenêtre");
+    });
 }
+
+void frmMain::guarded(const std::function<void()>& procedure) {
+    try {
+        procedure();
+    } catch (const SystemError& e) {
+        debugLog().close();
+        showSystemError(e.number(), e.what());
+    } catch (const std::bad_alloc&) {
+        debugLog().close();
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory));
+    } catch (const std::exception& e) {
+        debugLog().close();
+        showSystemError(kErrInternal, e.what());
+    }
+}
+
+void frmMain::buildMenus() {
+    auto addMenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto addEntry = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    menuBar()->setObjectName("menuBar");
+    QMenu* file = addMenu("mnuFile", "Fichier");
+    addEntry(file, "mnuPrintCanvas", "Imprimer le canevas")->setEnabled(false);
+    connect(addEntry(file, "mnuExit", "Quitter"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* config = addMenu("mnuConfig", "Configuration");
+    addEntry(config, "mnuPrinter", "Paramètres d'impression")->setEnabled(false);
+    addEntry(config, "mnuGrid", "Paramètres des grilles")->setEnabled(false);
+    addEntry(config, "mnuGraphParam", "Paramètres des graphiques")->setEnabled(false);
+
+    QMenu* help = addMenu("mnuHlp", "?");
+    QAction* helpEntry = addEntry(help, "mnuHelp", "Aide");
+    helpEntry->setShortcut(Qt::Key_F1);
+    helpEntry->setShortcutContext(Qt::ApplicationShortcut);
+    helpEntry->setEnabled(false);
+    addEntry(help, "mnuAbout", "A propos")->setEnabled(false);
+}
+
+void frmMain::buildTabs() {
+    auto* client = new QWidget(this);
+    client->setObjectName("clientArea");
+    setCentralWidget(client);
+
+    TabStrip_ = new QTabBar(client);
+    TabStrip_->setObjectName("TabStrip");
+    QFont bold = TabStrip_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(8.25);
+    TabStrip_->setFont(bold);
+    for (const auto& tab : kTabs) {
+        const int index = TabStrip_->addTab(QString::fromUtf8(tab.caption));
+        TabStrip_->setTabToolTip(index, QString::fromUtf8(tab.tooltip));
+    }
+    TabStrip_->setGeometry(tw(kStripLeft), tw(kStripTop), tw(kStripWidth), TabStrip_->sizeHint().height());
+
+    // A panel under the strip draws the tab strip's body, behind the frames.
+    auto* body = new QFrame(client);
+    body->setObjectName("TabStripBody");
+    body->setFrameShape(QFrame::StyledPanel);
+    body->setGeometry(tw(kStripLeft), tw(kStripTop) + TabStrip_->sizeHint().height() - 1, tw(kStripWidth),
+                      tw(kStripHeight) - TabStrip_->sizeHint().height() + 1);
+
+    for (int i = 0; i < kTabCount; ++i) {
+        auto* frame = new QFrame(client);
+        frame->setObjectName(QString("frameTab%1").arg(i));
+        frame->hide();
+        frames_[static_cast<std::size_t>(i)] = frame;
+    }
+    connect(TabStrip_, &QTabBar::currentChanged, this, &frmMain::switchTab);
+}
+
+void frmMain::buildStatusBar() {
+    statusBar()->setObjectName("StatusBar");
+    statusPanel1_ = new QLabel;
+    statusPanel1_->setObjectName("StatusBarPanel1");
+    statusPanel1_->setToolTip("Nombre de tirages de la base de données");
+    statusPanel2_ = new QLabel;
+    statusPanel2_->setObjectName("StatusBarPanel2");
+    statusPanel2_->setToolTip("Nombre de numéros sélectionnés à partir de l'analyse statistique");
+    statusBar()->addWidget(statusPanel1_);
+    statusBar()->addWidget(statusPanel2_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void frmMain::frmInitTab() {
+    guarded([this] {
+        log("frmInitTab", "Mise en place des frames des onglets");
+        // The frame box: inside the strip, below its tabs.
+        const int left = tw(kStripLeft + 50), top = tw(kStripTop + 400);
+        const int width = tw(kStripWidth - 100), height = tw(kStripHeight - 500);
+        log("frmInitTab", "Dimensionnement des frames");
+        for (QFrame* frame : frames_) {
+            frame->hide();
+            frame->setGeometry(left, top, width, height);
+            frame->hide();
+        }
+        log("frmInitTab", "Onglet courant par défaut");
+        curTab_ = TabStrip_->currentIndex();
+        frames_[static_cast<std::size_t>(curTab_)]->show();
+
+        log("frmInitTab", "Initialisation de l'onglet de gestion de base de données");
+        frmInitDBTab();
+        log("frmInitTab", "Initialisation de l'onglet de statistiques");
+        frmInitStatTab();
+        log("frmInitTab", "Initialisation de l'onglet des éliminateurs");
+        frmInitEliminTab();
+        log("frmInitTab", "Initialisation de l'onglet des jeux");
+        frmInitGameTab();
+        log("frmInitTab", "Initialisation de l'onglet des statistiques par tirage");
+        frmInitTirStatTab();
+        log("frmInitTab", "Initialisation de l'onglet de pronostiques");
+        frmInitPronoTab();
+        log("frmInitTab", "Mise à jour de la base de données des tirages");
+        frmUpdateDBList();
+    });
+}
+
+void frmMain::switchTab(int index) {
+    if (index < 0 || index == curTab_) return;
+    frames_[static_cast<std::size_t>(index)]->show();
+    frames_[static_cast<std::size_t>(curTab_)]->hide();
+    curTab_ = index;
+}
+
+void frmMain::showDrawCount() {
+    // The draw database arrives with the draw-history tab; until then it holds nothing.
+    statusPanel1_->setText(QString::number(0) + " combinaisons dans la base de données");
+}
+
+// The tab initialisers fill their frames as the tabs are built.
+void frmMain::frmInitDBTab() {}
+void frmMain::frmInitStatTab() {}
+void frmMain::frmInitEliminTab() {}
+void frmMain::frmInitGameTab() {}
+void frmMain::frmInitTirStatTab() {}
+void frmMain::frmInitPronoTab() {}
+void frmMain::frmShowRapport() {}
+void frmMain::frmUpdateDBList() {}
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

@@ -1,19 +1,65 @@
 #pragma once
-// The main window: caption, closing question and (as they land) its six tabs.
+// The main window: menu bar, the tab strip with its six tab frames, the status bar,
+// the loading sequence with its debug-log lines and the exit question.
 #include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QTabBar;
 
 namespace qv::ui {
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kTabCount = 6;
+
+    // Loads the window: caption, size, tabs, payouts and status bar.
     explicit frmMain(QWidget* parent = nullptr);
+
+    int curTab() const { return curTab_; }
+    QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
+    QTabBar* tabStrip() const { return TabStrip_; }
+
+    // Places the tab frames and runs the tab initialisers in their fixed order.
+    void frmInitTab();
+    // Refills the draw list and the draw spinners of the other tabs.
+    void frmUpdateDBList();
+    // Shows the payout table on the games tab.
+    void frmShowRapport();
+    // Panel 1: the number of draws in the database.
+    void showDrawCount();
 
     // Asks "Etes-vous sûr de vouloir quitter <name>?"; true when the user said Yes.
     static bool confirmExit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildTabs();
+    void buildStatusBar();
+    void switchTab(int index);
+    // Runs one loading procedure; a failure shows the system-error box and ends it.
+    void guarded(const std::function<void()>& procedure);
+
+    void frmInitDBTab();
+    void frmInitStatTab();
+    void frmInitEliminTab();
+    void frmInitGameTab();
+    void frmInitTirStatTab();
+    void frmInitPronoTab();
+
+    QTabBar* TabStrip_ = nullptr;
+    std::array<QFrame*, kTabCount> frames_{};
+    QLabel* statusPanel1_ = nullptr;
+    QLabel* statusPanel2_ = nullptr;
+    int curTab_ = 0;
 };
 
 }  // namespace qv::ui
