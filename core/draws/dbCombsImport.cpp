@@ -129,19 +129,20 @@ bool dbCombs::importFdjPath(const std::string& path) {
     }
     sort();
 
-    // Second phase: of the draws of one day and draw of the day, the one the sort put first stays.
+    // Second phase: of the draws of one day and draw of the day, the one the sort
+    // put first stays. One pass moves the survivors up in place.
     dialog->setInfo("elimination des doublons...");
     dialog->setBarVisible(ProgressBarId::Inner, false);
     dialog->setBarRange(ProgressBarId::Main, 1, std::max(Count(), 2));
-    for (std::int32_t i = 1; i < Count();) {
-        const dbComb& a = Item(i);
-        const dbComb& b = Item(i + 1);
-        if (a.day == b.day && a.id == b.id) draws_.erase(draws_.begin() + i);
-        else ++i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < draws_.size(); ++i) {
+        if (kept == 0 || draws_[kept - 1]->day != draws_[i]->day || draws_[kept - 1]->id != draws_[i]->id)
+            std::swap(draws_[kept++], draws_[i]);
         events().processEvents();
         if (cancelled(*dialog)) return giveUp(nullptr);
-        dialog->setBarValue(ProgressBarId::Main, i);
+        dialog->setBarValue(ProgressBarId::Main, static_cast<double>(i + 1));
     }
+    draws_.resize(kept);
     dialog.reset();
     if (!save()) {
         restore(before);
