@@ -3,6 +3,7 @@
 #include "core/draws/fdjLineReader.h"
 #include "core/errors.h"
 #include "core/modFileSelector.h"
+#include "core/platform/blanks.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
 #include "core/services/services.h"
@@ -50,9 +51,7 @@ void dbCombs::readFdjHeader(std::string_view line, FdjColumns& col, int n) {
     std::int16_t position = 0;
     auto take = [&](std::string_view name) {
         ++position;
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        std::string upper(name);
+        std::string upper(trimBlanks(name));
         for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (std::size_t k = 1; k < kColumnNames.size(); ++k)
             if (upper == kColumnNames[k]) col[k] = position;

@@ -25,5 +25,21 @@ TEST(Help, TargetJoinsTheTrimmedFileAndWindow) {
     EXPECT_EQ(help::target(" a.chm ", " DefaultWindow "), "a.chm>DefaultWindow");
 }
 
+TEST(Help, TheProgramsHelpOpensItsFileInTheDefaultWindow) {
+    struct Viewer final : HelpViewer {
+        void showHelp(const std::string& target, HelpCommand command, std::int32_t data) override {
+            calls.push_back(target + "|" + std::to_string(static_cast<int>(command)) + "|" + std::to_string(data));
+        }
+        std::vector<std::string> calls;
+    } viewer;
+    Services s;
+    s.help = &viewer;
+    ScopedServices scope(s);
+    setProgramFolder("/prog");
+    showProgramHelp();
+    help().Show("a.chm", "", 42);
+    EXPECT_EQ(viewer.calls, (std::vector<std::string>{"/prog/quorvante.chm>DefaultWindow|0|0", "a.chm|15|42"}));
+}
+
 }  // namespace
 }  // namespace qv::test
