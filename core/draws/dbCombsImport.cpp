@@ -76,7 +76,9 @@ bool dbCombs::importFdjPath(const std::string& path) {
         showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + path);
         return false;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A file saved by a text editor as UTF-8 may start with a byte order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const Snapshot before = snapshot();
     auto dialog = progress().open();
     // Every way out but a written database closes the dialog and puts the draws back.

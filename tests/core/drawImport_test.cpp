@@ -55,7 +55,7 @@ TEST_F(DrawImport, ReadsTheOperatorsFileOldestFirst) {
 
 TEST_F(DrawImport, HeaderNamesMayComeInAnyOrderCaseAndSpacing) {
     const std::string file =
-        " date_de_tirage ;Boule_Complementaire;boule6;BOULE5;BOULE4;BOULE3;BOULE2;BOULE1; 1er_ou_2eme_tirage\n"
+        "\xEF\xBB\xBF date_de_tirage ;Boule_Complementaire;boule6;BOULE5;BOULE4;BOULE3;BOULE2;BOULE1; 1er_ou_2eme_tirage\n"
         "20040103;7;45;41;34;23;12;5;1\n";
     ASSERT_TRUE(import(file));
     EXPECT_EQ(held().back(), "03/01/2004;1;5;12;23;34;41;45;7");
