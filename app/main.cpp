@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     startup.commandLine = commandLine;
     startup.programFolder = qv::executableFolder();
     startup.steps = qv::app::startupSteps();
+    startup.pointDataFiles = qv::app::pointDataFiles;
     startup.showMainWindow = [&] {
         mainWindow = std::make_unique<qv::ui::frmMain>();
         mainWindow->show();

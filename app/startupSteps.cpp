@@ -1,13 +1,26 @@
 #include "app/startupSteps.h"
 
+#include "core/appState.h"
+#include "core/draws/dbCombs.h"
+#include "core/gridConfig.h"
 #include "core/modMaths.h"
+#include "core/payout/rapport.h"
 
 namespace qv::app {
 
 std::vector<modMain::StartupStep> startupSteps() {
     return {
         {"modMain.Main: Précalcul des Cnk", true, [] { modMaths::initCnk(); }},
+        // Steps 7 to 9: grid price settings, draw database, default payout table.
+        {"modMain.Main: Initialisation des paramètres de grille", true, [] { curGridConfig().load(); }},
+        {"modMain.Main: Chargement en mémoire de la base de données des tirages", true, [] { drawDB().load(); }},
+        {"modMain.Main: Chargement du fichier de rapport par défaut", true, [] { curRapport().loadDefFile(); }},
     };
+}
+
+void pointDataFiles() {
+    drawDB().dbFile().setPath(curFolder());
+    drawDB().dbFile().setName("tirages.dbl");
 }
 
 }  // namespace qv::app

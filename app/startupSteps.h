@@ -7,5 +7,7 @@
 namespace qv::app {
 
 std::vector<modMain::StartupStep> startupSteps();
+// Points the program-wide data files at the program's folder (the draw database at "tirages.dbl").
+void pointDataFiles();
 
 }  // namespace qv::app

@@ -9,6 +9,9 @@ namespace qv {
 
 // The number selector dialog: the user picks between minCount and maxCount numbers
 // of 1..49 on its number grid, starting from `preset`.
+// The dialog's grid accepts at most maxCount numbers (0: none). The preset numbers
+// are applied one by one like clicks on the grid: a number given twice ends up
+// deselected and numbers beyond maxCount are refused silently.
 struct NumberRequest {
     int minCount = 1;
     int maxCount = 49;
@@ -18,7 +21,10 @@ struct NumberRequest {
 class NumberPrompt {
 public:
     virtual ~NumberPrompt() = default;
-    // The numbers in the order chosen; empty when the user cancelled.
+    // The numbers the grid held when the user accepted, in the order chosen, which
+    // may be fewer than minCount or none at all: the caller (the `selector`) checks
+    // the count and asks again. std::nullopt when the user cancelled (Cancel,
+    // Escape or closing the window).
     virtual std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest& request) = 0;
 };
 
@@ -31,7 +37,9 @@ struct DrawDate {
 class DatePrompt {
 public:
     virtual ~DatePrompt() = default;
-    // Empty when the user closed the dialog without accepting a date.
+    // Opens on `initial` (a new draw: today and draw 1; a corrected draw: its own
+    // date and draw of the day). Empty when the user closed the dialog (Escape or
+    // its window's close box) without accepting a date: the caller changes nothing.
     virtual std::optional<DrawDate> selectDate(const DrawDate& initial) = 0;
 };
 

@@ -62,6 +62,11 @@ public:
     void close() override {}
 };
 
+class HeadlessHelp final : public HelpViewer {
+public:
+    void showHelp(const std::string&, HelpCommand, std::int32_t) override {}
+};
+
 template <typename T, typename Fallback>
 T& pick(T* installed) {
     static Fallback fallback;
@@ -83,6 +88,7 @@ NumberPrompt& numberPrompt() { return pick<NumberPrompt, HeadlessPrompts>(instal
 DatePrompt& datePrompt() { return pick<DatePrompt, HeadlessPrompts>(installedServices().dates); }
 PrinterPrompt& printerPrompt() { return pick<PrinterPrompt, HeadlessPrompts>(installedServices().printers); }
 SplashService& splash() { return pick<SplashService, HeadlessSplash>(installedServices().splash); }
+HelpViewer& helpViewer() { return pick<HelpViewer, HeadlessHelp>(installedServices().help); }
 
 ScopedServices::ScopedServices(const Services& services) : previous_(installedServices()) {
     installedServices() = services;

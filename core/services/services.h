@@ -6,6 +6,7 @@
 #include "core/services/canvas.h"
 #include "core/services/events.h"
 #include "core/services/filedialogs.h"
+#include "core/services/help.h"
 #include "core/services/messages.h"
 #include "core/services/progress.h"
 #include "core/services/prompts.h"
@@ -22,6 +23,7 @@ struct Services {
     DatePrompt* dates = nullptr;
     PrinterPrompt* printers = nullptr;
     SplashService* splash = nullptr;
+    HelpViewer* help = nullptr;
 };
 
 // The installed services, each falling back to its headless form when unset.
@@ -33,6 +35,7 @@ NumberPrompt& numberPrompt();
 DatePrompt& datePrompt();
 PrinterPrompt& printerPrompt();
 SplashService& splash();
+HelpViewer& helpViewer();
 
 Services& installedServices();
 // Installs a set of services and restores the previous set when it goes out of scope.

@@ -1,15 +1,18 @@
 #include "ui/services/QtServices.h"
 
 #include "ui/windows/frmProgress.h"
+#include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 namespace qv::ui {
 namespace {
@@ -110,6 +113,19 @@ std::string QtFileDialogs::saveFile(const std::string& filter, const std::string
 
 std::unique_ptr<ProgressDialog> QtProgress::open() { return std::make_unique<frmProgress>(); }
 
+std::optional<DrawDate> QtDates::selectDate(const DrawDate& initial) {
+    frmSelDate dialog(initial, activeParent());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosen();
+}
+
+// The help file opens in the system's viewer for its type; the window type after
+// ">" and the topic have no meaning there.
+void QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
+    const QString file = q(target).section('>', 0, 0);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -132,6 +148,8 @@ Services QtServices::services() {
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
     s.splash = &splash;
+    s.dates = &dates;
+    s.help = &help;
     return s;
 }
 

@@ -31,6 +31,16 @@ public:
     std::unique_ptr<ProgressDialog> open() override;
 };
 
+class QtDates final : public DatePrompt {
+public:
+    std::optional<DrawDate> selectDate(const DrawDate& initial) override;
+};
+
+class QtHelp final : public HelpViewer {
+public:
+    void showHelp(const std::string& target, HelpCommand command, std::int32_t data) override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -52,6 +62,8 @@ public:
     QtFileDialogs fileDialogs;
     QtProgress progress;
     QtSplash splash;
+    QtDates dates;
+    QtHelp help;
 };
 
 // Converts the "description|pattern|description|pattern" filter form to Qt's.

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,9 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent) {
         main->setEnabled(false);
         disabledMainWindow_ = main;
         move(main->geometry().center() - rect().center());
+        // Kept above the main window by the window system all the same.
+        winId();
+        if (windowHandle() && main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
     }
     show();
     QApplication::processEvents();

@@ -1,0 +1,49 @@
+#pragma once
+// One past draw: its day, its draw of the day (1 or 2) and its numbers.
+#include "core/lotoComb.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qv {
+
+// Positions (1-based) of the columns of a results line: entries 1..6 the six
+// numbers, 7 the complementary number, 8 the date (YYYYMMDD), 9 the draw of the
+// day. Entry 0 is unused; 0 elsewhere means "column missing".
+using FdjColumns = std::array<std::int16_t, 10>;
+
+// Why a results line could not be taken as a draw.
+enum class DrawFault { none, missingField, badValue, badDate, badNumbers, badDrawOfDay };
+
+class dbComb {
+public:
+    double day = 0;  // days since 30 December 1899, whole days
+    std::int16_t id = 0;
+
+    lotoComb& comb() { return comb_; }
+    const lotoComb& comb() const { return comb_; }
+    void setComb(const lotoComb& c) { comb_ = c; }
+
+    void copy(const dbComb& other) { *this = other; }
+    // Even values among the six numbers, plus the complementary number when withCompl is 1.
+    std::int16_t countPair(std::int16_t withCompl) const;
+    // Later in time: a later day, or the same day and a greater draw of the day.
+    bool isGreater(const dbComb& other) const;
+
+    // Reads one line of the operator's results file through the column table.
+    // Anything but DrawFault::none leaves the draw partly filled.
+    DrawFault fromString(std::string_view line, const FdjColumns& col);
+    // Whether the draw is one the lottery can give: seven distinct numbers of
+    // 1..49 and draw 1 or 2 of the day.
+    DrawFault check() const;
+
+    // Lets the user correct the draw: seven numbers in the number selector, then
+    // the date dialog opened on this draw's date. True when the draw was changed.
+    bool modify();
+
+private:
+    lotoComb comb_;
+};
+
+}  // namespace qv

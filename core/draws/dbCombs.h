@@ -1,0 +1,96 @@
+#pragma once
+// The draw database: every past draw in memory, position 1 the oldest after a
+// sort, and its file "tirages.dbl". Every command that changes the draws writes the
+// whole file again; a command whose file could not be written takes its change back.
+#include "core/draws/dbComb.h"
+#include "core/xFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class dbCombs {
+public:
+    static constexpr std::size_t kRecordBytes = 128;
+    static constexpr std::size_t kDrawBytes = 28;
+
+    xFile& dbFile() { return dbFile_; }
+    void setDbFile(const xFile& file) { dbFile_ = file; }
+
+    // Appends a draw holding the given combination. With save, the file is
+    // written; when that fails the draw is taken back and nullptr returned.
+    dbComb* Add(double day, std::int16_t id, const lotoComb& comb, bool save);
+    // The draw at a position 1..Count; any other position raises SystemError 9.
+    dbComb& Item(std::int32_t index);
+    const dbComb& Item(std::int32_t index) const;
+    std::int32_t Count() const { return static_cast<std::int32_t>(draws_.size()); }
+    // Removes the draw at a position and writes the file.
+    void Remove(std::int32_t index);
+    // Lets the user correct the draw at a position, then sorts and writes the file.
+    void modify(std::int32_t index);
+    // Removes every draw; the file is not touched.
+    void clear() { draws_.clear(); }
+    // Ascending (day, draw of the day); equal keys may change their order.
+    void sort();
+    // Asks for seven numbers and a date and appends the draw.
+    void AddNewDBComb();
+    // Replaces the draws by the file's, or creates the file when it is missing.
+    void load();
+    // Imports an operator's results file; true when draws were imported and written.
+    bool ImportFdjFile();
+    // Imports a results file already chosen (the body of ImportFdjFile).
+    bool importFdjPath(const std::string& path);
+    // Writes the draws as a ";"-separated text file; true when written.
+    bool ExportDB();
+    // The export's lines, the heading first.
+    std::vector<std::string> exportLines() const;
+
+    // Enumeration in database order.
+    class const_iterator {
+    public:
+        using inner = std::vector<std::unique_ptr<dbComb>>::const_iterator;
+        explicit const_iterator(inner it) : it_(it) {}
+        const dbComb& operator*() const { return **it_; }
+        const_iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const { return it_ != other.it_; }
+
+    private:
+        inner it_;
+    };
+    const_iterator begin() const { return const_iterator(draws_.begin()); }
+    const_iterator end() const { return const_iterator(draws_.end()); }
+
+    // The file's bytes for the draws held: header record, then one record each.
+    files::Bytes fileBytes();
+    // Reads the columns of a results file's header line into entries 1..n.
+    static void readFdjHeader(std::string_view line, FdjColumns& col, int n);
+
+private:
+    using Snapshot = std::vector<dbComb>;
+    Snapshot snapshot() const;
+    void restore(const Snapshot& before);
+    // Writes the file; reports a failure and returns false.
+    bool save();
+    // Saves, or takes the change back to `before` when the file could not be written.
+    void commit(const Snapshot& before);
+    void quickSort(std::int32_t lo, std::int32_t hi);
+    void append(const dbComb& draw);
+    // A file refused at load is kept under a backup name before it is replaced.
+    bool backUpRefusedFile();
+
+    std::vector<std::unique_ptr<dbComb>> draws_;
+    xFile dbFile_;
+    bool fileRefused_ = false;
+};
+
+// The program's draw database, created on first use.
+dbCombs& drawDB();
+
+}  // namespace qv

@@ -1,0 +1,155 @@
+// Import of the lottery operator's results file into the draw database.
+#include "core/draws/dbCombs.h"
+#include "core/draws/fdjLineReader.h"
+#include "core/errors.h"
+#include "core/modFileSelector.h"
+#include "core/platform/blanks.h"
+#include "core/platform/files.h"
+#include "core/platform/numtext.h"
+#include "core/services/services.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace qv {
+namespace {
+
+constexpr std::array<const char*, 10> kColumnNames = {
+    "",      "BOULE1",         "BOULE2",         "BOULE3",     "BOULE4", "BOULE5", "BOULE6",
+    "BOULE_COMPLEMENTAIRE", "DATE_DE_TIRAGE", "1ER_OU_2EME_TIRAGE",
+};
+
+void showError(const std::string& detail) {
+    showErrorBox(2701,
+                 "Impossible de mettre à jour la base de données.\r\nLe fichier n'est pas reconnu!!!\r\n" +
+                     (detail.empty() ? std::string() : detail + "\r\n") + "Veuillez contacter le support technique.",
+                 MsgIcon::Information);
+}
+
+std::string faultText(DrawFault fault) {
+    switch (fault) {
+    case DrawFault::missingField: return "il manque des champs.";
+    case DrawFault::badValue: return "une valeur n'est pas un nombre valide.";
+    case DrawFault::badDate: return "la date n'est pas une date réelle écrite sur huit chiffres (AAAAMMJJ).";
+    case DrawFault::badNumbers: return "les numéros ne sont pas sept numéros différents de 1 à 49.";
+    case DrawFault::badDrawOfDay: return "le tirage du jour n'est ni 1 ni 2.";
+    default: return {};
+    }
+}
+
+bool isBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+bool cancelled(const ProgressDialog& dialog) { return numtext::leadingNumber(dialog.cancelMark()) == 1; }
+
+}  // namespace
+
+void dbCombs::readFdjHeader(std::string_view line, FdjColumns& col, int n) {
+    for (int k = 1; k <= n && k < static_cast<int>(col.size()); ++k) col[static_cast<std::size_t>(k)] = 0;
+    std::int16_t position = 0;
+    auto take = [&](std::string_view name) {
+        ++position;
+        std::string upper(trimBlanks(name));
+        for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (std::size_t k = 1; k < kColumnNames.size(); ++k)
+            if (upper == kColumnNames[k]) col[k] = position;
+    };
+    for (auto semi = line.find(';'); semi != std::string_view::npos; semi = line.find(';')) {
+        take(line.substr(0, semi));
+        line.remove_prefix(semi + 1);
+    }
+    take(line);
+}
+
+bool dbCombs::ImportFdjFile() {
+    const std::string path = modFileSelector::openFileDialog("Fichier texte de la française des jeux (*.*)|*.*",
+                                                             "Importation d'un fichier texte de la française des jeux");
+    if (path.empty()) return false;
+    return importFdjPath(path);
+}
+
+bool dbCombs::importFdjPath(const std::string& path) {
+    const auto bytes = files::readAll(path);
+    if (!bytes) {
+        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + path);
+        return false;
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A file saved by a text editor as UTF-8 may start with a byte order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const Snapshot before = snapshot();
+    auto dialog = progress().open();
+    // Every way out but a written database closes the dialog and puts the draws back.
+    auto giveUp = [&](const std::string* error) {
+        dialog.reset();
+        restore(before);
+        if (error) showError(*error);
+        return false;
+    };
+    dialog->setCaption("Importation de combinaisons");
+    dialog->setInfo("Importation en cours...");
+    dialog->setBarVisible(ProgressBarId::Inner, false);
+    dialog->setBarVisible(ProgressBarId::Main, true);
+    dialog->setCancelMark(" 0");
+
+    // First pass: the lines after the header, counted for the bar.
+    std::vector<std::string_view> lines;
+    std::string_view header;
+    FdjLineReader reader(text);
+    if (!reader.atEnd()) header = reader.next();
+    while (!reader.atEnd()) lines.push_back(reader.next());
+    const auto n = static_cast<std::int32_t>(lines.size());
+    dialog->setBarRange(ProgressBarId::Main, 1, std::max(n, 2));
+
+    // Second pass: the columns, then one draw a line.
+    FdjColumns col{};
+    readFdjHeader(header, col, 9);
+    for (std::size_t k = 1; k < col.size(); ++k) {
+        if (col[k] != 0) continue;
+        const std::string error = std::string("Colonne manquante : ") + kColumnNames[k] + ".";
+        return giveUp(&error);
+    }
+    draws_.reserve(draws_.size() + lines.size());
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const std::string_view line = lines[static_cast<std::size_t>(i - 1)];
+        if (!isBlankLine(line)) {
+            dbComb draw;
+            DrawFault fault = draw.fromString(line, col);
+            if (fault == DrawFault::none) fault = draw.check();
+            if (fault != DrawFault::none) {
+                const std::string error = "Ligne " + std::to_string(i + 1) + " : " + faultText(fault);
+                return giveUp(&error);
+            }
+            append(draw);
+        }
+        events().processEvents();
+        if (cancelled(*dialog)) return giveUp(nullptr);
+        dialog->setBarValue(ProgressBarId::Main, i);
+    }
+    sort();
+
+    // Second phase: of the draws of one day and draw of the day, the one the sort
+    // put first stays. One pass moves the survivors up in place.
+    dialog->setInfo("elimination des doublons...");
+    dialog->setBarVisible(ProgressBarId::Inner, false);
+    dialog->setBarRange(ProgressBarId::Main, 1, std::max(Count(), 2));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < draws_.size(); ++i) {
+        if (kept == 0 || draws_[kept - 1]->day != draws_[i]->day || draws_[kept - 1]->id != draws_[i]->id)
+            std::swap(draws_[kept++], draws_[i]);
+        events().processEvents();
+        if (cancelled(*dialog)) return giveUp(nullptr);
+        dialog->setBarValue(ProgressBarId::Main, static_cast<double>(i + 1));
+    }
+    draws_.resize(kept);
+    dialog.reset();
+    if (!save()) {
+        restore(before);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv

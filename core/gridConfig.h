@@ -1,0 +1,27 @@
+#pragma once
+// The price of one grid and its currency, kept in section "grille" of the settings file.
+#include <string>
+
+namespace qv {
+
+class gridConfig {
+public:
+    float price() const { return price_; }
+    void setPrice(float value) { price_ = value; }
+    const std::string& monneyUnit() const { return monneyUnit_; }
+    void setMonneyUnit(const std::string& value) { monneyUnit_ = value; }
+
+    // Reads "unite_monnaie" (default "euro", trimmed) and "prix_grille" (default "0.6").
+    void load();
+    // Writes both values; false when the settings file could not be written.
+    bool save() const;
+
+private:
+    std::string monneyUnit_;
+    float price_ = 0;
+};
+
+// The program-wide grid price settings, created on first use.
+gridConfig& curGridConfig();
+
+}  // namespace qv

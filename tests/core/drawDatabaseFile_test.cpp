@@ -1,0 +1,138 @@
+// The draw database file "tirages.dbl": reading, writing and refusing it.
+#include "drawFixtures.h"
+#include "support/FakeServices.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace qv::test {
+namespace {
+
+class DrawFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initIdentity();
+        pointAt(db, folder);
+    }
+    std::string file() const { return folder.read("tirages.dbl"); }
+    TempFolder folder;
+    FakeServices services;
+    dbCombs db;
+};
+
+const std::vector<Draw> kThree = {
+    {1976, 5, 19, 1, {3, 14, 21, 30, 39, 45, 27}},
+    {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}},
+    {2003, 10, 25, 2, {1, 2, 3, 4, 5, 49, 48}},
+};
+
+TEST_F(DrawFile, MissingFileIsCreatedWithItsHeaderOnly) {
+    db.load();
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_EQ(file(), dblBytes({}));
+    db.load();  // a second start reads it back
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(DrawFile, LoadsAndSavesByteExactly) {
+    const std::string bytes = dblBytes(kThree);
+    folder.write("tirages.dbl", bytes);
+    db.load();
+    ASSERT_EQ(db.Count(), 3);
+    EXPECT_EQ(db.Item(2).day, day(2003, 10, 25));
+    EXPECT_EQ(db.Item(3).id, 2);
+    EXPECT_EQ(db.Item(3).comb().num(6), 49);
+    EXPECT_EQ(db.Item(3).comb().compl_, 48);
+    // A correction cancelled in the number selector still sorts and writes the file.
+    db.modify(1);
+    EXPECT_EQ(file(), bytes);
+}
+
+TEST_F(DrawFile, CountFollowsTheFileLength) {
+    const std::string one = dblBytes({kThree[0]});
+    const std::string two = dblBytes({kThree[0], kThree[1]});
+    struct Case {
+        std::string bytes;
+        int count;
+    };
+    for (const auto& c : std::vector<Case>{{one.substr(0, 86), 0}, {one, 1}, {two + std::string(100, '\0'), 2}}) {
+        folder.write("tirages.dbl", c.bytes);
+        db.load();
+        EXPECT_EQ(db.Count(), c.count) << c.bytes.size();
+    }
+    EXPECT_TRUE(services.messages.shown.empty());
+}
+
+TEST_F(DrawFile, SumsAreRecomputedFromTheNumbers) {
+    std::string bytes = dblBytes({kThree[1]});
+    bytes[128 + 24] = 99;  // a wrong stored sum
+    folder.write("tirages.dbl", bytes);
+    db.load();
+    EXPECT_EQ(db.Item(1).comb().sum, 160);
+    EXPECT_EQ(db.Item(1).comb().sumtot, 167);
+}
+
+TEST_F(DrawFile, RefusedFilesLeaveTheDatabaseEmptyAndTheFileUntouched) {
+    struct Case {
+        std::string bytes;
+        std::string code;
+    };
+    std::string wrongVersion = dblBytes(kThree);
+    wrongVersion.replace(32, 5, "5.0.0");
+    const std::vector<Case> cases = {
+        {dblBytes(kThree, "Autre logiciel"), "4401"},
+        {dblBytes(kThree, "Quorvante", 2), "4402"},
+        {wrongVersion, "4403"},
+        {dblBytes(kThree).substr(0, 40), "4401"},                       // cut inside the header
+        {dblBytes(kThree).substr(0, 3 * 128 + 25), "Erreur système"},  // cut inside the last draw
+    };
+    for (const auto& c : cases) {
+        services.messages.shown.clear();
+        folder.write("tirages.dbl", c.bytes);
+        db.load();
+        EXPECT_EQ(db.Count(), 0);
+        EXPECT_EQ(file(), c.bytes);
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        EXPECT_NE(services.messages.shown[0].title.find(c.code), std::string::npos) << services.messages.shown[0].title;
+    }
+}
+
+TEST_F(DrawFile, ARefusedFileIsKeptUnderABackupNameBeforeTheNextWrite) {
+    const std::string foreign = dblBytes(kThree, "Autre logiciel");
+    folder.write("tirages.dbl", foreign);
+    db.load();
+    services.messages.shown.clear();
+    lotoComb comb;
+    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
+    comb.compl_ = 7;
+    comb.updateSums();
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, comb, true), nullptr);
+    EXPECT_EQ(folder.read("tirages.dbl.bak"), foreign);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_NE(services.messages.shown[0].text.find("tirages.dbl.bak"), std::string::npos);
+    dbCombs again;
+    pointAt(again, folder);
+    again.load();
+    EXPECT_EQ(again.Count(), 1);
+    // Only the refused file is kept: the next write replaces the new file as usual.
+    db.Remove(1);
+    EXPECT_FALSE(files::exists(folder.file("tirages.dbl.bak1")));
+}
+
+TEST_F(DrawFile, AFailedWriteKeepsTheOldFileAndTakesTheChangeBack) {
+    const std::string bytes = dblBytes(kThree);
+    folder.write("tirages.dbl", bytes);
+    db.load();
+    // A folder where the new file should be written makes the write fail.
+    ASSERT_EQ(::mkdir(folder.file("tirages.dbl.~new").c_str(), 0755), 0);
+    db.Remove(2);
+    EXPECT_EQ(db.Count(), 3);
+    EXPECT_EQ(db.Item(2).day, day(2003, 10, 25));
+    EXPECT_EQ(file(), bytes);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_NE(services.messages.shown[0].title.find("Erreur système"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::test

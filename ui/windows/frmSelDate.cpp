@@ -1,0 +1,109 @@
+#include "ui/windows/frmSelDate.h"
+
+#include "core/platform/numtext.h"
+#include "core/platform/oledate.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::ui {
+namespace {
+
+QDate toQDate(double serial) {
+    const auto civil = oledate::toCivil(serial);
+    return QDate(civil.year, civil.month, civil.day);
+}
+
+double toSerial(const QDate& date) { return oledate::fromCivil({date.year(), date.month(), date.day()}); }
+
+}  // namespace
+
+frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmSelDate");
+    setWindowTitle("Sélection de la date");
+    // A fixed dialog frame without close, minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    mvwDate_ = new QCalendarWidget;
+    mvwDate_->setObjectName("mvwDate");
+    mvwDate_->setLocale(QLocale(QLocale::French, QLocale::France));  // French month and day names
+    mvwDate_->setFirstDayOfWeek(Qt::Monday);
+    mvwDate_->setMinimumDate(QDate(1753, 1, 1));
+    mvwDate_->setMaximumDate(QDate(9999, 12, 31));
+    mvwDate_->setSelectedDate(toQDate(initial.date));
+
+    auto* lblTirageTitle = new QLabel("Tirage");
+    lblTirageTitle->setObjectName("lblTirageTitle");
+    lblTirage_ = new QLabel;
+    lblTirage_->setObjectName("lblTirage");
+    lblTirage_->setFrameShape(QFrame::Panel);
+    lblTirage_->setFrameShadow(QFrame::Sunken);
+    lblTirage_->setAlignment(Qt::AlignCenter);
+    lblTirage_->setMinimumWidth(33);
+
+    // The up-down beside its buddy label: two arrow buttons that step 1..2.
+    auto* updTirage = new QWidget;
+    updTirage->setObjectName("updTirage");
+    auto* updLayout = new QVBoxLayout(updTirage);
+    updLayout->setContentsMargins(0, 0, 0, 0);
+    updLayout->setSpacing(0);
+    up_ = new QToolButton;
+    up_->setObjectName("updTirageUp");
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton;
+    down_->setObjectName("updTirageDown");
+    down_->setArrowType(Qt::DownArrow);
+    for (auto* b : {up_, down_}) {
+        b->setFixedSize(16, 12);
+        b->setAutoRepeat(true);
+        updLayout->addWidget(b);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { stepTirage(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { stepTirage(-1); });
+
+    cmdOK_ = new QPushButton;
+    cmdOK_->setObjectName("cmdOK");
+    cmdOK_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdOK_->setToolTip("Utiliser la date définie");
+    cmdOK_->setAutoDefault(false);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblTirageTitle);
+    bottom->addWidget(lblTirage_);
+    bottom->addWidget(updTirage);
+    bottom->addStretch();
+    bottom->addWidget(cmdOK_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(mvwDate_);
+    layout->addLayout(bottom);
+
+    tirage_ = std::clamp<int>(initial.drawOfDay, 1, 2);
+    stepTirage(0);
+    mvwDate_->setFocus();
+}
+
+void frmSelDate::stepTirage(int delta) {
+    tirage_ = std::clamp(tirage_ + delta, 1, 2);
+    lblTirage_->setText(QString::number(tirage_));
+}
+
+DrawDate frmSelDate::chosen() const {
+    DrawDate result;
+    result.date = toSerial(mvwDate_->selectedDate());
+    result.drawOfDay = numtext::readInt16(lblTirage_->text().toStdString());
+    return result;
+}
+
+}  // namespace qv::ui

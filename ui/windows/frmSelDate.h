@@ -1,0 +1,35 @@
+#pragma once
+// The draw date dialog: a month calendar for the day of the draw and an up-down
+// for the draw of the day (1 or 2). Its only button accepts; Escape or closing the
+// window leaves it without a date.
+#include "core/services/prompts.h"
+
+#include <QDialog>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace qv::ui {
+
+class frmSelDate final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSelDate(const DrawDate& initial, QWidget* parent = nullptr);
+
+    // The date of the month view and the draw of the day read from lblTirage.
+    DrawDate chosen() const;
+
+private:
+    void stepTirage(int delta);
+
+    QCalendarWidget* mvwDate_;
+    QLabel* lblTirage_;
+    QToolButton* up_;
+    QToolButton* down_;
+    QPushButton* cmdOK_;
+    int tirage_ = 1;
+};
+
+}  // namespace qv::ui
