@@ -31,6 +31,15 @@ public:
     std::unique_ptr<ProgressDialog> open() override;
 };
 
+// The system's printers (the print system's queues) and the printer dialog frmPrint.
+class QtPrinters final : public PrinterPrompt {
+public:
+    std::vector<std::string> installedPrinters() override;
+    std::string defaultPrinter() override;
+    std::unique_ptr<Canvas> openPrinter(const std::string& deviceName) override;
+    std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -51,6 +60,7 @@ public:
     QtEvents events;
     QtFileDialogs fileDialogs;
     QtProgress progress;
+    QtPrinters printers;
     QtSplash splash;
 };
 
