@@ -35,7 +35,6 @@ QPainter* PainterCanvas::painter() {
         beginDocument();
         auto p = std::make_unique<QPainter>();
         if (!p->begin(&device())) return nullptr;
-        p->setRenderHint(QPainter::Antialiasing, true);
         p->setFont(qtFont());
         painter_ = std::move(p);
         pagePending_ = false;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qv::ui {
 
 class PreviewCanvas final : public QWidget, public PainterCanvas {
@@ -20,13 +22,13 @@ public:
     double scale() const { return scale_; }
     const QImage& picture() const { return image_; }
 
-    double pageWidth() const override { return image_.width() / scale_; }
-    double pageHeight() const override { return image_.height() / scale_; }
+    double pageWidth() const override { return std::max(1, width()) / scale_; }
+    double pageHeight() const override { return std::max(1, height()) / scale_; }
     void clear() override;
     void endDocument() override;
 
 protected:
-    QPaintDevice& device() override { return image_; }
+    QPaintDevice& device() override;
     double pixelsPerMm() const override { return scale_; }
     bool startNextPage() override;
     double minimumLineWidthMm() const override { return 1.0 / scale_; }
@@ -38,6 +40,8 @@ protected:
 private:
     // Fonts are sized in points: the picture's resolution follows the scale.
     void matchResolution();
+    // Makes the picture the widget's size, keeping what it shows.
+    void fitPicture(QSize size);
     QImage image_;
     double scale_;
 };
