@@ -49,6 +49,12 @@ TEST(PdfCanvasTest, LinesFlowOntoNewPagesAndNoBlankSheetEnds) {
     canvas->endDocument();
     EXPECT_EQ(canvas->documentsSent(), 2);
     EXPECT_EQ(test::pdfPages(path), 2);
+
+    // A document left open is sent when the printer goes.
+    canvas->printLine("dernière");
+    canvas.reset();
+    EXPECT_EQ(test::pdfPages(path), 1);
+    EXPECT_TRUE(test::pdfText(path).contains("dernière"));
 }
 
 // Dark pixels of one column of the preview's picture.

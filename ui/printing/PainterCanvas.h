@@ -12,6 +12,7 @@
 
 namespace qv::ui {
 
+// A derived class ends the document in its destructor, while its device still exists.
 class PainterCanvas : public Canvas {
 public:
     ~PainterCanvas() override;

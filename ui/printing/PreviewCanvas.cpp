@@ -14,6 +14,8 @@ PreviewCanvas::PreviewCanvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+PreviewCanvas::~PreviewCanvas() { PainterCanvas::endDocument(); }
+
 void PreviewCanvas::setScale(double pixelsPerMm) {
     if (pixelsPerMm <= 0) return;
     if (drawing()) PainterCanvas::endDocument();

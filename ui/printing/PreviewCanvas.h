@@ -14,6 +14,7 @@ class PreviewCanvas final : public QWidget, public PainterCanvas {
     Q_OBJECT
 public:
     explicit PreviewCanvas(QWidget* parent = nullptr);
+    ~PreviewCanvas() override;
     using PainterCanvas::font;
     using PainterCanvas::setFont;
 

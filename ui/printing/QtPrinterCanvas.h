@@ -14,6 +14,8 @@ public:
     // deviceName "" prints on the system's default printer.
     static std::unique_ptr<QtPrinterCanvas> forPrinter(const std::string& deviceName);
     static std::unique_ptr<QtPrinterCanvas> forPdfFile(const std::string& path);
+    // A document still open is sent to the printer.
+    ~QtPrinterCanvas() override;
 
     // The title the print system gives the job.
     void setDocumentName(const QString& name) { printer_.setDocName(name); }

@@ -1,5 +1,6 @@
 #include "ui/services/QtServices.h"
 
+#include "core/printing/modPrinter.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmProgress.h"
@@ -146,6 +147,8 @@ void QtSplash::close() {
 }
 
 QtServices::QtServices() { installedServices() = services(); }
+
+QtServices::~QtServices() { modPrinter::releasePrinter(); }
 
 Services QtServices::services() {
     Services s = installedServices();
