@@ -77,6 +77,9 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
 
     modPrinter::initPrinter();
+    // Without a default printer of the system, the first one stands in for it.
+    EXPECT_FALSE(modPrinter::settings().currentPrinter.empty());
+    EXPECT_EQ(modPrinter::settings().currentPrinter, printers.defaultPrinter());
     QTimer::singleShot(0, [] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);

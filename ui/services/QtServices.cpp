@@ -120,7 +120,12 @@ std::vector<std::string> QtPrinters::installedPrinters() {
     return names;
 }
 
-std::string QtPrinters::defaultPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+// A print system may have printers and no default one: the first printer stands in for it.
+std::string QtPrinters::defaultPrinter() {
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) name = QPrinterInfo::availablePrinterNames().value(0);
+    return name.toStdString();
+}
 
 std::unique_ptr<Canvas> QtPrinters::openPrinter(const std::string& deviceName) {
     return QtPrinterCanvas::forPrinter(deviceName);
