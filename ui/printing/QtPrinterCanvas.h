@@ -5,7 +5,6 @@
 #include "ui/printing/PainterCanvas.h"
 
 #include <QPrinter>
-#include <QString>
 
 namespace qv::ui {
 
@@ -17,8 +16,6 @@ public:
     // A document still open is sent to the printer.
     ~QtPrinterCanvas() override;
 
-    // The title the print system gives the job.
-    void setDocumentName(const QString& name) { printer_.setDocName(name); }
     int documentsSent() const { return documentsSent_; }
 
     double pageWidth() const override;
