@@ -105,6 +105,18 @@ TEST(PreviewCanvasTest, DrawsInMillimetresWithPhysicalLineWidths) {
               0);  // the text
 }
 
+TEST(PreviewCanvasTest, TextPastTheBottomIsCutOffNotPaged) {
+    PreviewCanvas preview;
+    preview.resize(100, 100);
+    preview.setScale(2);  // 50 mm high
+    preview.setLineWidthMm(2);
+    preview.line(0, 10, 50, 10);
+    preview.setCurrentY(48);
+    preview.printLine("49");
+    preview.endDocument();
+    EXPECT_GT(darkPixelsInColumn(preview.picture().copy(0, 0, 100, 40), 50), 0);
+}
+
 TEST(PreviewCanvasTest, ANewPageClearsThePicture) {
     PreviewCanvas preview;
     preview.resize(100, 100);

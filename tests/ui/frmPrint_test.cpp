@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 
 namespace qv::ui {
 namespace {
@@ -72,7 +73,8 @@ TEST_F(FrmPrintTest, OkStoresWhatTheUserChose) {
         const char* typedY;
         float x, y;
     };
-    for (const Case& c : {Case{"2.5", "abc", 2.5f, 0}, Case{"2,5", " -1.25mm", 2, -1.25f}}) {
+    for (const Case& c : {Case{"2.5", "abc", 2.5f, 0}, Case{"2,5", " -1.25mm", 2, -1.25f},
+                          Case{"1e39", "-1e39", std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}}) {
         frmPrint dialog(view({"Laser", "pdf"}, "Laser", 1, 1, 2));
         dialog.show();
         auto* txtOffsetX = child<QLineEdit>(dialog, "txtOffsetX");

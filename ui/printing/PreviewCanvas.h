@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen preview surface: a picture in millimetres that keeps what was drawn
-// on it and repaints itself. A new page clears it; clear() empties it.
+// on it and repaints itself. A new page clears it; clear() empties it; text running
+// past its bottom is cut off.
 #include "ui/printing/PainterCanvas.h"
 
 #include <QImage>
@@ -34,6 +35,7 @@ protected:
     bool startNextPage() override;
     double minimumLineWidthMm() const override { return 1.0 / scale_; }
     void drawn() override { update(); }
+    bool breaksPages() const override { return false; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -90,8 +90,8 @@ frmPrint::frmPrint(const PrinterSettingsView& current, QWidget* parent) : QDialo
 void frmPrint::accept() {
     if (!cmdOK_->isEnabled()) return;
     tag_ = "1";
-    choice_.offsetX = static_cast<float>(numtext::leadingNumber(txtOffsetX_->text().toStdString()));
-    choice_.offsetY = static_cast<float>(numtext::leadingNumber(txtOffsetY_->text().toStdString()));
+    choice_.offsetX = modPrinter::readOffset(txtOffsetX_->text().toStdString());
+    choice_.offsetY = modPrinter::readOffset(txtOffsetY_->text().toStdString());
     for (std::size_t i = 0; i < optPrintDir_.size(); ++i) {
         if (optPrintDir_[i]->isChecked()) {
             choice_.direction = static_cast<std::int16_t>(i);
