@@ -1,5 +1,8 @@
 #include "ui/services/QtServices.h"
 
+#include "core/printing/modPrinter.h"
+#include "ui/printing/QtPrinterCanvas.h"
+#include "ui/windows/frmPrint.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
@@ -9,6 +12,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -126,6 +130,30 @@ void QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+std::vector<std::string> QtPrinters::installedPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+    return names;
+}
+
+// A print system may have printers and no default one: the first printer stands in for it.
+std::string QtPrinters::defaultPrinter() {
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) name = QPrinterInfo::availablePrinterNames().value(0);
+    return name.toStdString();
+}
+
+std::unique_ptr<Canvas> QtPrinters::openPrinter(const std::string& deviceName) {
+    return QtPrinterCanvas::forPrinter(deviceName);
+}
+
+std::optional<PrinterChoice> QtPrinters::selectPrinter(const PrinterSettingsView& current) {
+    frmPrint dialog(current, activeParent());
+    dialog.exec();
+    if (dialog.tag() != "1") return std::nullopt;
+    return dialog.choice();
+}
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -141,12 +169,15 @@ void QtSplash::close() {
 
 QtServices::QtServices() { installedServices() = services(); }
 
+QtServices::~QtServices() { modPrinter::releasePrinter(); }
+
 Services QtServices::services() {
     Services s = installedServices();
     s.messages = &messages;
     s.events = &events;
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
+    s.printers = &printers;
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;
