@@ -48,6 +48,10 @@ public:
     bool ExportDB();
     // The export's lines, the heading first.
     std::vector<std::string> exportLines() const;
+    // Prints the draws on the current printer, three to a line.
+    void PrintDB() const;
+    // The printout's lines of draws (without the heading).
+    std::vector<std::string> printLines() const;
 
     // Enumeration in database order.
     class const_iterator {
