@@ -2,6 +2,8 @@
 // system's print system, then reads the PDF files the queue wrote.
 #include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/draws/dbCombs.h"
+#include "core/platform/oledate.h"
 #include "core/printing/modPrinter.h"
 #include "pdfTools.h"
 #include "support/FakeServices.h"
@@ -92,13 +94,17 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
 
     const QSet<QString> before = pdfFiles();
     modPrinter::printCanvas();
-    modPrinter::printHeader();
-    Canvas& printer = modPrinter::Printer();
-    printer.printLine("Base de données imprimée le 14/12/2026");
-    printer.printLine("");
-    printer.setFont(CanvasFont{"Arial", 8});
-    printer.printLine("0001) 06/01/1977 - (1) 03 14 21 30 39 45 (27)");
-    printer.endDocument();
+    // The whole history of a real database: 5,000 draws, two a week from 1976 on.
+    constexpr int kDraws = 5000;
+    dbCombs history;
+    for (int i = 0; i < kDraws; ++i) {
+        lotoComb comb;
+        for (int k = 1; k <= 6; ++k) comb.setNum(k, static_cast<std::int16_t>((i + 7 * k) % 49 + 1));
+        comb.compl_ = static_cast<std::int16_t>(i % 49 + 1);
+        comb.updateSums();
+        history.Add(oledate::fromCivil({1976, 5, 19}) + 3.5 * i, 1, comb, false);
+    }
+    history.PrintDB();
     modPrinter::releasePrinter();
     EXPECT_TRUE(fakes.messages.shown.empty());
 
@@ -109,8 +115,14 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     EXPECT_EQ(calibration.count("Haut de la grille ici"), 2) << calibration.toStdString();
     EXPECT_TRUE(list.contains(QString(40, '*'))) << list.toStdString();
     EXPECT_TRUE(list.contains(QString::fromStdString(curAppInfo().fullName))) << list.toStdString();
-    EXPECT_TRUE(list.contains("Base de données imprimée le 14/12/2026")) << list.toStdString();
-    EXPECT_TRUE(list.contains("0001) 06/01/1977 - (1) 03 14 21 30 39 45 (27)")) << list.toStdString();
+    EXPECT_TRUE(list.contains("Base de données imprimée le " +
+                              QString::fromStdString(oledate::formatDdMmYyyy(oledate::today()))));
+    EXPECT_TRUE(list.contains("0001) 19/05/1976 - (1) 08 15 22 29 36 43 (01)")) << list.left(2000).toStdString();
+    int missing = 0;
+    for (int position = 1; position <= kDraws; ++position)
+        if (!list.contains(QString::asprintf("%04d) ", position))) ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_GT(list.count('\f'), 20);  // pdftotext ends every page with a form feed
 }
 
 }  // namespace
