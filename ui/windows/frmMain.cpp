@@ -3,6 +3,8 @@
 #include "core/appInfo.h"
 #include "core/debugLog.h"
 #include "core/errors.h"
+#include "core/help.h"
+#include "core/printing/modPrinter.h"
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 
@@ -92,11 +94,13 @@ void frmMain::buildMenus() {
     };
     menuBar()->setObjectName("menuBar");
     QMenu* file = addMenu("mnuFile", "Fichier");
-    addEntry(file, "mnuPrintCanvas", "Imprimer le canevas")->setEnabled(false);
+    connect(addEntry(file, "mnuPrintCanvas", "Imprimer le canevas"), &QAction::triggered, this,
+            [] { modPrinter::printCanvas(); });
     connect(addEntry(file, "mnuExit", "Quitter"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* config = addMenu("mnuConfig", "Configuration");
-    addEntry(config, "mnuPrinter", "Paramètres d'impression")->setEnabled(false);
+    connect(addEntry(config, "mnuPrinter", "Paramètres d'impression"), &QAction::triggered, this,
+            [] { modPrinter::selectPrinter(); });
     addEntry(config, "mnuGrid", "Paramètres des grilles")->setEnabled(false);
     addEntry(config, "mnuGraphParam", "Paramètres des graphiques")->setEnabled(false);
 
@@ -104,7 +108,7 @@ void frmMain::buildMenus() {
     QAction* helpEntry = addEntry(help, "mnuHelp", "Aide");
     helpEntry->setShortcut(Qt::Key_F1);
     helpEntry->setShortcutContext(Qt::ApplicationShortcut);
-    helpEntry->setEnabled(false);
+    connect(helpEntry, &QAction::triggered, this, [] { showProgramHelp(); });
     addEntry(help, "mnuAbout", "A propos")->setEnabled(false);
 }
 
