@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs the core opens to ask the user for numbers, a draw date or a printer.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,17 @@ struct NumberRequest {
     int minCount = 1;
     int maxCount = 49;
     std::vector<std::int16_t> preset;
+    // Checks the numbers of each accepted choice; when it answers false (after showing
+    // its own message) the dialog is shown again with the grid as the user left it.
+    // Unset: every accepted choice is returned as it is, an empty one included.
+    std::function<bool(const std::vector<std::int16_t>&)> accept;
 };
 
 class NumberPrompt {
 public:
     virtual ~NumberPrompt() = default;
-    // The numbers in the order chosen; empty when the user cancelled.
+    // The numbers in the order chosen; no value when the user cancelled (Cancel,
+    // Escape or closing the dialog).
     virtual std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest& request) = 0;
 };
 

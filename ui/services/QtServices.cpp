@@ -1,5 +1,6 @@
 #include "ui/services/QtServices.h"
 
+#include "ui/windows/frmNbrSelector.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSplash.h"
 
@@ -110,6 +111,10 @@ std::string QtFileDialogs::saveFile(const std::string& filter, const std::string
 
 std::unique_ptr<ProgressDialog> QtProgress::open() { return std::make_unique<frmProgress>(); }
 
+std::optional<std::vector<std::int16_t>> QtNumbers::selectNumbers(const NumberRequest& request) {
+    return runNumberSelector(request);
+}
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -131,6 +136,7 @@ Services QtServices::services() {
     s.events = &events;
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
+    s.numbers = &numbers;
     s.splash = &splash;
     return s;
 }

@@ -31,6 +31,12 @@ public:
     std::unique_ptr<ProgressDialog> open() override;
 };
 
+// The number selector dialog.
+class QtNumbers final : public NumberPrompt {
+public:
+    std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest& request) override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -51,6 +57,7 @@ public:
     QtEvents events;
     QtFileDialogs fileDialogs;
     QtProgress progress;
+    QtNumbers numbers;
     QtSplash splash;
 };
 
