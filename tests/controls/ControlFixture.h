@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+namespace qv::host {
+inline void PrintTo(const Variant& v, std::ostream* os) {
+    std::string text;
+    if (v.toText(text) != DispStatus::Ok) text = "?";
+    *os << "Variant(type " << static_cast<int>(v.type()) << ", " << text << ")";
+}
+}  // namespace qv::host
+
 namespace qv::test {
 
 struct HostedControl {
