@@ -107,6 +107,11 @@ TEST_F(GridTest, SelCompDrawsACircleAndTheNextSelectionACross) {
     select(8);
     EXPECT_TRUE(circled(7));
     EXPECT_FALSE(crossed(7));
+    const double w = 0.75 * 5265 / 5, h = 0.75 * 5910 / 10;  // the default size
+    const auto circle = grid.items(DrawnItem::Circle, "PIC_Nbr", 7)[0];
+    EXPECT_DOUBLE_EQ(circle.x1, w / 2);
+    EXPECT_DOUBLE_EQ(circle.y1, h / 2);
+    EXPECT_DOUBLE_EQ(circle.x2, 0.85 * w / 2);
     EXPECT_TRUE(crossed(8));
     EXPECT_FALSE(circled(8));
     selComp(7);  // on a selected number: unselects it

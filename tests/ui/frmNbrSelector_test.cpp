@@ -181,6 +181,16 @@ TEST_F(NumberSelectorTest, ARefusedChoiceShowsTheDialogAgainUnchanged) {
     EXPECT_EQ(numbers, (Numbers{9, 3}));
 }
 
+TEST_F(NumberSelectorTest, WithoutItsGridTheDialogReportsASystemErrorAndCancels) {
+    qputenv("QV_CONTROLS_REGISTRY", "/nonexistent/controls.reg");
+    auto numbers = run(request(7), {});
+    qunsetenv("QV_CONTROLS_REGISTRY");
+    EXPECT_FALSE(numbers);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante Erreur système N° 429");
+    EXPECT_NE(fakes.messages.shown[0].text.find("Dresmulet.Grid"), std::string::npos);
+}
+
 TEST_F(NumberSelectorTest, LaysOutItsControlsAndTabOrder) {
     frmNbrSelector dialog;
     EXPECT_EQ(dialog.size(), QSize(117, 363));

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -34,6 +35,7 @@ void* loadLibrary(const std::string& path) {
 }  // namespace
 
 std::string defaultRegistryFile() {
+    if (const char* chosen = std::getenv("QV_CONTROLS_REGISTRY"); chosen && *chosen) return chosen;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     const auto folder = ec ? std::filesystem::current_path() : exe.parent_path();

@@ -25,7 +25,8 @@ private:
     DispStatus status_;
 };
 
-// The registry file of the program's folder (the folder of the running executable).
+// The registry file of the program's folder (the folder of the running executable),
+// or the file named by the environment variable QV_CONTROLS_REGISTRY when it is set.
 std::string defaultRegistryFile();
 
 class ControlHandle final : public ControlSite {
