@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <thread>
 
 namespace qv::test {
 namespace {
@@ -90,6 +91,22 @@ TEST(Registry, AddsReplacesFindsWithoutCaseAndRemoves) {
     ASSERT_TRUE(registry.remove("Dresmulet.Grid"));
     EXPECT_FALSE(registry.find("Dresmulet.Grid"));
     EXPECT_TRUE(registry.find("Plavorin.graph"));
+}
+
+// Two libraries registering at once (the build links them in parallel) both end in the file.
+TEST(Registry, ConcurrentRegistrationsAllEndInTheFile) {
+    TempFolder folder;
+    const std::string file = folder.file("controls.reg");
+    auto registerMany = [&](char prefix) {
+        host::Registry registry(file);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(registry.add({std::string(1, prefix) + ".c" + std::to_string(i), "{x}", "/lib.so", "T", "1.0",
+                                      "C", "_C", "__C", ""}));
+    };
+    std::thread a(registerMany, 'A'), b(registerMany, 'B');
+    a.join();
+    b.join();
+    EXPECT_EQ(host::Registry(file).entries().size(), 40u);
 }
 
 // The registry file the build wrote beside the program names both libraries.
