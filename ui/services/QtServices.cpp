@@ -3,6 +3,7 @@
 #include "core/printing/modPrinter.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
+#include "ui/windows/frmNbrSelector.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
@@ -154,6 +155,10 @@ std::optional<PrinterChoice> QtPrinters::selectPrinter(const PrinterSettingsView
     return dialog.choice();
 }
 
+std::optional<std::vector<std::int16_t>> QtNumbers::selectNumbers(const NumberRequest& request) {
+    return runNumberSelector(request);
+}
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -178,6 +183,7 @@ Services QtServices::services() {
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
     s.printers = &printers;
+    s.numbers = &numbers;
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;

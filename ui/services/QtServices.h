@@ -50,6 +50,12 @@ public:
     std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) override;
 };
 
+// The number selector dialog.
+class QtNumbers final : public NumberPrompt {
+public:
+    std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest& request) override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -73,6 +79,7 @@ public:
     QtFileDialogs fileDialogs;
     QtProgress progress;
     QtPrinters printers;
+    QtNumbers numbers;
     QtSplash splash;
     QtDates dates;
     QtHelp help;

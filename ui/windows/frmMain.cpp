@@ -2,11 +2,13 @@
 
 #include "core/appInfo.h"
 #include "core/debugLog.h"
+#include "core/draws/dbCombs.h"
 #include "core/errors.h"
 #include "core/help.h"
 #include "core/printing/modPrinter.h"
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
+#include "ui/tabs/DBTab.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -199,19 +201,27 @@ void frmMain::switchTab(int index) {
 }
 
 void frmMain::showDrawCount() {
-    // The draw database arrives with the draw-history tab; until then it holds nothing.
-    statusPanel1_->setText(QString::number(0) + " combinaisons dans la base de données");
+    statusPanel1_->setText(QString::number(drawDB().Count()) + " combinaisons dans la base de données");
 }
 
-// The tab initialisers fill their frames as the tabs are built.
-void frmMain::frmInitDBTab() {}
+void frmMain::frmInitDBTab() {
+    dbTab_ = new DBTab(frameTab(0), TabStrip_->width());
+    dbTab_->onStatusChanged = [this] { showDrawCount(); };
+}
+
+void frmMain::frmUpdateDBList() {
+    guarded([this] {
+        if (dbTab_) dbTab_->frmUpdateDBList();
+    });
+}
+
+// The initialisers of the tabs still to come leave their frames empty.
 void frmMain::frmInitStatTab() {}
 void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitGameTab() {}
 void frmMain::frmInitTirStatTab() {}
 void frmMain::frmInitPronoTab() {}
 void frmMain::frmShowRapport() {}
-void frmMain::frmUpdateDBList() {}
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

@@ -13,6 +13,8 @@ class QTabBar;
 
 namespace qv::ui {
 
+class DBTab;
+
 class frmMain final : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     int curTab() const { return curTab_; }
     QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
     QTabBar* tabStrip() const { return TabStrip_; }
+    DBTab* dbTab() const { return dbTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -57,6 +60,7 @@ private:
 
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
+    DBTab* dbTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;

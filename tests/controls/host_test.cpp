@@ -1,0 +1,212 @@
+// The host layer: variants, the property bag, the registry file, the libraries'
+// entry points and the creation of a control from its identifier.
+#include "graph/graphIds.h"
+#include "numbergrid/GridIds.h"
+#include "support/TempFolder.h"
+#include "tests/controls/ControlFixture.h"
+#include "ui/host/Server.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <thread>
+
+namespace qv::test {
+namespace {
+
+using host::DispStatus;
+using host::Variant;
+using host::VarType;
+
+struct Conversion {
+    Variant from;
+    VarType to;
+    DispStatus status;
+    double expected;  // numeric value of the result when Ok
+};
+
+TEST(Variant, ConvertsAfterTheAutomationRules) {
+    const std::vector<Conversion> table = {
+        {Variant::dbl(2.5), VarType::Integer, DispStatus::Ok, 2},  // halves to even
+        {Variant::dbl(3.5), VarType::Integer, DispStatus::Ok, 4},
+        {Variant::dbl(-2.5), VarType::Long, DispStatus::Ok, -2},
+        {Variant::lng(32768), VarType::Integer, DispStatus::Overflow, 0},
+        {Variant::lng(-32768), VarType::Integer, DispStatus::Ok, -32768},
+        {Variant::dbl(NAN), VarType::Integer, DispStatus::Overflow, 0},
+        {Variant::dbl(1e39), VarType::Single, DispStatus::Overflow, 0},
+        {Variant::string(" 12.5 "), VarType::Double, DispStatus::Ok, 12.5},
+        {Variant::string("12abc"), VarType::Double, DispStatus::TypeMismatch, 0},
+        {Variant::string("True"), VarType::Boolean, DispStatus::Ok, -1},
+        {Variant::integer(7), VarType::Boolean, DispStatus::Ok, -1},
+        {Variant(), VarType::Integer, DispStatus::Ok, 0},
+        {Variant::null(), VarType::Integer, DispStatus::TypeMismatch, 0},
+        {Variant::lng(-1), VarType::Color, DispStatus::Ok, 4294967295.0},
+        {Variant::dbl(4294967296.0), VarType::Color, DispStatus::Overflow, 0},
+        {Variant::array({Variant::integer(1)}), VarType::Double, DispStatus::TypeMismatch, 0},
+    };
+    for (const auto& c : table) {
+        Variant out;
+        ASSERT_EQ(c.from.convertTo(c.to, out), c.status) << static_cast<int>(c.to) << " " << c.expected;
+        if (c.status == DispStatus::Ok) {
+            EXPECT_EQ(out.type(), c.to);
+            EXPECT_EQ(out.asNumber(), c.expected);
+        }
+    }
+}
+
+TEST(Variant, ArraysKeepTheirBoundsAndAnswerEmptyOutside) {
+    const Variant a = Variant::array({Variant::integer(4), Variant::integer(5)}, 1);
+    EXPECT_EQ(a.upperBound(), 2);
+    EXPECT_EQ(a.at(2), Variant::integer(5));
+    EXPECT_TRUE(a.at(0).isEmpty());
+    EXPECT_TRUE(a.at(3).isEmpty());
+}
+
+TEST(PropertyBag, ComparesNamesWithoutCaseAndStoresNoDefault) {
+    host::PropertyBag bag;
+    bag.write("MaxSelected", Variant::integer(0), Variant::integer(0));
+    EXPECT_EQ(bag.size(), 0u);
+    bag.write("MaxSelected", Variant::integer(7), Variant::integer(0));
+    EXPECT_EQ(bag.read("MAXSELECTED", Variant::integer(0)), Variant::integer(7));
+    bag.write("maxselected", Variant::lng(0), Variant::integer(0));  // equal once converted
+    EXPECT_FALSE(bag.contains("MaxSelected"));
+    EXPECT_EQ(bag.read("Other", Variant::dbl(1.5)), Variant::dbl(1.5));
+}
+
+TEST(Registry, AddsReplacesFindsWithoutCaseAndRemoves) {
+    TempFolder folder;
+    host::Registry registry(folder.file("controls.reg"));
+    EXPECT_FALSE(registry.find("Dresmulet.Grid"));
+    ASSERT_TRUE(registry.add({"Dresmulet.Grid", "{1}", "/a/Dresmulet.so", "Dresmulet", "1.0", "Grid", "_Grid",
+                              "__Grid", "Grille\tde loto"}));
+    ASSERT_TRUE(registry.add({"Plavorin.graph", "{2}", "/a/Plavorin.so", "Plavorin", "1.0", "graph", "_graph",
+                              "__graph", ""}));
+    ASSERT_TRUE(registry.add({"dresmulet.grid", "{3}", "/b/Dresmulet.so", "Dresmulet", "1.0", "Grid", "_Grid",
+                              "__Grid", "x"}));
+    ASSERT_EQ(registry.entries().size(), 2u);
+    auto grid = registry.find("DRESMULET.GRID");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->clsid, "{3}");
+    EXPECT_EQ(grid->library, "/b/Dresmulet.so");
+    ASSERT_TRUE(registry.remove("Dresmulet.Grid"));
+    EXPECT_FALSE(registry.find("Dresmulet.Grid"));
+    EXPECT_TRUE(registry.find("Plavorin.graph"));
+}
+
+// Two libraries registering at once (the build links them in parallel) both end in the file.
+TEST(Registry, ConcurrentRegistrationsAllEndInTheFile) {
+    TempFolder folder;
+    const std::string file = folder.file("controls.reg");
+    auto registerMany = [&](char prefix) {
+        host::Registry registry(file);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(registry.add({std::string(1, prefix) + ".c" + std::to_string(i), "{x}", "/lib.so", "T", "1.0",
+                                      "C", "_C", "__C", ""}));
+    };
+    std::thread a(registerMany, 'A'), b(registerMany, 'B');
+    a.join();
+    b.join();
+    EXPECT_EQ(host::Registry(file).entries().size(), 40u);
+}
+
+// The registry file the build wrote beside the program names both libraries.
+TEST(Registry, TheBuildRegisteredBothLibraries) {
+    host::Registry registry(host::defaultRegistryFile());
+    auto grid = registry.find("Dresmulet.Grid");
+    auto graph = registry.find("Plavorin.graph");
+    ASSERT_TRUE(grid && graph);
+    EXPECT_EQ(grid->typeLib, "Dresmulet");
+    EXPECT_EQ(grid->typeLibVersion, "1.0");
+    EXPECT_EQ(grid->className, "Grid");
+    EXPECT_EQ(grid->interfaceName, "_Grid");
+    EXPECT_EQ(grid->eventInterface, "__Grid");
+    EXPECT_EQ(grid->help, "Grille de loto français 6/49");
+    EXPECT_EQ(graph->className, "graph");
+    EXPECT_EQ(graph->interfaceName, "_graph");
+    EXPECT_EQ(graph->eventInterface, "__graph");
+    EXPECT_EQ(graph->help, "Contrôle permettant l'affichage de graphiques de données numériques");
+}
+
+// Each library's entry points, called on a registry file of the test's own.
+class EntryPoints : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        auto entry = host::Registry(host::defaultRegistryFile()).find(GetParam());
+        ASSERT_TRUE(entry);
+        entry_ = *entry;
+        library_ = dlopen(entry_.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library_, nullptr) << dlerror();
+    }
+    template <typename Fn>
+    Fn entryPoint(const char* name) {
+        auto fn = reinterpret_cast<Fn>(dlsym(library_, name));
+        EXPECT_NE(fn, nullptr) << name;
+        return fn;
+    }
+    host::RegistryEntry entry_;
+    void* library_ = nullptr;
+};
+
+TEST_P(EntryPoints, RegisterAndUnregisterTheirClass) {
+    TempFolder folder;
+    const std::string file = folder.file("controls.reg");
+    ASSERT_EQ(entryPoint<int (*)(const char*)>("DllRegisterServerTo")(file.c_str()), host::kOk);
+    auto registered = host::Registry(file).find(GetParam());
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->clsid, entry_.clsid);
+    EXPECT_EQ(registered->library, entry_.library);
+    ASSERT_EQ(entryPoint<int (*)(const char*)>("DllUnregisterServerFrom")(file.c_str()), host::kOk);
+    EXPECT_FALSE(host::Registry(file).find(GetParam()));
+    EXPECT_NE(entryPoint<int (*)()>("DllRegisterServer"), nullptr);
+    EXPECT_NE(entryPoint<int (*)()>("DllUnregisterServer"), nullptr);
+}
+
+TEST_P(EntryPoints, GiveTheirFactoryOnlyForTheirClassAndCountLiveControls) {
+    auto getClassObject = entryPoint<int (*)(const char*, host::ClassFactory**)>("DllGetClassObject");
+    auto canUnloadNow = entryPoint<int (*)()>("DllCanUnloadNow");
+    host::ClassFactory* factory = nullptr;
+    EXPECT_EQ(getClassObject("{00000000-0000-0000-0000-000000000000}", &factory), host::kClassNotAvailable);
+    EXPECT_EQ(factory, nullptr);
+    ASSERT_EQ(getClassObject(entry_.clsid.c_str(), &factory), host::kOk);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(canUnloadNow(), host::kOk);
+    {
+        HostedControl control(GetParam());
+        EXPECT_EQ(canUnloadNow(), host::kFalse);
+    }
+    EXPECT_EQ(canUnloadNow(), host::kOk);
+    factory->lockServer(true);
+    EXPECT_EQ(canUnloadNow(), host::kFalse);
+    factory->lockServer(false);
+    EXPECT_EQ(canUnloadNow(), host::kOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, EntryPoints, ::testing::Values("Dresmulet.Grid", "Plavorin.graph"));
+
+TEST(ControlHandle, RefusesAnUnregisteredIdentifierOrAMissingLibrary) {
+    EXPECT_THROW(host::ControlHandle::create("Nothing.Here", nullptr), host::HostError);
+    TempFolder folder;
+    host::Registry registry(folder.file("controls.reg"));
+    registry.add({"Dresmulet.Grid", "{1}", folder.file("missing.so"), "Dresmulet", "1.0", "Grid", "_Grid", "__Grid", ""});
+    EXPECT_THROW(host::ControlHandle::create("Dresmulet.Grid", nullptr, nullptr, registry.path()), host::HostError);
+}
+
+TEST(ControlHandle, ReportsUnknownMembersWrongFormsAndBadArguments) {
+    HostedControl grid(dresmulet::kGridProgId);
+    host::Variant result;
+    EXPECT_EQ(grid.handle->invoke(0x12345, host::Invoke::Method, {}, &result), DispStatus::MemberNotFound);
+    EXPECT_EQ(grid.handle->invoke(dresmulet::dispid::Clear, host::Invoke::PropertyPut, {}, nullptr),
+              DispStatus::MemberNotFound);
+    EXPECT_EQ(grid.handle->invoke(dresmulet::dispid::List, host::Invoke::Method, {}, &result),
+              DispStatus::BadParamCount);
+    const Variant big = Variant::lng(70000);
+    EXPECT_EQ(grid.handle->invoke(dresmulet::dispid::SelectNumber, host::Invoke::Method, {&big, 1}, nullptr),
+              DispStatus::Overflow);
+    EXPECT_THROW(grid.put(dresmulet::dispid::MaxSelected, Variant::string("sept")), host::HostError);
+    host::DispId id = 0;
+    ASSERT_TRUE(host::idOfName(grid.handle->members(), "selcomp", id));
+    EXPECT_EQ(id, dresmulet::dispid::SelComp);
+}
+
+}  // namespace
+}  // namespace qv::test

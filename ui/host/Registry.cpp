@@ -1,0 +1,125 @@
+#include "ui/host/Registry.h"
+
+#include "core/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace qv::host {
+namespace {
+
+constexpr const char* kHeader = "# Registered controls: identifier, class id, library, type library, version, class, "
+                                "interface, event interface, help";
+
+bool sameId(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::string clean(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return s;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));  // the last field, empty ones included
+    return fields;
+}
+
+std::vector<RegistryEntry> parse(const std::string& text) {
+    std::vector<RegistryEntry> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        auto f = split(line);
+        if (f.size() < 9 || f[0].empty()) continue;
+        out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+    }
+    return out;
+}
+
+std::string format(const std::vector<RegistryEntry>& entries) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& e : entries) {
+        for (const std::string* f : {&e.progId, &e.clsid, &e.library, &e.typeLib, &e.typeLibVersion, &e.className,
+                                     &e.interfaceName, &e.eventInterface})
+            text += clean(*f) + "\t";
+        text += clean(e.help) + "\n";
+    }
+    return text;
+}
+
+std::string readText(const std::string& path) {
+    auto bytes = files::readAll(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Holds an exclusive lock on "<registry>.lock" for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~FileLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::vector<RegistryEntry> Registry::entries() const { return parse(readText(path_)); }
+
+std::optional<RegistryEntry> Registry::find(const std::string& progId) const {
+    for (auto& e : entries())
+        if (sameId(e.progId, progId)) return e;
+    return std::nullopt;
+}
+
+template <typename Change>
+bool Registry::update(Change change) const {
+    FileLock lock(path_);
+    if (!lock.ok()) return false;
+    auto list = entries();
+    change(list);
+    return files::replaceAtomically(path_, format(list));
+}
+
+bool Registry::add(const RegistryEntry& entry) const {
+    return update([&](std::vector<RegistryEntry>& list) {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return sameId(e.progId, entry.progId); });
+        if (it != list.end())
+            *it = entry;
+        else
+            list.push_back(entry);
+    });
+}
+
+bool Registry::remove(const std::string& progId) const {
+    return update([&](std::vector<RegistryEntry>& list) {
+        std::erase_if(list, [&](auto& e) { return sameId(e.progId, progId); });
+    });
+}
+
+}  // namespace qv::host

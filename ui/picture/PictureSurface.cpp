@@ -1,0 +1,214 @@
+#include "ui/picture/PictureSurface.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace qv::picture {
+namespace {
+
+// Drawing that falls this far outside the image is not painted: huge or non-finite
+// coordinates (a range of 1E32, an infinite value) never reach the painter.
+constexpr double kFar = 1e6;
+
+bool finite(double v) { return std::isfinite(v); }
+
+// Cuts the segment to the rectangle [x0, x1] x [y0, y1] (Liang-Barsky); false when
+// nothing of it lies inside or a coordinate is not finite.
+bool clipSegment(QPointF& a, QPointF& b, double x0, double y0, double x1, double y1) {
+    if (!finite(a.x()) || !finite(a.y()) || !finite(b.x()) || !finite(b.y())) return false;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - x0, x1 - a.x(), a.y() - y0, y1 - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = a;
+    a = start + QPointF(dx * t0, dy * t0);
+    b = start + QPointF(dx * t1, dy * t1);
+    return true;
+}
+
+const QImage& metricsDevice() {
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return device;
+}
+
+}  // namespace
+
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QRect twipsRect(double left, double top, double width, double height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) : QWidget(parent), index_(index) {
+    setObjectName(name);
+    setProperty("index", index);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    font_.setPointSizeF(8);
+}
+
+void PictureSurface::setFont(const QString& family, double points, bool bold, bool italic) {
+    font_ = QFont(family);
+    font_.setPointSizeF(points);
+    font_.setBold(bold);
+    font_.setItalic(italic);
+}
+
+void PictureSurface::cls() {
+    ensureImage();
+    image_.fill(oleColor(backColor_));
+    items_.clear();
+    currentX_ = twipScale_ ? 0 : left_;
+    currentY_ = twipScale_ ? 0 : top_;
+    update();
+}
+
+void PictureSurface::setScale(double left, double top, double width, double height) {
+    left_ = left;
+    top_ = top;
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+    twipScale_ = false;
+}
+
+void PictureSurface::setScaleTwips() {
+    left_ = top_ = 0;
+    twipScale_ = true;
+}
+
+double PictureSurface::xUnitsPerTwip() const {
+    if (twipScale_) return 1;
+    return twipsWidth() > 0 ? scaleWidth_ / twipsWidth() : 0;
+}
+
+double PictureSurface::yUnitsPerTwip() const {
+    if (twipScale_) return 1;
+    return twipsHeight() > 0 ? scaleHeight_ / twipsHeight() : 0;
+}
+
+double PictureSurface::textWidthTwips(const QString& text) const {
+    return QFontMetricsF(font_, &metricsDevice()).horizontalAdvance(text) * kTwipsPerPixel;
+}
+
+double PictureSurface::textHeightTwips(const QString&) const {
+    return QFontMetricsF(font_, &metricsDevice()).height() * kTwipsPerPixel;
+}
+
+bool PictureSurface::mappable() {
+    ensureImage();
+    return !image_.isNull() && (twipScale_ || (scaleWidth_ != 0 && scaleHeight_ != 0 && finite(scaleWidth_) &&
+                                               finite(scaleHeight_) && finite(left_) && finite(top_)));
+}
+
+QPointF PictureSurface::toPixels(double x, double y) const {
+    if (twipScale_) return {x / kTwipsPerPixel, y / kTwipsPerPixel};
+    return {(x - left_) * image_.width() / scaleWidth_, (y - top_) * image_.height() / scaleHeight_};
+}
+
+void PictureSurface::record(host::DrawnItem item) {
+    item.surface = objectName().toStdString();
+    item.index = index_;
+    items_.push_back(std::move(item));
+    update();
+}
+
+void PictureSurface::print(const QString& text) {
+    ensureImage();
+    record({host::DrawnItem::Text, {}, 0, currentX_, currentY_, 0, 0, foreColor_, false, false, text.toStdString()});
+    const QPointF at = toPixels(currentX_, currentY_);
+    if (mappable() && finite(at.x()) && finite(at.y()) && std::abs(at.x()) < kFar && std::abs(at.y()) < kFar) {
+        QPainter painter(&image_);
+        painter.setFont(font_);
+        painter.setPen(oleColor(foreColor_));
+        painter.drawText(at + QPointF(0, QFontMetricsF(font_, &image_).ascent()), text);
+    }
+    currentX_ = twipScale_ ? 0 : left_;
+    currentY_ += textHeight(text) * (yUnitsPerTwip() < 0 ? -1 : 1);
+}
+
+void PictureSurface::line(double x1, double y1, double x2, double y2, std::uint32_t color, bool dotted) {
+    record({host::DrawnItem::Line, {}, 0, x1, y1, x2, y2, color, dotted, false, {}});
+    if (!mappable()) return;
+    QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
+    if (!clipSegment(a, b, -4, -4, image_.width() + 4, image_.height() + 4)) return;
+    QPainter painter(&image_);
+    painter.setPen(QPen(oleColor(color), 1, dotted ? Qt::DotLine : Qt::SolidLine));
+    painter.drawLine(a, b);
+}
+
+void PictureSurface::rectangle(double x1, double y1, double x2, double y2, std::uint32_t color, bool dotted) {
+    record({host::DrawnItem::Rectangle, {}, 0, x1, y1, x2, y2, color, dotted, false, {}});
+    if (!mappable()) return;
+    // Four clipped edges: an outline far bigger than the image keeps only what shows.
+    const double xs[2] = {x1, x2}, ys[2] = {y1, y2};
+    QPainter painter(&image_);
+    painter.setPen(QPen(oleColor(color), 1, dotted ? Qt::DotLine : Qt::SolidLine));
+    const QPointF corners[4] = {toPixels(xs[0], ys[0]), toPixels(xs[1], ys[0]), toPixels(xs[1], ys[1]),
+                                toPixels(xs[0], ys[1])};
+    for (int i = 0; i < 4; ++i) {
+        QPointF a = corners[i], b = corners[(i + 1) % 4];
+        if (clipSegment(a, b, -4, -4, image_.width() + 4, image_.height() + 4)) painter.drawLine(a, b);
+    }
+}
+
+void PictureSurface::circle(double cx, double cy, double radius, std::uint32_t color, bool filled) {
+    record({host::DrawnItem::Circle, {}, 0, cx, cy, radius, 0, color, false, filled, {}});
+    if (!mappable()) return;
+    const QPointF c = toPixels(cx, cy);
+    const double r = std::abs(radius / std::abs(xUnitsPerTwip()) / kTwipsPerPixel);
+    if (!finite(c.x()) || !finite(c.y()) || !finite(r) || r > kFar || std::abs(c.x()) > kFar ||
+        std::abs(c.y()) > kFar)
+        return;
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(oleColor(color));
+    painter.setBrush(filled ? QBrush(oleColor(color)) : Qt::NoBrush);
+    painter.drawEllipse(c, r, r);
+}
+
+void PictureSurface::paintEvent(QPaintEvent*) {
+    ensureImage();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureSurface::resizeEvent(QResizeEvent*) { ensureImage(); }
+
+// The image follows the widget's size at once, also while the widget is hidden and
+// its resize event still pending: the grown part takes the background colour.
+void PictureSurface::ensureImage() {
+    if (image_.size() == size()) return;
+    QImage next(size(), QImage::Format_RGB32);
+    next.fill(oleColor(backColor_));
+    if (!image_.isNull()) {
+        QPainter painter(&next);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = next;
+}
+
+void PictureSurface::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void PictureSurface::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) emit clicked();
+}
+
+}  // namespace qv::picture

@@ -1,0 +1,91 @@
+#pragma once
+// A picture surface for the controls: it keeps its image by itself (what is drawn
+// stays until cleared, and is repainted from the image), offers a user coordinate
+// system (left, top, width, height; a negative height for y upwards), solid and
+// dotted lines, outlined rectangles, circles, text at a current position, and
+// records every drawing it shows so a container can see what is on it.
+#include "ui/host/Control.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace qv::picture {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+int twipsToPixels(double twips);
+QRect twipsRect(double left, double top, double width, double height);
+QColor oleColor(std::uint32_t bgr);
+
+class PictureSurface : public QWidget {
+    Q_OBJECT
+public:
+    PictureSurface(const QString& name, int index, QWidget* parent);
+    int index() const { return index_; }
+
+    void setBackColor(std::uint32_t bgr) { backColor_ = bgr; }
+    std::uint32_t backColor() const { return backColor_; }
+    void setForeColor(std::uint32_t bgr) { foreColor_ = bgr; }
+    void setFont(const QString& family, double points, bool bold = false, bool italic = false);
+
+    // Erases the image to the background colour and forgets what was drawn.
+    void cls();
+
+    // Coordinate system; the default is twips from the top left corner.
+    void setScale(double left, double top, double width, double height);
+    void setScaleTwips();
+    double twipsWidth() const { return width() * kTwipsPerPixel; }
+    double twipsHeight() const { return height() * kTwipsPerPixel; }
+    // Size of one twip in the current units of each axis (signed as the axis).
+    double xUnitsPerTwip() const;
+    double yUnitsPerTwip() const;
+
+    // Text size in the current units, and in twips.
+    double textWidth(const QString& text) const { return textWidthTwips(text) * std::abs(xUnitsPerTwip()); }
+    double textHeight(const QString& text) const { return textHeightTwips(text) * std::abs(yUnitsPerTwip()); }
+    double textWidthTwips(const QString& text) const;
+    double textHeightTwips(const QString& text) const;
+
+    void setCurrentX(double x) { currentX_ = x; }
+    void setCurrentY(double y) { currentY_ = y; }
+    // Prints the text in the fore colour with its top left corner at the current
+    // position; the position then moves to the start of the next line.
+    void print(const QString& text);
+
+    void line(double x1, double y1, double x2, double y2, std::uint32_t color, bool dotted = false);
+    void rectangle(double x1, double y1, double x2, double y2, std::uint32_t color, bool dotted = false);
+    // Radius in horizontal units; filled with the colour when `filled`.
+    void circle(double cx, double cy, double radius, std::uint32_t color, bool filled);
+
+    const std::vector<host::DrawnItem>& items() const { return items_; }
+    const QImage& image() { ensureImage(); return image_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointF toPixels(double x, double y) const;
+    bool mappable();
+    void ensureImage();
+    void record(host::DrawnItem item);
+    QFont font_;
+    QImage image_;
+    std::vector<host::DrawnItem> items_;
+    std::uint32_t backColor_ = 0xFFFFFF;
+    std::uint32_t foreColor_ = 0;
+    double left_ = 0, top_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
+    bool twipScale_ = true;
+    double currentX_ = 0, currentY_ = 0;
+    int index_;
+    bool pressed_ = false;
+};
+
+}  // namespace qv::picture

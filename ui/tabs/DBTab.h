@@ -1,0 +1,55 @@
+#pragma once
+// The draw-database tab: the toolbar of its six commands, the list of every draw and
+// a read-only number grid showing the draw clicked.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv::host {
+class ControlHandle;
+}
+
+namespace qv::ui {
+
+class DBTab final : public QWidget {
+    Q_OBJECT
+public:
+    // Lays the tab out inside its frame; stripWidth is the tab strip's width.
+    DBTab(QWidget* frame, int stripWidth);
+    ~DBTab() override;
+
+    // Refills the list and shows the latest draw. Runs `afterFill` (the other tabs'
+    // draw spinners) once the rows are in, when the database holds draws.
+    void frmUpdateDBList();
+    // Position (1-based) of the first selected row; 0 when none is selected.
+    int frmGetSelectedDBComb() const;
+    // Shows draw k (1-based) on the grid and in the description.
+    void showDraw(int k);
+
+    // Called after each toolbar command that may change the count (status panel 1).
+    std::function<void()> onStatusChanged;
+    // Sets the draw spinners of the other tabs to 1..n after a refill.
+    std::function<void(int)> onDrawRange;
+
+    QToolBar* toolbar() const { return tbarDB_; }
+    QTreeWidget* list() const { return lvwDBcomb_; }
+    host::ControlHandle* grid() const { return grdDB_.get(); }
+
+private:
+    void frmInitDBList();
+    void buttonClick(int position);
+
+    QToolBar* tbarDB_ = nullptr;
+    QTreeWidget* lvwDBcomb_ = nullptr;
+    QLabel* lblDBCombDesc_ = nullptr;
+    std::unique_ptr<host::ControlHandle> grdDB_;
+};
+
+}  // namespace qv::ui
