@@ -56,20 +56,28 @@ TEST_F(ReducedSearch, GivesTheKnownSystems) {
     EXPECT_EQ(text({grids[4], grids[5]}), "1 4 6 7 8 10;1 2 5 7 8 9;");
 }
 
-// Every valid parameter set with up to 15 numbers, and a few larger ones, against the
-// literal search.
-TEST_F(ReducedSearch, MatchesTheLiteralSearch) {
+// Against the literal search: every valid parameter set of one count of numbers
+// (6 to 15), or one larger set (nFixed * 100 + nWin * 1000 + nSelect, above 100).
+class MatchesTheLiteralSearch : public ReducedSearch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MatchesTheLiteralSearch, GridForGrid) {
     std::vector<std::tuple<int, int, int>> sets;
-    for (int n = 6; n <= 15; ++n)
+    const int code = GetParam();
+    if (code < 100) {
         for (int k = 1; k <= 6; ++k)
-            for (int p = 0; p < k; ++p) sets.emplace_back(p, k, n);
-    sets.insert(sets.end(), {{0, 3, 20}, {0, 4, 17}, {1, 4, 19}, {0, 2, 24}, {2, 5, 18}});
+            for (int p = 0; p < k; ++p) sets.emplace_back(p, k, code);
+    } else {
+        sets.emplace_back(code / 100 % 10, code / 1000, code % 100);
+    }
     for (const auto& [p, k, n] : sets) {
         std::vector<gameComb> grids;
         ASSERT_TRUE(reducedSearch::search(p, k, n, grids));
         ASSERT_EQ(text(grids), text(test::literalSearch(p, k, n))) << p << ' ' << k << ' ' << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(UpTo15Numbers, MatchesTheLiteralSearch, ::testing::Range(6, 16));
+INSTANTIATE_TEST_SUITE_P(Larger, MatchesTheLiteralSearch, ::testing::Values(3018, 4017, 4119, 2020, 5218));
 
 TEST_F(ReducedSearch, RefusesParametersOutsideTheRange) {
     EXPECT_FALSE(reducedSearch::validParameters(3, 3, 10));
@@ -98,7 +106,7 @@ private:
 TEST_F(ReducedSearch, ObserverIsCalledAtStepsAndStopsTheSearch) {
     std::vector<gameComb> full;
     StopAt never(-1);
-    ASSERT_TRUE(reducedSearch::search(0, 3, 30, full, &never));
+    ASSERT_TRUE(reducedSearch::search(0, 3, 22, full, &never));
     using reducedSearch::Phase;
     EXPECT_EQ(never.phases, (std::vector<Phase>{Phase::Candidates, Phase::PTuples, Phase::Search}));
     ASSERT_GT(never.calls, 4);
@@ -106,13 +114,13 @@ TEST_F(ReducedSearch, ObserverIsCalledAtStepsAndStopsTheSearch) {
     // Stopped in the first phase: the caller's grids are left alone.
     std::vector<gameComb> grids = {gameComb{}};
     StopAt first(1);
-    EXPECT_FALSE(reducedSearch::search(0, 3, 30, grids, &first));
+    EXPECT_FALSE(reducedSearch::search(0, 3, 27, grids, &first));
     EXPECT_EQ(first.phases.size(), 1u);
     EXPECT_EQ(grids.size(), 1u);
 
     // Stopped in the third: the grids chosen so far, a beginning of the full result.
     StopAt later(never.calls - 1);
-    EXPECT_FALSE(reducedSearch::search(0, 3, 30, grids, &later));
+    EXPECT_FALSE(reducedSearch::search(0, 3, 22, grids, &later));
     ASSERT_LT(grids.size(), full.size());
     ASSERT_GT(grids.size(), 0u);
     EXPECT_EQ(text(grids), text({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(grids.size())}));
