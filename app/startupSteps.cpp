@@ -6,12 +6,15 @@
 #include "core/modMaths.h"
 #include "core/payout/rapport.h"
 #include "core/printing/modPrinter.h"
+#include "games/modGame.h"
 
 namespace qv::app {
 
 std::vector<modMain::StartupStep> startupSteps() {
     return {
         {"modMain.Main: Précalcul des Cnk", true, [] { modMaths::initCnk(); }},
+        {"modMain.Main: Initialisation des types de jeu", true, [] { modGame::initGames(); }},
+        {"modMain.Main: Chargement des jeux réduits utilisateur", true, [] { modGame::loadGameDefs(); }},
         {"modMain.Main: Initialisation des paramètres d'impression", true, [] { modPrinter::initPrinter(); }},
         {"modMain.Main: Initialisation des paramètres de grille", true, [] { curGridConfig().load(); }},
         {"modMain.Main: Chargement en mémoire de la base de données des tirages", true, [] { drawDB().load(); }},
