@@ -47,6 +47,9 @@ public:
     bool Export() const;
     // The lines of the text export: the label, then one "01;02;03;04;07;08" line per grid.
     std::vector<std::string> exportLines() const;
+    // Prints the page heading and the listing on the current printer; nothing when no
+    // printer is installed (error 2301).
+    void printDef() const;
     // The listing of the printout after the page heading: the six labelled rows, an
     // empty line and one numbered line per grid, in Arial 10.
     void printDefBody(Canvas& canvas) const;

@@ -1,10 +1,10 @@
-// A definition's grids outside the program: the text export and the listing of
-// the printout (drawn on any canvas; the printing service adds the page heading).
+// A definition's grids outside the program: the text export and the printout.
 #include "games/gameDef.h"
 
-#include "core/appState.h"
+#include "core/modFileSelector.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
+#include "core/printing/modPrinter.h"
 #include "core/services/services.h"
 
 namespace qv {
@@ -23,13 +23,18 @@ std::vector<std::string> gameDef::exportLines() const {
 }
 
 bool gameDef::Export() const {
-    const std::string path = fileDialogs().saveFile("Fichier texte (modèle de jeu Quorvante) (*.txt)|*.txt",
-                                                    "Exportation d'un modèle de jeu au format texte", curFolder());
+    const std::string path = modFileSelector::saveFileDialog("Fichier texte (modèle de jeu Quorvante) (*.txt)|*.txt",
+                                                             "Exportation d'un modèle de jeu au format texte");
     if (path.empty()) return false;
-    xFile chosen;
-    chosen.setFullName(path);
-    curFolder() = chosen.path();
     return files::replaceAtomically(path, files::textFileBytes(exportLines()));
+}
+
+void gameDef::printDef() const {
+    if (modPrinter::isPrinterMissing()) return;
+    modPrinter::printHeader();
+    Canvas& printer = modPrinter::Printer();
+    printDefBody(printer);
+    printer.endDocument();
 }
 
 void gameDef::printDefBody(Canvas& canvas) const {

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/platform/files.h"
 #include "gamesFixture.h"
+#include "core/printing/modPrinter.h"
 #include "support/RecordingCanvas.h"
 
 #include <cstring>
@@ -233,6 +234,26 @@ TEST_F(GameDefTest, PrintoutListsTheRowsThenTheGrids) {
     };
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(canvas.lines.at(12), "");  // the empty line between the rows and the grids
+}
+
+TEST_F(GameDefTest, PrintDefPrintsTheHeadingThenTheListing) {
+    gameDef def = makeDef("Réduit", 0, {"01 / 02 / 03 / 04 / 07 / 08"});
+    fakes.printers.installed = {"pdf"};
+    def.printDef();
+    ASSERT_NE(fakes.printers.lastCanvas, nullptr);
+    const auto& lines = fakes.printers.lastCanvas->lines;
+    ASSERT_EQ(lines.size(), 4u + 12 + 1 + 1);  // heading, six rows (name, then value), empty line, one grid
+    EXPECT_EQ(lines[0], std::string(40, '*'));
+    EXPECT_EQ(lines[4], "Jeu prédéfini");
+    EXPECT_EQ(lines.back(), "          001)   01   02   03   04   07   08   ");
+    EXPECT_EQ(fakes.printers.lastCanvas->documents, 1);
+    modPrinter::releasePrinter();
+
+    fakes.printers.installed.clear();  // no printer: error 2301 and nothing printed
+    fakes.printers.lastCanvas = nullptr;
+    def.printDef();
+    EXPECT_EQ(fakes.printers.lastCanvas, nullptr);
+    EXPECT_EQ(fakes.messages.shown.back().title, "Quorvante: Erreur N° 2301");
 }
 
 TEST_F(GameDefTest, ComputeShowsThePhasesAndFillsTheGrids) {

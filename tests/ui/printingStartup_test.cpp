@@ -1,4 +1,4 @@
-// The printing settings are read by their own start-up step, right after the binomial table.
+// The printing settings are read by their own start-up step.
 #include "app/startupSteps.h"
 #include "core/appState.h"
 #include "core/printing/modPrinter.h"
@@ -18,9 +18,6 @@ TEST(PrintingStartupTest, StepReadsThePrintingSettings) {
         return s.logLine == "modMain.Main: Initialisation des paramètres d'impression";
     });
     ASSERT_NE(step, steps.end());
-    ASSERT_NE(step, steps.begin());
-    EXPECT_EQ(std::prev(step)->logLine, "modMain.Main: Précalcul des Cnk");
-    EXPECT_TRUE(step->eventsBefore);
 
     test::FakeServices fakes;
     fakes.printers.installed = {"Laser", "pdf"};

@@ -15,19 +15,19 @@
 namespace qv::test {
 namespace {
 
-TEST(StartupSteps, GridPriceDrawDatabaseAndPayoutTableComeInTheirOrder) {
-    std::vector<std::string> lines;
-    for (const auto& step : app::startupSteps()) lines.push_back(step.logLine);
-    const std::vector<std::string> ours = {
-        "modMain.Main: Initialisation des paramètres de grille",
-        "modMain.Main: Chargement en mémoire de la base de données des tirages",
-        "modMain.Main: Chargement du fichier de rapport par défaut",
+TEST(StartupSteps, RunInTheirFixedOrder) {
+    std::vector<std::pair<std::string, bool>> steps;
+    for (const auto& step : app::startupSteps()) steps.emplace_back(step.logLine, step.eventsBefore);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"modMain.Main: Précalcul des Cnk", true},
+        {"modMain.Main: Initialisation des types de jeu", true},
+        {"modMain.Main: Chargement des jeux réduits utilisateur", true},
+        {"modMain.Main: Initialisation des paramètres d'impression", true},
+        {"modMain.Main: Initialisation des paramètres de grille", true},
+        {"modMain.Main: Chargement en mémoire de la base de données des tirages", true},
+        {"modMain.Main: Chargement du fichier de rapport par défaut", true},
     };
-    auto at = lines.begin();
-    for (const auto& line : ours) {
-        at = std::find(at, lines.end(), line);
-        ASSERT_NE(at, lines.end()) << line;
-    }
+    EXPECT_EQ(steps, expected);
 }
 
 TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFile) {
