@@ -15,7 +15,7 @@ std::optional<StatRun>& run() {
     return r;
 }
 
-bool asksNumbers(int typeCode) { return (typeCode >= 2 && typeCode <= 5) || typeCode >= 12 && typeCode <= 16; }
+bool asksNumbers(int typeCode) { return (typeCode >= 2 && typeCode <= 5) || (typeCode >= 12 && typeCode <= 16); }
 
 }  // namespace
 
