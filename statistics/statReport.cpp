@@ -78,9 +78,15 @@ std::string absenceSubject(const StatRun& run, int n) {
     auto c = [&](int j) { return std::to_string(chosenAt(run, static_cast<std::size_t>(j))); };
     if (n == 1) return "le numéro " + c(1);
     std::string list = c(1);
-    for (int j = 2; j <= n; ++j) list += "," + c(j);
+    for (int j = 2; j <= n; ++j) {
+        list += ',';
+        list += c(j);
+    }
     static const char* const kWhat[] = {"", "", "le couple (", "le triplet (", "le quadruplet ("};
-    return kWhat[n] + list + ")";
+    std::string subject = kWhat[n];
+    subject += list;
+    subject += ')';
+    return subject;
 }
 
 }  // namespace
