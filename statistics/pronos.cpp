@@ -13,12 +13,6 @@
 namespace qv {
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // A number read from a record: its leading number rounded half to even; a value
 // that does not fit is taken as 0 (the rule then scores nothing).
 template <typename T>
@@ -70,7 +64,7 @@ bool pronos::fromString(const std::string& record) {
                                     {"#P#", "Clef P", "P"},
                                     {"#POINTS#", "Clef points attribués", "points attribués"},
                                     {"#TYPE#", "Clef Type", "Type"}};
-    std::string s = trimBlanks(record);
+    std::string s = cp1252::trimBlanks(record);
     for (std::size_t f = 0; f < std::size(kFields); ++f) {
         const std::string key = kFields[f].key;
         const auto at = s.find(key);
@@ -84,7 +78,7 @@ bool pronos::fromString(const std::string& record) {
             showError(4553, kFields[f].valueItem);
             return false;
         }
-        const std::string value = trimBlanks(s.substr(0, close));
+        const std::string value = cp1252::trimBlanks(s.substr(0, close));
         s = s.substr(close);
         switch (f) {
         case 0: label = value; break;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::int16_t kPredictionFileType = 6;
 
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 void reportUnreadable(const std::string& item) {
     showErrorBox(4553, "Lecture du fichier de pronostique impossible!\r\n" + item + " est manquant.",
                  MsgIcon::Critical);
@@ -48,7 +42,7 @@ bool pronostics::load(const std::string& fileName) {
     }
 
     // The count: digits only, and no more records than the file holds.
-    const std::string countText = trimBlanks(in.fixedText(static_cast<std::size_t>(width)));
+    const std::string countText = cp1252::trimBlanks(in.fixedText(static_cast<std::size_t>(width)));
     const bool digits = in.ok() && !countText.empty() && countText.size() <= 5 &&
                         std::all_of(countText.begin(), countText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!digits) {

@@ -1,4 +1,5 @@
 // The statistics printout, on the current printer under the list heading.
+#include "core/platform/cp1252.h"
 #include "core/platform/oledate.h"
 #include "core/printing/modPrinter.h"
 #include "statistics/statReport.h"
@@ -9,12 +10,6 @@ namespace qv::modStats {
 namespace {
 
 constexpr std::size_t kWrapColumn = 80;
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // Byte offsets of the characters of a UTF-8 text, and its length at the end.
 std::vector<std::size_t> charStarts(const std::string& s) {
@@ -53,12 +48,12 @@ std::vector<std::string> wrapDescription(const std::string& text) {
                 break;
             }
         if (cut == std::string::npos) {
-            lines.push_back(trimBlanks(s));
+            lines.push_back(cp1252::trimBlanks(s));
             break;
         }
         // The blank itself (character p) goes with the first part and is trimmed away.
-        lines.push_back(trimBlanks(s.substr(0, cut + 1)));
-        s = trimBlanks(s.substr(cut + 1));
+        lines.push_back(cp1252::trimBlanks(s.substr(0, cut + 1)));
+        s = cp1252::trimBlanks(s.substr(cut + 1));
     }
     return lines;
 }
