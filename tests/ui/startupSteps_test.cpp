@@ -1,19 +1,25 @@
+// The start-up steps: their order, and a first start in an empty folder.
 #include "app/startupSteps.h"
-
 #include "core/appState.h"
+#include "core/draws/dbCombs.h"
+#include "core/gridConfig.h"
+#include "core/modMain.h"
+#include "core/payout/rapport.h"
 #include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-namespace qv {
+#include <algorithm>
+
+namespace qv::test {
 namespace {
 
 // The steps run in the order of the start-up table and build the game definitions.
 TEST(StartupSteps, BuildTheGameDefinitionsAfterTheBinomialTable) {
-    test::TempFolder folder;
-    test::FakeServices fakes;
+    TempFolder folder;
+    FakeServices fakes;
     setProgramFolder(folder.path());
     std::vector<std::string> lines;
     for (const auto& step : app::startupSteps()) {
@@ -46,5 +52,37 @@ TEST(StartupSteps, BuildTheGameDefinitionsAfterTheBinomialTable) {
     EXPECT_EQ(modGame::nFixedGames(), 1);
 }
 
+TEST(StartupSteps, GridPriceDrawDatabaseAndPayoutTableComeInTheirOrder) {
+    std::vector<std::string> lines;
+    for (const auto& step : app::startupSteps()) lines.push_back(step.logLine);
+    const std::vector<std::string> ours = {
+        "modMain.Main: Initialisation des paramètres de grille",
+        "modMain.Main: Chargement en mémoire de la base de données des tirages",
+        "modMain.Main: Chargement du fichier de rapport par défaut",
+    };
+    auto at = lines.begin();
+    for (const auto& line : ours) {
+        at = std::find(at, lines.end(), line);
+        ASSERT_NE(at, lines.end()) << line;
+    }
+}
+
+TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFile) {
+    TempFolder folder;
+    FakeServices services;
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    ASSERT_TRUE(modMain::Main(startup));
+    EXPECT_EQ(drawDB().dbFile().fullName(), folder.file("tirages.dbl"));
+    EXPECT_EQ(folder.read("tirages.dbl").size(), 86u);
+    EXPECT_EQ(drawDB().Count(), 0);
+    EXPECT_EQ(curGridConfig().monneyUnit(), "euro");
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204");
+    EXPECT_EQ(curRapport().Value(0), 0.0f);
+}
+
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test
