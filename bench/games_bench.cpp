@@ -1,21 +1,49 @@
 // Speed of the reduced-system search: every parameter set with up to 30 numbers, and
-// the 3-number system over 49 numbers. Counters: grids chosen, and the bytes of
+// the systems of up to 5 numbers over 49 numbers. Counters: grids chosen, and the bytes of
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
 #include "games/reducedSearch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
 
+// Measures the longest time between two calls of the observer: the longest the
+// window would wait for its pending events.
+class GapObserver final : public qv::reducedSearch::Observer {
+public:
+    void beginPhase(qv::reducedSearch::Phase, std::int64_t) override { lap(); }
+    bool keepGoing(std::int64_t, std::int64_t) override {
+        lap();
+        ++calls;
+        return true;
+    }
+    void lap() {
+        const auto now = Clock::now();
+        maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double maxGapMs = 0;
+    std::int64_t calls = 0;
+};
+
 void searchOnce(benchmark::State& state, int p, int k, int n) {
     std::vector<qv::gameComb> grids;
+    GapObserver observer;
     for (auto _ : state) {
-        qv::reducedSearch::search(p, k, n, grids);
+        observer = GapObserver{};
+        qv::reducedSearch::search(p, k, n, grids, &observer);
+        observer.lap();
         benchmark::DoNotOptimize(grids.data());
     }
     state.counters["grids"] = static_cast<double>(grids.size());
+    state.counters["maxGapMs"] = observer.maxGapMs;
+    state.counters["pumps"] = static_cast<double>(observer.calls);
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
 }
 
@@ -29,7 +57,15 @@ const bool registered = [] {
                                              searchOnce, p, k, n)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);
+    // Over 49 numbers: the 3-number system first, then the others of up to 5 numbers.
     benchmark::RegisterBenchmark("search/p0/k3/n49", searchOnce, 0, 3, 49)->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (int k = 1; k <= 5; ++k)
+        for (int p = 0; p < k; ++p)
+            if (p != 0 || k != 3)
+                benchmark::RegisterBenchmark(("search49/p" + std::to_string(p) + "/k" + std::to_string(k)).c_str(),
+                                             searchOnce, p, k, 49)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
     return true;
 }();
 

@@ -63,10 +63,10 @@ public:
         for (std::int64_t number = 1;; ++number) {
             Mask tuple = 0;
             for (int i = 0; i < q_; ++i) tuple |= Mask{1} << t[i];
+            number_ = number;
             if (!isCovered(rankOf(tuple))) {
                 const Mask chosen = bestCandidate(tuple);
-                if (!tick(supersetsPerTuple(), number)) return false;
-                if (!cover(chosen, number)) return false;
+                if (stopped_ || !cover(chosen)) return false;
                 grids.push_back(toGrid(chosen));
             } else if (!tick(1, number)) {
                 return false;
@@ -96,15 +96,16 @@ private:
 
     bool isCovered(std::uint32_t rank) const { return (covered_[rank >> 6] >> (rank & 63)) & 1; }
 
-    std::int64_t supersetsPerTuple() const { return binom(m_ - q_, r_ - q_); }
-
     // Calls f(mask) for every candidate holding the set, in lexicographic order (for
     // sets of one size, the order of the added elements is the order of the whole).
+    // The work is counted as it goes; when the observer stops the search, the walk
+    // ends early with stopped_ set.
     template <typename F>
-    void forEachSuperset(Mask set, F&& f) const {
+    void forEachSuperset(Mask set, F&& f) {
         const int d = r_ - q_;
         if (d == 0) {
             f(set);
+            if (!tick(1, number_)) stopped_ = true;
             return;
         }
         std::array<int, 49> comp{};
@@ -121,6 +122,10 @@ private:
         for (int from = d - 1;;) {
             const Mask base = pre[d - 1];
             for (int x = from; x < len; ++x) f(base | (Mask{1} << comp[x]));
+            if (!tick(len - from, number_)) {
+                stopped_ = true;
+                return;
+            }
             int i = d - 2;
             while (i >= 0 && idx[i] == len - d + i) --i;
             if (i < 0) break;
@@ -136,7 +141,7 @@ private:
 
     // Among the candidates holding the p-tuple, the one with the most uncovered
     // p-tuples; on a tie the last in lexicographic order.
-    Mask bestCandidate(Mask tuple) const {
+    Mask bestCandidate(Mask tuple) {
         int best = -1;
         Mask bestMask = 0;
         forEachSuperset(tuple, [&](Mask candidate) {
@@ -151,7 +156,7 @@ private:
 
     // Marks every p-tuple of the chosen grid covered and lowers the counts of the
     // candidates that hold a newly covered one.
-    bool cover(Mask chosen, std::int64_t number) {
+    bool cover(Mask chosen) {
         std::array<int, 6> e{};
         int n = 0;
         for (Mask b = chosen; b; b &= b - 1) e[n++] = std::countr_zero(b);
@@ -165,7 +170,7 @@ private:
                 covered_[rank >> 6] |= Mask{1} << (rank & 63);
                 ++coveredCount_;
                 forEachSuperset(sub, [&](Mask candidate) { --uncovered_[rankOf(candidate)]; });
-                if (!tick(supersetsPerTuple(), number)) return false;
+                if (stopped_) return false;
             }
             int i = q_ - 1;
             while (i >= 0 && s[i] == r_ - q_ + i) --i;
@@ -190,6 +195,8 @@ private:
     std::vector<std::uint8_t> uncovered_;
     std::vector<Mask> covered_;
     std::int64_t work_ = 0, coveredCount_ = 0;
+    std::int64_t number_ = 0;  // the p-tuple being handled
+    bool stopped_ = false;
 };
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST_F(GameDefTest, SavedDefinitionLoadsBack) {
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
+// A text item holds at most 126 characters in its record: a longer label is cut.
+TEST_F(GameDefTest, ALongLabelIsCutToItsRecord) {
+    std::string label;
+    for (int i = 0; i < 130; ++i) label += "é";
+    gameDef def = makeDef(label, 0, {"01 / 02 / 03 / 04 / 05 / 06"});
+    def.save(0, 0);
+    gameDef loaded;
+    loaded.setFile(def.file());
+    ASSERT_TRUE(loaded.load());
+    EXPECT_EQ(loaded.label(), label.substr(0, 2 * 126));
+}
+
 TEST_F(GameDefTest, SavingOverALongerFileKeepsItsLaterRecords) {
     gameDef def = makeDef("a", 0, {"01 / 02 / 03 / 04 / 05 / 06", "01 / 02 / 03 / 04 / 05 / 07", "01 / 02 / 03 / 04 / 05 / 08"});
     def.save(0, 0);
