@@ -3,6 +3,7 @@
 #include "core/draws/dbCombs.h"
 #include "core/errors.h"
 #include "core/modMaths.h"
+#include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/numtext.h"
 #include "core/services/services.h"
@@ -64,7 +65,7 @@ bool pronos::fromString(const std::string& record) {
                                     {"#P#", "Clef P", "P"},
                                     {"#POINTS#", "Clef points attribués", "points attribués"},
                                     {"#TYPE#", "Clef Type", "Type"}};
-    std::string s = cp1252::trimBlanks(record);
+    std::string s = std::string(trimBlanks(record));
     for (std::size_t f = 0; f < std::size(kFields); ++f) {
         const std::string key = kFields[f].key;
         const auto at = s.find(key);
@@ -78,7 +79,7 @@ bool pronos::fromString(const std::string& record) {
             showError(4553, kFields[f].valueItem);
             return false;
         }
-        const std::string value = cp1252::trimBlanks(s.substr(0, close));
+        const std::string value = std::string(trimBlanks(s.substr(0, close)));
         s = s.substr(close);
         switch (f) {
         case 0: label = value; break;

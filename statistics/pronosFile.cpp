@@ -2,6 +2,7 @@
 // each 256 characters in code page 1252, without line breaks.
 #include "core/errors.h"
 #include "core/fileHead.h"
+#include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
@@ -42,7 +43,7 @@ bool pronostics::load(const std::string& fileName) {
     }
 
     // The count: digits only, and no more records than the file holds.
-    const std::string countText = cp1252::trimBlanks(in.fixedText(static_cast<std::size_t>(width)));
+    const std::string countText = std::string(trimBlanks(in.fixedText(static_cast<std::size_t>(width))));
     const bool digits = in.ok() && !countText.empty() && countText.size() <= 5 &&
                         std::all_of(countText.begin(), countText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!digits) {

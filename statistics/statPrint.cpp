@@ -1,5 +1,5 @@
 // The statistics printout, on the current printer under the list heading.
-#include "core/platform/cp1252.h"
+#include "core/platform/blanks.h"
 #include "core/platform/oledate.h"
 #include "core/printing/modPrinter.h"
 #include "statistics/statReport.h"
@@ -48,12 +48,12 @@ std::vector<std::string> wrapDescription(const std::string& text) {
                 break;
             }
         if (cut == std::string::npos) {
-            lines.push_back(cp1252::trimBlanks(s));
+            lines.push_back(std::string(trimBlanks(s)));
             break;
         }
         // The blank itself (character p) goes with the first part and is trimmed away.
-        lines.push_back(cp1252::trimBlanks(s.substr(0, cut + 1)));
-        s = cp1252::trimBlanks(s.substr(cut + 1));
+        lines.push_back(std::string(trimBlanks(s.substr(0, cut + 1))));
+        s = std::string(trimBlanks(s.substr(cut + 1)));
     }
     return lines;
 }

@@ -106,10 +106,4 @@ std::string fixedField(std::string_view utf8, std::size_t n) {
     return out;
 }
 
-std::string trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 }  // namespace qv::cp1252

@@ -17,7 +17,5 @@ std::size_t charCount(std::string_view utf8);
 std::string leftChars(std::string_view utf8, std::size_t n);
 // A fixed-length text field: cut to n characters or filled with blanks up to n.
 std::string fixedField(std::string_view utf8, std::size_t n);
-// The text without the blanks (spaces) at both ends.
-std::string trimBlanks(std::string_view text);
 
 }  // namespace qv::cp1252
