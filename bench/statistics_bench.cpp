@@ -126,7 +126,7 @@ void BM_PredictionScoring(benchmark::State& state) {
         r.pronoType = type;
         rules.Add(r, "");
     }
-    for (const auto& e : rules) pronostics::rule(e).baseTir = kDraws;
+    for (pronos& rule : rules) rule.baseTir = kDraws;
     for (auto _ : state) {
         rules.setComputed(false);
         benchmark::DoNotOptimize(rules.compute(false));

@@ -38,7 +38,8 @@ StatTables& tables();
 inline std::int32_t& statResult(int i) { return tables().statResult.at(static_cast<std::size_t>(i)); }
 
 // What the last successful computation was: the printout and the export describe
-// this, whatever the window shows since.
+// this, whatever the window shows since. Empty before any computation and after a
+// cancelled number choice (the tables then keep their results, but no report is made).
 struct StatRun {
     std::int16_t typeCode = 0;
     std::int16_t withCompl = 0;
@@ -49,7 +50,8 @@ const std::optional<StatRun>& lastRun();
 
 // Asks the numbers the type needs through `sel`, then computes. False, with every
 // table unchanged, for a type outside 1..17, a range outside the draw database
-// (1 <= start, end <= Count; start > end is an empty range) or a cancelled choice.
+// (1 <= start, end <= Count; start > end is an empty range) or a cancelled choice
+// (which also empties lastRun).
 bool computeStat(std::int16_t typeCode, std::int16_t withCompl, std::int32_t start, std::int32_t end, selector& sel);
 
 // The computations (the dispatcher's preconditions hold).

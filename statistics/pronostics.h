@@ -35,8 +35,30 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(rules_.size()); }
     void Remove(std::int32_t index);
     void clear();
-    auto begin() const { return rules_.begin(); }
-    auto end() const { return rules_.end(); }
+
+private:
+    struct Entry {
+        std::unique_ptr<pronos> rule;
+        std::string key;
+    };
+
+public:
+    // Enumeration of the rules in collection order.
+    class iterator {
+    public:
+        explicit iterator(std::vector<Entry>::const_iterator it) : it_(it) {}
+        pronos& operator*() const { return *it_->rule; }
+        iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return it_ != other.it_; }
+
+    private:
+        std::vector<Entry>::const_iterator it_;
+    };
+    iterator begin() const { return iterator(rules_.begin()); }
+    iterator end() const { return iterator(rules_.end()); }
 
     // Replaces the rules by the file's. A file that cannot be read whole (missing,
     // foreign or damaged header, absurd count, a record that does not parse) is
@@ -53,10 +75,6 @@ public:
     bool test(std::int32_t base, std::int32_t before, std::int32_t after, std::int32_t count);
 
 private:
-    struct Entry {
-        std::unique_ptr<pronos> rule;
-        std::string key;
-    };
     bool checkPronos() const;
     bool checkWindows() const;
     static void showError(int code, const std::string& item);
@@ -68,10 +86,6 @@ private:
     std::int32_t maxSearched_ = 0;
     std::vector<std::int16_t> nFound_{0};
     bool computed_ = false;
-
-public:
-    // Iteration yields the entries; the rule of an entry.
-    static pronos& rule(const Entry& e) { return *e.rule; }
 };
 
 // The program's prediction collection, created by its start-up step.

@@ -88,7 +88,12 @@ bool computeStat(std::int16_t typeCode, std::int16_t withCompl, std::int32_t sta
         const std::int16_t n = statTypes()[static_cast<std::size_t>(typeCode - 1)].nSelect;
         sel.setSelect(n, n);
         sel.selectNbr();
-        if (sel.nSelectedNbr() == 0) return false;
+        if (sel.nSelectedNbr() == 0) {
+            // The tables keep the earlier results, but they no longer answer what the user
+            // asked last: nothing is printed or exported until the next computation.
+            run().reset();
+            return false;
+        }
         for (int i = 1; i <= 6; ++i) grid.setNum(i, 50);
         for (std::int16_t i = 1; i <= sel.nSelectedNbr(); ++i) {
             const std::int16_t x = sel.selectedNbr(i);

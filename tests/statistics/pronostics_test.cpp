@@ -26,11 +26,10 @@ protected:
         r.nPoint = 2;
         r.enableN = r.enableP = true;
         c().Add(r, "");
-        for (const auto& e : c()) pronostics::rule(e).baseTir = 6;
+        for (pronos& r : c()) r.baseTir = 6;
     }
     void setRules(std::int16_t n, std::int16_t p, std::int32_t points, std::int16_t base) {
-        for (const auto& e : c()) {
-            pronos& r = pronostics::rule(e);
+        for (pronos& r : c()) {
             r.n = n;
             r.p = p;
             r.nPoint = points;
@@ -39,8 +38,7 @@ protected:
     }
     std::vector<std::tuple<std::string, std::int16_t, std::int16_t, std::int32_t, std::int32_t, bool, bool>> rules() {
         std::vector<std::tuple<std::string, std::int16_t, std::int16_t, std::int32_t, std::int32_t, bool, bool>> out;
-        for (const auto& e : c()) {
-            const pronos& r = pronostics::rule(e);
+        for (const pronos& r : c()) {
             out.emplace_back(r.label, r.n, r.p, r.nPoint, r.pronoType, r.enableN, r.enableP);
         }
         return out;

@@ -184,14 +184,27 @@ TEST_F(StatReportTest, PrintoutOfPeriodsHasNoBlankBeforeItsClosing) {
 TEST_F(StatReportTest, PrintoutDescribesItsComputationWhateverTheSelectorHoldsSince) {
     pick({5});
     ASSERT_TRUE(modStats::computeStat(2, 0, 1, 6, sel));
-    // The user then cancels another choice on the same selector: it holds nothing now.
-    cancelPick();
-    EXPECT_FALSE(modStats::computeStat(3, 1, 2, 4, sel));
+    // Another command then asks other numbers through the same selector.
+    sel.setSelect(2, 2);
+    pick({7, 8});
+    sel.selectNbr();
+    ASSERT_EQ(sel.selectedNbr(1), 7);
     ASSERT_TRUE(modStats::printStat());
     const auto& l = printed().lines;
     EXPECT_EQ(l[4], "Fréquence de sortie d'un couple (Sans complémentaire)");
     EXPECT_EQ(l.end()[-2], "Couple le plus sorti: 05 - 09 (3 fois)");
     EXPECT_TRUE(fakes.messages.shown.empty());  // no error 4301 for the chosen numbers
+}
+
+TEST_F(StatReportTest, NothingPrintsAfterACancelledNumberChoice) {
+    ASSERT_TRUE(modStats::computeStat(1, 0, 1, 6, sel));
+    cancelPick();
+    EXPECT_FALSE(modStats::computeStat(3, 0, 1, 6, sel));
+    EXPECT_FALSE(modStats::printStat());
+    EXPECT_FALSE(modStats::exportStat(folder.file("stale.txt")));
+    EXPECT_EQ(fakes.printers.lastCanvas, nullptr);
+    EXPECT_FALSE(files::exists(folder.file("stale.txt")));
+    EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
 TEST_F(StatReportTest, NothingPrintsWithoutAComputationOrAPrinter) {

@@ -153,7 +153,7 @@ TEST_F(StatTest, CancelledChoiceKeepsEveryTable) {
     EXPECT_EQ(modStats::tables().nAbsPeriods, 1);
     EXPECT_EQ(modGame::tripletList().size(), triplets.size());
     for (std::size_t t = 1; t < triplets.size(); ++t) ASSERT_EQ(modGame::tripletList()[t].flag, triplets[t].flag);
-    EXPECT_EQ(modStats::lastRun()->typeCode, 1);
+    EXPECT_FALSE(modStats::lastRun().has_value());  // nothing to report until the next computation
 }
 
 TEST_F(StatTest, SumAndFrequencyShareTheirEntries) {
