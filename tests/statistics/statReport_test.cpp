@@ -6,6 +6,8 @@
 #include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
+
 namespace qv {
 namespace {
 
@@ -169,6 +171,35 @@ TEST_F(StatReportTest, PrintoutLaysOutColumnsUnderTheHeading) {
     EXPECT_DOUBLE_EQ(count[1], number[1]);
     EXPECT_EQ(std::vector<std::string>(l.end() - 4, l.end()),
               (std::vector<std::string>{"", rule, "Numéro le plus sorti: 02 (5 fois)", rule}));
+    // The 49 rows run onto a second page; each row's two cells stay together on one line.
+    const auto header = std::find_if(texts.begin(), texts.end(), [](const auto& op) { return op.text == "Numéro Fréquence"; });
+    ASSERT_GE(texts.end() - header, 1 + 2 * 49);
+    for (int row = 0; row < 49; ++row) {
+        const auto& cell = header[1 + 2 * row];
+        const auto& value = header[2 + 2 * row];
+        EXPECT_EQ(cell.text, (row < 9 ? "0" : "") + std::to_string(row + 1));
+        EXPECT_EQ(value.page, cell.page) << row;
+        EXPECT_DOUBLE_EQ(value.values[1], cell.values[1]) << row;
+    }
+    EXPECT_EQ(header[97].page, 2);
+}
+
+TEST_F(StatReportTest, PrintoutOfPartnersPlacesEachCellUnderItsHeader) {
+    pick({9, 5});
+    ASSERT_TRUE(modStats::computeStat(3, 0, 1, 6, sel));
+    ASSERT_TRUE(modStats::printStat());
+    auto& canvas = printed();
+    const auto texts = canvas.all("text");
+    const auto header = std::find_if(texts.begin(), texts.end(), [](const auto& op) {
+        return op.text == "Numéro 01 Numéro 02 Numéro 03  Fréquence";
+    });
+    ASSERT_GE(texts.end() - header, 5);
+    const double cell = canvas.textWidth("Numéro 01 ");
+    const std::vector<std::string> row = {"09", "05", "02", "2"};
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        EXPECT_EQ(header[static_cast<std::ptrdiff_t>(k + 1)].text, row[k]);
+        EXPECT_DOUBLE_EQ(header[static_cast<std::ptrdiff_t>(k + 1)].values[0], cell * static_cast<double>(k));
+    }
 }
 
 TEST_F(StatReportTest, PrintoutOfPeriodsHasNoBlankBeforeItsClosing) {
