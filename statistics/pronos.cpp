@@ -23,6 +23,14 @@ T recordNumber(const std::string& text) {
     else return numtext::toInt32(v).value_or(0);
 }
 
+// Calls f for the seven numbers of a draw (a damaged number outside 1..49 is skipped).
+template <typename F>
+void forSeven(const lotoComb& c, F&& f) {
+    for (int k = 1; k <= 6; ++k)
+        if (c.num(k) >= 1 && c.num(k) <= 49) f(static_cast<std::size_t>(c.num(k)));
+    if (c.compl_ >= 1 && c.compl_ <= 49) f(static_cast<std::size_t>(c.compl_));
+}
+
 }  // namespace
 
 std::int32_t pronos::nbrPoint(std::int16_t i) const {
@@ -134,11 +142,8 @@ bool pronos::compute() {
 void pronos::computeOutNotRecent() {
     std::array<int, 50> mark{};
     auto markWindow = [&](int from, int value) {
-        for (std::int32_t t = from; t <= baseTir; ++t) {
-            const lotoComb& c = drawDB().Item(t).comb();
-            for (int k = 1; k <= 6; ++k) mark.at(static_cast<std::size_t>(c.num(k))) = value;
-            mark.at(static_cast<std::size_t>(c.compl_)) = value;
-        }
+        for (std::int32_t t = from; t <= baseTir; ++t)
+            forSeven(drawDB().Item(t).comb(), [&](std::size_t x) { mark[x] = value; });
     };
     markWindow(baseTir - n, 1);
     markWindow(baseTir - p, 2);
@@ -148,11 +153,8 @@ void pronos::computeOutNotRecent() {
 
 void pronos::computeNotOut() {
     std::array<bool, 50> mark{};
-    for (std::int32_t t = baseTir - n; t <= baseTir; ++t) {
-        const lotoComb& c = drawDB().Item(t).comb();
-        for (int k = 1; k <= 6; ++k) mark.at(static_cast<std::size_t>(c.num(k))) = true;
-        mark.at(static_cast<std::size_t>(c.compl_)) = true;
-    }
+    for (std::int32_t t = baseTir - n; t <= baseTir; ++t)
+        forSeven(drawDB().Item(t).comb(), [&](std::size_t x) { mark[x] = true; });
     for (int x = 1; x <= 49; ++x)
         if (!mark[static_cast<std::size_t>(x)]) points_[static_cast<std::size_t>(x)] = nPoint;
 }
@@ -174,7 +176,7 @@ void pronos::computePairNotOut() {
         for (std::int32_t t = baseTir - n; t <= baseTir; ++t) {
             const lotoComb& c = drawDB().Item(t).comb();
             if (c.isInside(a, 1) && c.isInside(b, 1)) {
-                mark.at(static_cast<std::size_t>(a)) = mark.at(static_cast<std::size_t>(b)) = true;
+                mark[static_cast<std::size_t>(a)] = mark[static_cast<std::size_t>(b)] = true;
                 break;
             }
         }

@@ -20,7 +20,7 @@ std::int16_t pronostics::Selected(std::int16_t i) const {
 }
 
 std::int32_t pronostics::nbrPoint(double number) const {
-    if (number <= 0 || number > 49) {
+    if (!(number > 0 && number <= 49)) {
         showError(4504, numtext::invariantShort(number));
         return 0;
     }

@@ -20,6 +20,8 @@ std::int16_t chosenAt(const StatRun& run, std::size_t i) {
 }
 
 std::string drawRef(std::int32_t position) {
+    // Draws deleted since the computation leave their position without a date.
+    if (position < 1 || position > drawDB().Count()) return std::to_string(position) + " () ";
     const dbComb& d = drawDB().Item(position);
     return std::to_string(position) + " (" + oledate::shortDate(d.day) + " - " + std::to_string(d.id) + ") ";
 }

@@ -112,6 +112,12 @@ TEST_F(StatReportTest, SummariesFormatTheirNumbersAsTheTypeSays) {
     EXPECT_EQ(exported().at(9 + 49 + 1), "Numéro le plus sorti: 30 (1 fois)");
 }
 
+TEST_F(StatReportTest, ReportOfDrawsDeletedSinceKeepsTheirPositions) {
+    ASSERT_TRUE(modStats::computeStat(1, 0, 2, 6, sel));
+    test::fillDrawDB({test::kSixDraws[0], test::kSixDraws[1], test::kSixDraws[2]});
+    EXPECT_EQ(exported().at(6), "Analyse réalisée pour du tirage N° 2 (09/01/2008 - 1)  au tirage N° 6 () ");
+}
+
 struct WrapCase {
     std::string text;
     std::vector<std::string> lines;
