@@ -97,7 +97,9 @@ bool pronostics::checkWindows() const {
         const pronos& r = *rules_[i].rule;
         if (r.pronoType < 1 || r.pronoType > 4 || r.windowsInside()) continue;
         std::string why;
-        if (r.baseTir < 1 || r.baseTir > count) {
+        if (count == 0) {
+            why = "La base de données ne contient aucun tirage!!!";
+        } else if (r.baseTir < 1 || r.baseTir > count) {
             why = "Le tirage N° " + std::to_string(r.baseTir) + " n'existe pas dans la base de données (tirages 1 à " +
                   std::to_string(count) + ")!!!";
         } else {

@@ -90,6 +90,12 @@ TEST_F(PronosticsTest, WindowReachingBeforeTheFirstDrawIsRefusedWithAClearMessag
     EXPECT_EQ(shown()[0].text,
               "Impossible de calculer le pronostique numéro 1.\r\nLe tirage N° 9 n'existe pas dans la base de données "
               "(tirages 1 à 6)!!!");
+    fakes.messages.shown.clear();
+    drawDB().clear();
+    EXPECT_FALSE(c().compute(true));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text,
+              "Impossible de calculer le pronostique numéro 1.\r\nLa base de données ne contient aucun tirage!!!");
 }
 
 TEST_F(PronosticsTest, TestRanksEqualSumsHigherNumberFirst) {
