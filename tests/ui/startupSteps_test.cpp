@@ -1,10 +1,11 @@
-// The start-up steps of the grid price, the draw database and the default payout table.
+// The start-up steps: their order, and a first start in an empty folder.
 #include "app/startupSteps.h"
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
 #include "core/gridConfig.h"
 #include "core/modMain.h"
 #include "core/payout/rapport.h"
+#include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
@@ -15,17 +16,21 @@
 namespace qv::test {
 namespace {
 
+// Every step, with its log line and whether pending events run before its action.
 TEST(StartupSteps, RunInTheirFixedOrder) {
     std::vector<std::pair<std::string, bool>> steps;
     for (const auto& step : app::startupSteps()) steps.emplace_back(step.logLine, step.eventsBefore);
     const std::vector<std::pair<std::string, bool>> expected = {
         {"modMain.Main: Précalcul des Cnk", true},
+        {"modMain.Main: Initialisation des types de statistique", true},
+        {"modMain.Main: Initialisation des paramètres graphiques des statistiques", true},
         {"modMain.Main: Initialisation des types de jeu", true},
         {"modMain.Main: Chargement des jeux réduits utilisateur", true},
         {"modMain.Main: Initialisation des paramètres d'impression", true},
         {"modMain.Main: Initialisation des paramètres de grille", true},
         {"modMain.Main: Chargement en mémoire de la base de données des tirages", true},
         {"modMain.Main: Chargement du fichier de rapport par défaut", true},
+        {"modMain.Main: Initialisation des pronostiques", false},
     };
     EXPECT_EQ(steps, expected);
 }
@@ -41,6 +46,8 @@ TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFi
     EXPECT_EQ(drawDB().dbFile().fullName(), folder.file("tirages.dbl"));
     EXPECT_EQ(folder.read("tirages.dbl").size(), 86u);
     EXPECT_EQ(drawDB().Count(), 0);
+    EXPECT_EQ(modGame::nReducedGames(), 9);
+    EXPECT_EQ(modGame::nFixedGames(), 1);
     EXPECT_EQ(curGridConfig().monneyUnit(), "euro");
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204");
