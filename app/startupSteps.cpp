@@ -5,12 +5,14 @@
 #include "core/gridConfig.h"
 #include "core/modMaths.h"
 #include "core/payout/rapport.h"
+#include "core/printing/modPrinter.h"
 
 namespace qv::app {
 
 std::vector<modMain::StartupStep> startupSteps() {
     return {
         {"modMain.Main: Précalcul des Cnk", true, [] { modMaths::initCnk(); }},
+        {"modMain.Main: Initialisation des paramètres d'impression", true, [] { modPrinter::initPrinter(); }},
         // Steps 7 to 9: grid price settings, draw database, default payout table.
         {"modMain.Main: Initialisation des paramètres de grille", true, [] { curGridConfig().load(); }},
         {"modMain.Main: Chargement en mémoire de la base de données des tirages", true, [] { drawDB().load(); }},

@@ -7,6 +7,8 @@
 
 namespace qv {
 
+class Canvas;
+
 class gameComb {
 public:
     std::int16_t sum = 0;
@@ -20,6 +22,12 @@ public:
     void fromString(std::string_view text);
     // Bubble sort from the end; the sum is untouched.
     void sort();
+
+    // Marks the six numbers at grid position 1..8 of a slip: an X across each number's
+    // box, black, 4 printer pixels wide. slip 0: an operator's slip in the printer
+    // (shifted by the print offsets); 1 or 2: a slip of a plain sheet; other: no shift.
+    // direction: 0 left, 1 right, 2 top, 3 bottom.
+    void Draw(std::int16_t position, Canvas& surface, std::int32_t slip, std::int32_t direction = 2) const;
 
     const std::array<std::int16_t, 6>& numbers() const { return nums_; }
     friend bool operator==(const gameComb&, const gameComb&) = default;

@@ -1,6 +1,9 @@
 #pragma once
 // The dialogs the core opens to ask the user for numbers, a draw date or a printer.
+#include "core/services/canvas.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,12 +46,13 @@ public:
     virtual std::optional<DrawDate> selectDate(const DrawDate& initial) = 0;
 };
 
-// The printer selection dialog and the list of installed printers.
+// The printer selection dialog and the system's printers.
 struct PrinterSettingsView {
     float offsetX = 0;
     float offsetY = 0;
     std::int16_t direction = 2;  // 0 left, 1 right, 2 top, 3 bottom
     std::string currentPrinter;
+    std::vector<std::string> printers;  // the installed printers, in the system's order
 };
 
 struct PrinterChoice {
@@ -61,7 +65,12 @@ struct PrinterChoice {
 class PrinterPrompt {
 public:
     virtual ~PrinterPrompt() = default;
+    // Device names of the installed printers, in the system's order.
     virtual std::vector<std::string> installedPrinters() = 0;
+    // Device name of the system's default printer; "" when there is none.
+    virtual std::string defaultPrinter() = 0;
+    // A canvas printing on the named printer ("" for the system's default printer).
+    virtual std::unique_ptr<Canvas> openPrinter(const std::string& deviceName) = 0;
     // Empty when the user cancelled.
     virtual std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) = 0;
 };

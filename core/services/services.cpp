@@ -48,11 +48,41 @@ public:
     std::unique_ptr<ProgressDialog> open() override { return std::make_unique<HeadlessProgressDialog>(); }
 };
 
+// Prints nowhere: a headless run has no printer.
+class HeadlessCanvas final : public Canvas {
+public:
+    void setFont(const CanvasFont& font) override { font_ = font; }
+    CanvasFont font() const override { return font_; }
+    double textWidth(const std::string&) override { return 0; }
+    double textHeight(const std::string&) override { return 0; }
+    double currentX() const override { return x_; }
+    double currentY() const override { return y_; }
+    void setCurrentX(double x) override { x_ = x; }
+    void setCurrentY(double y) override { y_ = y; }
+    void printLine(const std::string&) override { x_ = 0; }
+    void line(double, double, double, double) override {}
+    void rectangle(double, double, double, double) override {}
+    void setLineWidthMm(double) override {}
+    void setLineWidthPixels(int) override {}
+    void setColor(int, int, int) override {}
+    double pageWidth() const override { return 0; }
+    double pageHeight() const override { return 0; }
+    void clear() override {}
+    void newPage() override {}
+    void endDocument() override {}
+
+private:
+    CanvasFont font_;
+    double x_ = 0, y_ = 0;
+};
+
 class HeadlessPrompts final : public NumberPrompt, public DatePrompt, public PrinterPrompt {
 public:
     std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest&) override { return std::nullopt; }
     std::optional<DrawDate> selectDate(const DrawDate&) override { return std::nullopt; }
     std::vector<std::string> installedPrinters() override { return {}; }
+    std::string defaultPrinter() override { return {}; }
+    std::unique_ptr<Canvas> openPrinter(const std::string&) override { return std::make_unique<HeadlessCanvas>(); }
     std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView&) override { return std::nullopt; }
 };
 

@@ -1,5 +1,7 @@
 #include "support/FakeServices.h"
 
+#include "support/RecordingCanvas.h"
+
 namespace qv::test {
 
 MsgResult FakeMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
@@ -83,6 +85,21 @@ std::optional<DrawDate> FakePrompts::selectDate(const DrawDate& initial) {
     return answer;
 }
 
+std::unique_ptr<Canvas> FakePrinters::openPrinter(const std::string& deviceName) {
+    opened.push_back(deviceName);
+    auto canvas = std::make_unique<RecordingCanvas>();
+    lastCanvas = canvas.get();
+    return canvas;
+}
+
+std::optional<PrinterChoice> FakePrinters::selectPrinter(const PrinterSettingsView& current) {
+    views.push_back(current);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 FakeServices::FakeServices() : scope_(make()) {}
 
 Services FakeServices::make() {
@@ -93,6 +110,7 @@ Services FakeServices::make() {
     s.progress = &progress;
     s.numbers = &prompts;
     s.dates = &prompts;
+    s.printers = &printers;
     s.splash = &splash;
     return s;
 }

@@ -10,6 +10,8 @@
 
 namespace qv::test {
 
+class RecordingCanvas;
+
 struct ShownMessage {
     std::string text;
     std::string title;
@@ -67,6 +69,22 @@ public:
     std::vector<DrawDate> dateRequests;
 };
 
+// The installed printers, the canvases opened on them and the printer dialog's answers.
+class FakePrinters final : public PrinterPrompt {
+public:
+    std::vector<std::string> installedPrinters() override { return installed; }
+    std::string defaultPrinter() override { return defaultName; }
+    std::unique_ptr<Canvas> openPrinter(const std::string& deviceName) override;
+    std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) override;
+
+    std::vector<std::string> installed;
+    std::string defaultName;
+    std::vector<std::string> opened;               // device names, in the order of opening
+    RecordingCanvas* lastCanvas = nullptr;   // owned by whoever opened it
+    std::deque<std::optional<PrinterChoice>> answers;  // next dialog answers; default: cancelled
+    std::vector<PrinterSettingsView> views;
+};
+
 class FakeSplash final : public SplashService {
 public:
     void show(const SplashTexts& texts) override { shownTexts = texts; visible = true; ++shows; }
@@ -85,6 +103,7 @@ public:
     FakeFileDialogs fileDialogs;
     FakeProgress progress;
     FakePrompts prompts;
+    FakePrinters printers;
     FakeSplash splash;
 
 private:

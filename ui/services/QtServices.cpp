@@ -1,5 +1,7 @@
 #include "ui/services/QtServices.h"
 
+#include "ui/printing/QtPrinterCanvas.h"
+#include "ui/windows/frmPrint.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
@@ -9,6 +11,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
@@ -126,6 +129,25 @@ void QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+std::vector<std::string> QtPrinters::installedPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(name.toStdString());
+    return names;
+}
+
+std::string QtPrinters::defaultPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+std::unique_ptr<Canvas> QtPrinters::openPrinter(const std::string& deviceName) {
+    return QtPrinterCanvas::forPrinter(deviceName);
+}
+
+std::optional<PrinterChoice> QtPrinters::selectPrinter(const PrinterSettingsView& current) {
+    frmPrint dialog(current, activeParent());
+    dialog.exec();
+    if (dialog.tag() != "1") return std::nullopt;
+    return dialog.choice();
+}
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -147,6 +169,7 @@ Services QtServices::services() {
     s.events = &events;
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
+    s.printers = &printers;
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;

@@ -41,6 +41,15 @@ public:
     void showHelp(const std::string& target, HelpCommand command, std::int32_t data) override;
 };
 
+// The system's printers (the print system's queues) and the printer dialog frmPrint.
+class QtPrinters final : public PrinterPrompt {
+public:
+    std::vector<std::string> installedPrinters() override;
+    std::string defaultPrinter() override;
+    std::unique_ptr<Canvas> openPrinter(const std::string& deviceName) override;
+    std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -61,6 +70,7 @@ public:
     QtEvents events;
     QtFileDialogs fileDialogs;
     QtProgress progress;
+    QtPrinters printers;
     QtSplash splash;
     QtDates dates;
     QtHelp help;

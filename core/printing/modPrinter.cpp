@@ -1,0 +1,177 @@
+#include "core/printing/modPrinter.h"
+
+#include "core/appInfo.h"
+#include "core/appState.h"
+#include "core/errors.h"
+#include "core/platform/cp1252.h"
+#include "core/services/services.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace qv::modPrinter {
+namespace {
+
+constexpr const char* kSection = "impression";
+constexpr const char* kSlipTopText = "Haut de la grille ici";
+constexpr double kSlipWidth = 160, kSlipHeight = 120;
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string upperCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+void showError(int code, const std::vector<std::string>& parameters) {
+    switch (code) {
+    case 2301:
+        showErrorBox(code,
+                     "Impossible d'imprimer, aucune imprimante est installée sur votre ordinateur!\r\n"
+                     "ou l'imprimante est mal configurée.",
+                     MsgIcon::Information);
+        break;
+    case 2302:
+        showErrorBox(code,
+                     "Erreur de syntaxe dans le fichier quorvante.ini:\r\n" + parameters.at(0) +
+                         " valeur innatendue!!!",
+                     MsgIcon::Information);
+        break;
+    default: break;
+    }
+}
+
+struct OpenPrinter {
+    std::unique_ptr<Canvas> canvas;
+    std::string deviceName;
+};
+
+OpenPrinter& openPrinter() {
+    static OpenPrinter open;
+    return open;
+}
+
+}  // namespace
+
+PrinterSettings& settings() {
+    static PrinterSettings current;
+    return current;
+}
+
+bool sameDeviceName(const std::string& a, const std::string& b) {
+    return upperCase(trimmed(a)) == upperCase(trimmed(b));
+}
+
+void initPrinter() {
+    PrinterSettings& s = settings();
+    s.printDirectionNames = {"GAUCHE", "DROITE", "HAUT", "BAS"};
+    const ProfileFile ini = settingsFile();
+    const std::string wanted = trimmed(ini.getString(kSection, "imprimante", "no_printer"));
+    s.printOffsetX = static_cast<float>(ini.getNumber(kSection, "offset_X", 0));
+    s.printOffsetY = static_cast<float>(ini.getNumber(kSection, "offset_Y", 0));
+
+    std::string direction = upperCase(trimmed(ini.getString(kSection, "Direction", "haut")));
+    if (!direction.empty() && direction.back() == '\0') direction.pop_back();
+    s.printDirection = 2;
+    const auto found = std::find(s.printDirectionNames.begin(), s.printDirectionNames.end(), direction);
+    if (found != s.printDirectionNames.end())
+        s.printDirection = static_cast<std::int32_t>(found - s.printDirectionNames.begin());
+    else
+        showError(2302, {direction});
+
+    PrinterPrompt& printers = printerPrompt();
+    s.currentPrinter = printers.defaultPrinter();
+    for (const auto& name : printers.installedPrinters()) {
+        if (sameDeviceName(wanted, name)) {
+            s.currentPrinter = name;
+            break;
+        }
+    }
+    s.canvasSlipX = {25, 25};
+    s.canvasSlipY = {20, 150};
+    releasePrinter();
+}
+
+bool selectPrinter() {
+    PrinterSettings& s = settings();
+    PrinterPrompt& printers = printerPrompt();
+    PrinterSettingsView view;
+    view.offsetX = s.printOffsetX;
+    view.offsetY = s.printOffsetY;
+    view.direction = static_cast<std::int16_t>(s.printDirection);
+    view.currentPrinter = s.currentPrinter;
+    view.printers = printers.installedPrinters();
+    const auto choice = printers.selectPrinter(view);
+    if (!choice) return false;
+
+    s.printOffsetX = choice->offsetX;
+    s.printOffsetY = choice->offsetY;
+    if (choice->direction >= 0 && choice->direction <= 3) s.printDirection = choice->direction;
+    // A dialog whose list has no valid selection keeps the current printer.
+    if (choice->printerIndex >= 0 && static_cast<std::size_t>(choice->printerIndex) < view.printers.size())
+        s.currentPrinter = view.printers[static_cast<std::size_t>(choice->printerIndex)];
+
+    const ProfileFile ini = settingsFile();
+    ini.writeString(kSection, "imprimante", s.currentPrinter);
+    ini.writeNumber(kSection, "offset_X", s.printOffsetX, 7);
+    ini.writeNumber(kSection, "offset_Y", s.printOffsetY, 7);
+    ini.writeString(kSection, "Direction", s.printDirectionNames[static_cast<std::size_t>(s.printDirection)]);
+    return true;
+}
+
+bool isPrinterMissing() {
+    if (!printerPrompt().installedPrinters().empty()) return false;
+    showError(2301, {});
+    return true;
+}
+
+Canvas& Printer() {
+    OpenPrinter& open = openPrinter();
+    const std::string& wanted = settings().currentPrinter;
+    if (!open.canvas || open.deviceName != wanted) {
+        open.canvas = printerPrompt().openPrinter(wanted);
+        open.deviceName = wanted;
+    }
+    return *open.canvas;
+}
+
+void releasePrinter() { openPrinter() = OpenPrinter{}; }
+
+void printHeader() {
+    Canvas& printer = Printer();
+    printer.setFont(CanvasFont{"Arial", 10});
+    const std::string rule(40, '*');
+    const std::string& fullName = curAppInfo().fullName;
+    // A name of 40 characters or more is printed without centring blanks.
+    const auto length = static_cast<long>(cp1252::charCount(fullName));
+    const std::string blanks(static_cast<std::size_t>(std::max(0L, (40 - length) / 2)), ' ');
+    printer.printLine(rule);
+    printer.printLine(blanks + fullName);
+    printer.printLine(rule);
+    printer.printLine("");
+}
+
+void printCanvas() {
+    if (isPrinterMissing()) return;
+    const PrinterSettings& s = settings();
+    Canvas& printer = Printer();
+    printer.setLineWidthPixels(2);
+    for (std::size_t slip = 0; slip < 2; ++slip) {
+        printer.setCurrentX(105 - printer.textWidth(kSlipTopText) * 0.5);
+        printer.setCurrentY(s.canvasSlipY[slip] + 2 * printer.textHeight(kSlipTopText));
+        printer.printLine(kSlipTopText);
+        printer.setColor(0, 0, 0);
+        printer.rectangle(s.canvasSlipX[slip], s.canvasSlipY[slip], s.canvasSlipX[slip] + kSlipWidth,
+                          s.canvasSlipY[slip] + kSlipHeight);
+    }
+    printer.endDocument();
+}
+
+}  // namespace qv::modPrinter

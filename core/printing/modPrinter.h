@@ -1,0 +1,48 @@
+#pragma once
+// What every printout shares: the current printer, the slip settings (section
+// "impression" of the settings file), the printer dialog, the check that a printer
+// is installed, the heading of printed lists and the calibration page.
+#include "core/services/canvas.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qv::modPrinter {
+
+struct PrinterSettings {
+    float printOffsetX = 0;           // mm, added across the slip
+    float printOffsetY = 0;           // mm, added along the slip
+    std::int32_t printDirection = 2;  // 0 left, 1 right, 2 top, 3 bottom
+    std::array<std::string, 4> printDirectionNames{"GAUCHE", "DROITE", "HAUT", "BAS"};
+    // Slip 1 and slip 2 of a plain sheet (index 0 and 1): left and top edges in mm.
+    std::array<float, 2> canvasSlipX{25, 25};
+    std::array<float, 2> canvasSlipY{20, 150};
+    // Device name of the printer every printout uses; "" while it is the system's default.
+    std::string currentPrinter;
+};
+
+// The program-wide printing settings.
+PrinterSettings& settings();
+
+// Start-up step: reads section "impression" and chooses the printer (error 2302 for
+// a "Direction" that names no direction).
+void initPrinter();
+// Runs the printer dialog; on OK makes the chosen printer current and writes the
+// section. False when the user cancelled (nothing changes then).
+bool selectPrinter();
+// True, after error 2301, when no printer is installed.
+bool isPrinterMissing();
+// The current printer, opened on first use and again after the printer changed.
+Canvas& Printer();
+// Closes the current printer's canvas (the next Printer() opens it afresh).
+void releasePrinter();
+// The heading of a printed list; leaves the font "Arial" 10.
+void printHeader();
+// The calibration page: the two slip frames of a plain sheet.
+void printCanvas();
+
+// Device names compared as the system lists them: blanks around and letter case ignored.
+bool sameDeviceName(const std::string& a, const std::string& b);
+
+}  // namespace qv::modPrinter

@@ -1,0 +1,72 @@
+#include "ui/printing/PreviewCanvas.h"
+
+#include <QPaintEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace qv::ui {
+
+PreviewCanvas::PreviewCanvas(QWidget* parent)
+    : QWidget(parent), image_(1, 1, QImage::Format_RGB32), scale_(logicalDpiX() / 25.4) {
+    image_.fill(Qt::white);
+    matchResolution();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewCanvas::setScale(double pixelsPerMm) {
+    if (pixelsPerMm <= 0) return;
+    if (drawing()) PainterCanvas::endDocument();
+    scale_ = pixelsPerMm;
+    matchResolution();
+}
+
+void PreviewCanvas::matchResolution() {
+    const int dotsPerMeter = static_cast<int>(scale_ * 1000 + 0.5);
+    image_.setDotsPerMeterX(dotsPerMeter);
+    image_.setDotsPerMeterY(dotsPerMeter);
+}
+
+void PreviewCanvas::clear() {
+    if (QPainter* p = drawing() ? painter() : nullptr)
+        p->fillRect(image_.rect(), Qt::white);
+    else
+        image_.fill(Qt::white);
+    setCurrentX(0);
+    setCurrentY(0);
+    update();
+}
+
+bool PreviewCanvas::startNextPage() {
+    clear();
+    return true;
+}
+
+void PreviewCanvas::endDocument() {
+    PainterCanvas::endDocument();
+    update();
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.drawImage(event->rect(), image_, event->rect());
+}
+
+void PreviewCanvas::resizeEvent(QResizeEvent* event) {
+    // The picture follows the widget's size and keeps what it already shows.
+    const QSize size = event->size().expandedTo(QSize(1, 1));
+    if (size == image_.size()) return;
+    const bool wasDrawing = drawing();
+    if (wasDrawing) PainterCanvas::endDocument();
+    QImage resized(size, QImage::Format_RGB32);
+    resized.fill(Qt::white);
+    {
+        QPainter p(&resized);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = resized;
+    matchResolution();
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,42 @@
+#include "ui/printing/QtPrinterCanvas.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinterInfo>
+
+namespace qv::ui {
+
+QtPrinterCanvas::QtPrinterCanvas() : printer_(QPrinter::HighResolution) {
+    // One resolution for every printer, so printer-pixel line widths keep their size.
+    printer_.setResolution(static_cast<int>(kPrinterDpi));
+    printer_.setPageSize(QPageSize(QPageSize::A4));
+    printer_.setFullPage(false);
+    printer_.setDocName("Quorvante");
+}
+
+std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPrinter(const std::string& deviceName) {
+    std::unique_ptr<QtPrinterCanvas> canvas(new QtPrinterCanvas);
+    const QString name = deviceName.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(deviceName);
+    canvas->printer_.setOutputFormat(QPrinter::NativeFormat);
+    if (!name.isEmpty()) canvas->printer_.setPrinterName(name);
+    canvas->printer_.setResolution(static_cast<int>(kPrinterDpi));
+    return canvas;
+}
+
+std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPdfFile(const std::string& path) {
+    std::unique_ptr<QtPrinterCanvas> canvas(new QtPrinterCanvas);
+    canvas->printer_.setOutputFormat(QPrinter::PdfFormat);
+    canvas->printer_.setOutputFileName(QString::fromStdString(path));
+    canvas->printer_.setResolution(static_cast<int>(kPrinterDpi));
+    return canvas;
+}
+
+double QtPrinterCanvas::pixelsPerMm() const { return printer_.resolution() / 25.4; }
+
+double QtPrinterCanvas::pageWidth() const { return printer_.pageLayout().paintRect(QPageLayout::Millimeter).width(); }
+
+double QtPrinterCanvas::pageHeight() const {
+    return printer_.pageLayout().paintRect(QPageLayout::Millimeter).height();
+}
+
+}  // namespace qv::ui
