@@ -27,6 +27,11 @@ std::optional<Bytes> readAll(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     Bytes bytes;
+    if (std::fseek(f, 0, SEEK_END) == 0) {  // one allocation for the whole file
+        const long length = std::ftell(f);
+        if (length > 0) bytes.reserve(static_cast<std::size_t>(length));
+        std::rewind(f);
+    }
     unsigned char buffer[1 << 16];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
