@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+// GCC 12 warns inside its own AVX-512 headers (their undefined pass-through operand).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 namespace qv::verifyKernel {
@@ -22,7 +24,7 @@ inline void addNibbles(std::uint64_t word, std::uint32_t* row) {
     for (int key = 0; key < 14; ++key) row[key] += static_cast<std::uint32_t>((word >> (4 * key)) & 0xF);
 }
 
-void countGeneric(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
+inline void countScalar(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
                   std::uint32_t* counts) {
     for (std::size_t d = 0; d < nd; ++d) {
         const std::uint64_t six = draws[d].six, compl_ = draws[d].compl_;
@@ -39,6 +41,17 @@ void countGeneric(const std::uint64_t* grids, std::size_t n, const DrawMask* dra
             addNibbles(nib, row);
         }
     }
+}
+
+void countGeneric(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
+                  std::uint32_t* counts) {
+    countScalar(grids, n, draws, nd, counts);
+}
+
+// The same with the processor's population count instruction.
+__attribute__((target("popcnt"))) void countPopcnt(const std::uint64_t* grids, std::size_t n,
+                                                   const DrawMask* draws, std::size_t nd, std::uint32_t* counts) {
+    countScalar(grids, n, draws, nd, counts);
 }
 
 // Adds byte counters (even keys in `lo`, odd keys in `hi`, byte j of a lane = key
@@ -59,8 +72,14 @@ __attribute__((target("avx512f,avx512bw,avx512vpopcntdq"))) inline void blockAvx
                                                                                    std::size_t rounds,
                                                                                    const DrawMask* draws,
                                                                                    std::uint32_t* counts) {
-    const __m512i one = _mm512_set1_epi64(1);
-    const __m512i four = _mm512_set1_epi64(4);
+    // The word a grid adds, looked up by m + 8c: 1 << 4 × (2m + c).
+    alignas(64) std::uint64_t words[16];
+    for (int i = 0; i < 16; ++i) {
+        const int m = i & 7, c = i >> 3;
+        words[i] = m <= 6 ? std::uint64_t{1} << (4 * (2 * m + c)) : 0;
+    }
+    const __m512i wordsLow = _mm512_load_si512(words), wordsHigh = _mm512_load_si512(words + 8);
+    const __m512i eight = _mm512_set1_epi64(8);
     const __m512i m0f = _mm512_set1_epi8(0x0F);
     __m512i six[R], compl_[R], lo[R], hi[R];
     for (int r = 0; r < R; ++r) {
@@ -77,9 +96,9 @@ __attribute__((target("avx512f,avx512bw,avx512vpopcntdq"))) inline void blockAvx
         for (; v < stop; ++v) {
             const __m512i grid = _mm512_loadu_si512(g + v);
             for (int r = 0; r < R; ++r) {
-                __m512i shift = _mm512_slli_epi64(_mm512_popcnt_epi64(_mm512_and_si512(grid, six[r])), 3);
-                shift = _mm512_mask_add_epi64(shift, _mm512_test_epi64_mask(grid, compl_[r]), shift, four);
-                nib[r] = _mm512_add_epi64(nib[r], _mm512_sllv_epi64(one, shift));
+                __m512i index = _mm512_popcnt_epi64(_mm512_and_si512(grid, six[r]));
+                index = _mm512_mask_or_epi64(index, _mm512_test_epi64_mask(grid, compl_[r]), index, eight);
+                nib[r] = _mm512_add_epi64(nib[r], _mm512_permutex2var_epi64(wordsLow, index, wordsHigh));
             }
         }
         for (int r = 0; r < R; ++r) {
@@ -186,6 +205,7 @@ Isa bestIsa() {
             __builtin_cpu_supports("avx512vpopcntdq"))
             return Isa::avx512;
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return Isa::avx2;
+        if (__builtin_cpu_supports("popcnt")) return Isa::popcnt;
         return Isa::generic;
     }();
     return isa;
@@ -195,6 +215,7 @@ std::string isaName(Isa isa) {
     switch (isa) {
     case Isa::avx512: return "avx512";
     case Isa::avx2: return "avx2";
+    case Isa::popcnt: return "popcnt";
     default: return "generic";
     }
 }
@@ -204,6 +225,7 @@ void countKeysWith(Isa isa, const std::uint64_t* grids, std::size_t n, const Dra
     switch (isa) {
     case Isa::avx512: countAvx512(grids, n, draws, nd, counts); break;
     case Isa::avx2: countAvx2(grids, n, draws, nd, counts); break;
+    case Isa::popcnt: countPopcnt(grids, n, draws, nd, counts); break;
     default: countGeneric(grids, n, draws, nd, counts); break;
     }
 }

@@ -5,7 +5,7 @@
 // 2 × m + c (m: the grid's numbers among the six, 0..6; c: 1 when the grid holds the
 // complementary number) and counts, per draw, how many grids give each key 0..13.
 // The instruction set is chosen at run time (AVX-512 with its population count, AVX2,
-// or plain 64-bit code), so the build runs on any x86-64.
+// the scalar population count instruction, or plain 64-bit code), so the build runs on any x86-64.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ struct DrawMask {
     std::uint64_t compl_ = 0; // the complementary number
 };
 
-enum class Isa { generic, avx2, avx512 };
+enum class Isa { generic, popcnt, avx2, avx512 };
 
 // The best instruction set this processor offers.
 Isa bestIsa();

@@ -93,7 +93,7 @@ TEST_F(VerifyTest, KernelsAgreeWithThePlainLoop) {
     draws[6].six = grids[10];  // a grid holding all six
     std::vector<std::uint32_t> expected(draws.size() * verifyKernel::kKeys);
     verifyKernel::countKeysReference(grids.data(), grids.size(), draws.data(), draws.size(), expected.data());
-    for (const auto isa : {verifyKernel::Isa::generic, verifyKernel::Isa::avx2, verifyKernel::Isa::avx512}) {
+    for (const auto isa : {verifyKernel::Isa::generic, verifyKernel::Isa::popcnt, verifyKernel::Isa::avx2, verifyKernel::Isa::avx512}) {
         if (isa > verifyKernel::bestIsa()) continue;
         std::vector<std::uint32_t> counts(expected.size());
         verifyKernel::countKeysWith(isa, grids.data(), grids.size(), draws.data(), draws.size(), counts.data());
