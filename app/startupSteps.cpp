@@ -7,12 +7,15 @@
 #include "core/payout/rapport.h"
 #include "core/printing/modPrinter.h"
 #include "games/eliminators.h"
+#include "games/modGame.h"
 
 namespace qv::app {
 
 std::vector<modMain::StartupStep> startupSteps() {
     return {
         {"modMain.Main: Précalcul des Cnk", true, [] { modMaths::initCnk(); }},
+        {"modMain.Main: Initialisation des types de jeu", true, [] { modGame::initGames(); }},
+        {"modMain.Main: Chargement des jeux réduits utilisateur", true, [] { modGame::loadGameDefs(); }},
         {"modMain.Main: Initialisation des paramètres d'impression", true, [] { modPrinter::initPrinter(); }},
         // Steps 7 to 9: grid price settings, draw database, default payout table.
         {"modMain.Main: Initialisation des paramètres de grille", true, [] { curGridConfig().load(); }},

@@ -52,12 +52,18 @@ fileHead& xFile::head() {
 
 bool xFile::exist() const { return files::exists(files::join(path_, name_)); }
 
+void xFile::showUnknownFormat() const {
+    showErrorBox(4401,
+                 "Impossible de charger le fichier " + name_ + " du répertoire " + path_ +
+                     "\r\nIl ne s'agit pas d'un fichier au format reconnu par " + curAppInfo().name,
+                 MsgIcon::Information);
+}
+
 bool xFile::verifyHead(std::int16_t type) {
     const std::string prefix = "Impossible de charger le fichier " + name_ + " du répertoire " + path_ + "\r\n";
     const fileHead& h = head();
     if (trimBlanks(h.software()) != trimBlanks(curAppInfo().name)) {
-        showErrorBox(4401, prefix + "Il ne s'agit pas d'un fichier au format reconnu par " + curAppInfo().name,
-                     MsgIcon::Information);
+        showUnknownFormat();
         return false;
     }
     if (h.typ() != type) {

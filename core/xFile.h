@@ -25,6 +25,8 @@ public:
     // Whether the header belongs to this program, has the type and a readable major
     // version; reports 4401, 4402 or 4403 and returns false otherwise.
     bool verifyHead(std::int16_t type);
+    // Error 4401: the file is not in a format this program reads.
+    void showUnknownFormat() const;
     void Remove() const;
 
 private:

@@ -1,0 +1,62 @@
+#include "games/gameDef.h"
+
+#include "core/errors.h"
+#include "core/services/services.h"
+
+namespace qv {
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : name)
+        if (c < 0x20) return false;
+    return true;
+}
+
+void gameDef::showError(int code, const std::vector<std::string>& params) const {
+    switch (code) {
+    case 3201:
+        showErrorBox(code,
+                     "Impossible d'accéder à l'élément numérp " + params.at(0) +
+                         " (Get gameComb)!\r\nVeuillez contacter le support technique.",
+                     MsgIcon::Critical);
+        break;
+    case 3202:
+        showErrorBox(code, "Erreur fatale!!!\r\nVeuillez contacter le support technique.", MsgIcon::Critical);
+        break;
+    default: break;
+    }
+}
+
+const qv::gameComb* gameDef::gameComb(std::int32_t i) const {
+    if (i < 1 || i > nComb_) {
+        showError(3201, {std::to_string(i)});
+        return nullptr;
+    }
+    return &grids_[static_cast<std::size_t>(i) - 1];
+}
+
+void gameDef::addStrComb(std::string_view text) {
+    qv::gameComb grid;
+    grid.fromString(text);
+    addGameComb(grid);
+}
+
+void gameDef::addGameComb(const qv::gameComb& grid) {
+    grids_.push_back(grid);
+    nComb_ = static_cast<std::int32_t>(grids_.size());
+}
+
+void gameDef::setGrids(std::vector<qv::gameComb> grids) {
+    grids_ = std::move(grids);
+    nComb_ = static_cast<std::int32_t>(grids_.size());
+}
+
+void gameDef::rename() {
+    const auto answer = messages().inputBox("Donnez le nouveau nom du jeu", "Définition du nom du jeu", "");
+    if (!answer) return;  // Cancel keeps the old label and leaves the file alone
+    label_ = *answer;
+    save(-1, -1);
+}
+
+}  // namespace qv

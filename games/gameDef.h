@@ -1,0 +1,89 @@
+#pragma once
+// A game definition: grids written over positions 1..nSelect of the player's own
+// selection, either a reduced system (nWin numbers promised when nCond of the
+// selection are drawn) or a system whose first nFixed positions are in every grid.
+// User definitions live in ".gam" files of the program's folder.
+#include "core/gameComb.h"
+#include "core/services/canvas.h"
+#include "core/xFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class gameDef {
+public:
+    gameDef() = default;
+
+    const std::shared_ptr<xFile>& file() const { return file_; }
+    void setFile(std::shared_ptr<xFile> file) { file_ = std::move(file); }
+    std::int32_t nComb() const { return nComb_; }
+    std::int16_t nCond() const { return nCond_; }
+    void setNCond(std::int16_t v) { nCond_ = v; }
+    std::int16_t nFixed() const { return nFixed_; }
+    void setNFixed(std::int16_t v) { nFixed_ = v; }
+    std::int16_t nWin() const { return nWin_; }
+    void setNWin(std::int16_t v) { nWin_ = v; }
+    std::int16_t nSelect() const { return nSelect_; }
+    void setNSelect(std::int16_t v) { nSelect_ = v; }
+    const std::string& label() const { return label_; }
+    void setLabel(std::string v) { label_ = std::move(v); }
+
+    // Grid i for 1 <= i <= nComb; otherwise error box 3201 and no grid. Grids are held
+    // by value: the pointer stays valid until the definition's grids change.
+    const qv::gameComb* gameComb(std::int32_t i) const;
+    // Adds a grid parsed from "01 / 02 / 03 / 04 / 05 / 06".
+    void addStrComb(std::string_view text);
+    // Adds a copy of the grid.
+    void addGameComb(const qv::gameComb& grid);
+    const std::vector<qv::gameComb>& grids() const { return grids_; }
+
+    // Asks for a file name and writes the text export; false when no file was chosen
+    // or it could not be written.
+    bool Export() const;
+    // The lines of the text export: the label, then one "01;02;03;04;07;08" line per grid.
+    std::vector<std::string> exportLines() const;
+    // The listing of the printout after the page heading: the six labelled rows, an
+    // empty line and one numbered line per grid, in Arial 10.
+    void printDefBody(Canvas& canvas) const;
+
+    // Stores the definition in its ".gam" file. With iRed >= 0 the definition first
+    // gets the file "rgame-<iRed>.gam" (nFixed 0) or "fgame-<iFix>.gam" and its settings
+    // key; with iRed < 0 it keeps its file. False when the file could not be written.
+    bool save(std::int16_t iRed, std::int16_t iFix);
+    // The same with the list (reduced systems or systems with fixed numbers) named by
+    // the caller instead of read from nFixed.
+    bool saveAs(bool fixedList, std::int16_t k);
+    // Reads the definition from its file in the program's folder. False, with the
+    // definition unchanged, when the header check fails or the body is not a sound
+    // definition (absurd counts, positions outside 1..nSelect, a truncated file).
+    bool load();
+    // Runs the reduced-system search; false when it was cancelled or the counts are
+    // outside 0 <= nFixed < nWin <= 6 <= nSelect <= 49 (then nothing changes).
+    bool compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSelect);
+    // Asks for a new label and rewrites the file; Cancel keeps the old label and file.
+    void rename();
+
+    // Replaces the grids (the search's result).
+    void setGrids(std::vector<qv::gameComb> grids);
+
+private:
+    void showError(int code, const std::vector<std::string>& params) const;
+    bool writeFile() const;
+
+    std::string label_;
+    std::int16_t nSelect_ = 0, nWin_ = 0, nFixed_ = 0, nCond_ = 0;
+    std::int32_t nComb_ = 0;
+    std::shared_ptr<xFile> file_;
+    std::vector<qv::gameComb> grids_;
+};
+
+// A plain file name: not empty, no folder part, no "..". File names read from a
+// ".gam" file or the settings file are used only when they pass.
+bool isPlainFileName(std::string_view name);
+
+}  // namespace qv

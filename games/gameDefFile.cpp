@@ -1,0 +1,149 @@
+// The ".gam" file of a user definition: fixed records of 128 bytes, the header, the
+// file's own name, the label, the four counts, nComb, then one record per grid.
+#include "games/gameDef.h"
+
+#include "core/appState.h"
+#include "core/appInfo.h"
+#include "core/errors.h"
+#include "core/platform/cp1252.h"
+#include "core/platform/files.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kRecord = 128;
+constexpr std::size_t kGridBytes = 14;
+// A text item is its 16-bit count and its characters within one record.
+constexpr std::size_t kMaxTextChars = kRecord - 2;
+
+std::size_t recordStart(std::size_t record) { return (record - 1) * kRecord; }
+
+std::string fileNameFor(bool fixedList, std::int16_t k) {
+    return std::string(fixedList ? "fgame-" : "rgame-") + std::to_string(k) + ".gam";
+}
+
+const char* sectionFor(bool fixedList) { return fixedList ? "jeux a positions fixes" : "jeux reduits"; }
+
+// Whether the counts read from a file describe a definition the program can use.
+bool soundCounts(std::int16_t nCond, std::int16_t nFixed, std::int16_t nSelect, std::int16_t nWin,
+                 std::int32_t nComb) {
+    return nSelect >= 6 && nSelect <= 49 && nWin >= 1 && nWin <= 6 && nFixed >= 0 && nFixed < nWin &&
+           nCond >= 0 && nCond <= nSelect && nComb >= 0;
+}
+
+}  // namespace
+
+bool gameDef::saveAs(bool fixedList, std::int16_t k) {
+    auto file = std::make_shared<xFile>();
+    file->setPath(programFolder());
+    file->setName(fileNameFor(fixedList, k));
+    file_ = file;
+    settingsFile().writeString(sectionFor(fixedList), "jeu" + std::to_string(k), file->name());
+    return writeFile();
+}
+
+bool gameDef::save(std::int16_t iRed, std::int16_t iFix) {
+    if (iRed >= 0) return saveAs(nFixed_ != 0, nFixed_ == 0 ? iRed : iFix);
+    if (!file_) return false;
+    return writeFile();
+}
+
+bool gameDef::writeFile() const {
+    const std::string path = files::join(programFolder(), file_->name());
+    fileHead head;
+    head.initialize(3);
+    files::Bytes bytes;
+    files::ByteWriter out(bytes);
+    auto record = [&](std::size_t r) { out.padTo(recordStart(r)); };
+    record(1);
+    head.writeRecord(out);
+    record(2);
+    out.varText(cp1252::leftChars(file_->name(), kMaxTextChars));
+    record(3);
+    out.varText(cp1252::leftChars(label_, kMaxTextChars));
+    const std::int16_t counts[] = {nCond_, nFixed_, nSelect_, nWin_};
+    for (std::size_t i = 0; i < 4; ++i) {
+        record(4 + i);
+        out.i16(counts[i]);
+    }
+    record(8);
+    out.i32(nComb_);
+    for (std::int32_t i = 1; i <= nComb_; ++i) {
+        record(8 + static_cast<std::size_t>(i));
+        int total = 0;
+        for (auto v : grids_[static_cast<std::size_t>(i) - 1].numbers()) {
+            out.i16(v);
+            total += v;
+        }
+        out.i16(static_cast<std::int16_t>(total));
+    }
+    // The records of a longer earlier file stay after the last grid, as when the
+    // records are written in place.
+    if (const auto old = files::readAll(path); old && old->size() > bytes.size())
+        bytes.insert(bytes.end(), old->begin() + static_cast<std::ptrdiff_t>(bytes.size()), old->end());
+    return files::replaceAtomically(path, bytes);
+}
+
+bool gameDef::load() {
+    if (!file_) file_ = std::make_shared<xFile>();
+    xFile& file = *file_;
+    file.setPath(programFolder());
+    const auto bytes = files::readAll(files::join(programFolder(), file.name())).value_or(files::Bytes{});
+    files::ByteReader in(bytes);
+    if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");
+    if (!file.verifyHead(3)) return false;
+
+    // A read past the end of the file, or a text running out of its record, fails.
+    bool sound = true;
+    auto at = [&](std::size_t record) { in.seek(recordStart(record)); };
+    auto text = [&](std::size_t record) {
+        at(record);
+        std::string value = in.varText();
+        if (in.pos() > recordStart(record) + kRecord) sound = false;
+        return value;
+    };
+    const std::string name = text(2);
+    const std::string label = text(3);
+    std::int16_t counts[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        at(4 + i);
+        counts[i] = in.i16();
+    }
+    at(8);
+    const std::int32_t nComb = in.i32();
+    const auto [nCond, nFixed, nSelect, nWin] = counts;
+    sound = sound && in.ok() && soundCounts(nCond, nFixed, nSelect, nWin, nComb) &&
+                 static_cast<std::uint64_t>(nComb) <= bytes.size() / kRecord;
+    std::vector<qv::gameComb> grids;
+    if (sound) grids.reserve(static_cast<std::size_t>(nComb));
+    for (std::int32_t i = 1; sound && i <= nComb; ++i) {
+        at(8 + static_cast<std::size_t>(i));
+        qv::gameComb grid;
+        int total = 0;
+        for (int place = 1; place <= 6; ++place) {
+            const std::int16_t v = in.i16();
+            if (v < 1 || v > nSelect) sound = false;
+            grid.setNum(place, v);
+            total += v;
+        }
+        grid.sum = static_cast<std::int16_t>(total);
+        sound = sound && in.ok();
+        grids.push_back(grid);
+    }
+    if (!sound) {
+        file.showUnknownFormat();
+        return false;
+    }
+    // The name recorded in the file is kept only when it is a plain file name of the
+    // program's folder; otherwise the file keeps the name it was opened under.
+    if (isPlainFileName(name)) file.setName(name);
+    label_ = label;
+    nCond_ = nCond;
+    nFixed_ = nFixed;
+    nSelect_ = nSelect;
+    nWin_ = nWin;
+    setGrids(std::move(grids));
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,125 @@
+#include "games/modGame.h"
+
+#include "core/appInfo.h"
+#include "core/appState.h"
+#include "core/platform/files.h"
+#include "core/services/services.h"
+#include "games/builtinGames.h"
+#include "games/workTables.h"
+
+namespace qv::modGame {
+namespace {
+
+std::string trimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string keyName(std::int32_t k) { return "jeu" + std::to_string(k); }
+
+void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
+    list.clear();
+    for (const auto& def : defs) {
+        gameDef& entry = list.append();
+        entry.setNSelect(def.nSelect);
+        entry.setNCond(def.nCond);
+        entry.setNWin(def.nWin);
+        entry.setNFixed(def.nFixed);
+        entry.setLabel(def.label);
+        for (const char* text : def.grids) entry.addStrComb(text);
+    }
+}
+
+// Lists the keys jeu0, jeu1, ... of the list's section until the first missing one.
+// A value that is not a plain file name of the program's folder ends the listing
+// with a message: a later definition of the section is then not listed either, so the
+// next new definition (stored under the first free index) cannot take its file.
+void listSection(gameDefList& list) {
+    const ProfileFile settings = settingsFile();
+    for (std::int32_t k = 0;; ++k) {
+        const std::string value = trimBlanks(settings.getString(list.section(), keyName(k), "rien"));
+        if (value == "rien") return;
+        if (!isPlainFileName(value)) {
+            messages().messageBox("La clé " + keyName(k) + " de la section [" + list.section() +
+                                      "] du fichier de configuration désigne \"" + value +
+                                      "\", qui n'est pas un nom de fichier du répertoire du programme.\r\n"
+                                      "Ce jeu et les suivants de la section ne sont pas chargés.",
+                                  curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        auto file = std::make_shared<xFile>();
+        file->setPath(programFolder());
+        file->setName(value);
+        list.append().setFile(std::move(file));
+    }
+}
+
+}  // namespace
+
+const char* gameDefList::section() const { return fixedList_ ? "jeux a positions fixes" : "jeux reduits"; }
+
+gameDef& gameDefList::append() {
+    entries_.push_back(std::make_unique<gameDef>());
+    return *entries_.back();
+}
+
+void gameDefList::removeAt(std::int32_t i) {
+    entries_.erase(entries_.begin() + (static_cast<std::ptrdiff_t>(i) - 1));
+}
+
+gameDefList& reducedGames() {
+    static gameDefList list(false, nBuiltinReducedGames);
+    return list;
+}
+
+gameDefList& fixedGames() {
+    static gameDefList list(true, nBuiltinFixedGames);
+    return list;
+}
+
+std::int32_t& composedGameTab() {
+    static std::int32_t tab = 0;
+    return tab;
+}
+
+void initGames() {
+    composedGameTab() = 0;
+    fillBuiltins(reducedGames(), builtinReducedDefs());
+    fillBuiltins(fixedGames(), builtinFixedDefs());
+    buildWorkTables();
+}
+
+void loadGameDefs() {
+    listSection(reducedGames());
+    listSection(fixedGames());
+    for (gameDefList* list : {&reducedGames(), &fixedGames()})
+        for (std::int32_t j = list->nBuiltin() + 1; j <= list->count(); ++j) (*list)(j).load();
+}
+
+bool addGameDef(const gameDef& source, gameDefList& list) {
+    gameDef& entry = list.append();
+    for (const auto& grid : source.grids()) entry.addGameComb(grid);
+    entry.setNWin(source.nWin());
+    entry.setNCond(source.nCond());
+    entry.setNSelect(source.nSelect());
+    entry.setNFixed(source.nFixed());
+    entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(""));
+    return true;
+}
+
+void removeGameDef(std::int32_t i, gameDefList& list) {
+    const std::int32_t b = list.nBuiltin();
+    if (i <= b || i > list.count()) return;
+    const ProfileFile settings = settingsFile();
+    for (std::int32_t j = i; j <= list.count(); ++j) {
+        settings.deleteKey(list.section(), keyName(j - b - 1));
+        const auto& file = list(j).file();
+        if (file && isPlainFileName(file->name())) files::remove(files::join(programFolder(), file->name()));
+    }
+    list.removeAt(i);
+    for (std::int32_t j = i; j <= list.count(); ++j)
+        list(j).saveAs(list.fixedList(), static_cast<std::int16_t>(j - b - 1));
+}
+
+}  // namespace qv::modGame

@@ -1,0 +1,48 @@
+#pragma once
+// A program folder of its own, the identity filled in and recording fakes of the
+// window services, for the tests of game definitions and their lists.
+#include "core/appInfo.h"
+#include "core/appState.h"
+#include "core/modMaths.h"
+#include "games/gameDef.h"
+#include "support/FakeServices.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qv::test {
+
+class GamesFixture : public ::testing::Test {
+protected:
+    GamesFixture() {
+        modMaths::initCnk();
+        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        setProgramFolder(folder.path());
+        curFolder() = folder.path();
+    }
+    ~GamesFixture() override { setProgramFolder("."); }
+
+    // A small definition: label, counts and the given grids.
+    static gameDef makeDef(const std::string& label, std::int16_t nFixed, std::vector<std::string> grids,
+                           std::int16_t nSelect = 10, std::int16_t nWin = 5) {
+        gameDef def;
+        def.setLabel(label);
+        def.setNFixed(nFixed);
+        def.setNSelect(nSelect);
+        def.setNWin(nWin);
+        def.setNCond(6);
+        for (const auto& g : grids) def.addStrComb(g);
+        return def;
+    }
+
+    std::string setting(const std::string& section, const std::string& key) const {
+        return settingsFile().getString(section, key, "rien");
+    }
+
+    TempFolder folder;
+    FakeServices fakes;
+};
+
+}  // namespace qv::test

@@ -1,0 +1,211 @@
+#include "games/modGame.h"
+
+#include "core/platform/files.h"
+#include "games/workTables.h"
+#include "gamesFixture.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace qv {
+namespace {
+
+using test::GamesFixture;
+using namespace modGame;
+
+class ModGameTest : public GamesFixture {
+protected:
+    ModGameTest() { initGames(); }
+
+    // Stores a user definition file and its key, as an earlier run would have.
+    void storeUserDef(bool fixedList, int k, const std::string& label) {
+        gameDef def = makeDef(label, fixedList ? 2 : 0, {"01 / 02 / 03 / 04 / 05 / 06"});
+        def.saveAs(fixedList, static_cast<std::int16_t>(k));
+    }
+
+    std::vector<std::string> userLabels(const gameDefList& list) const {
+        std::vector<std::string> labels;
+        for (int j = list.nBuiltin() + 1; j <= list.count(); ++j) labels.push_back(list(j).label());
+        return labels;
+    }
+};
+
+TEST_F(ModGameTest, StartUpBuildsTheBuiltInDefinitions) {
+    loadGameDefs();
+    ASSERT_EQ(nReducedGames(), 9);
+    ASSERT_EQ(nFixedGames(), 1);
+    EXPECT_EQ(composedGameTab(), 0);
+    EXPECT_EQ(reducedGames()(1).label(), "5 numéros gagnants si 6 sur 10 en 18 grilles");
+    EXPECT_EQ(reducedGames()(9).label(), "3 numéros gagnants garantis en 168 grilles");
+    EXPECT_EQ(fixedGames()(1).label(), "2 fixes et 5 numéros gagnants si 6 sur 10 en 14 grilles");
+    const std::vector<int> counts = {18, 20, 42, 6, 18, 91, 32, 90, 168};
+    for (int i = 1; i <= 9; ++i) {
+        const gameDef& def = reducedGames()(i);
+        EXPECT_EQ(def.nComb(), counts[static_cast<std::size_t>(i) - 1]) << i;
+        EXPECT_EQ(def.nFixed(), 0);
+        EXPECT_EQ(def.file(), nullptr);
+        for (const auto& g : def.grids()) {
+            EXPECT_GE(g.num(1), 1) << i;
+            for (int p = 2; p <= 6; ++p) EXPECT_LT(g.num(p - 1), g.num(p)) << i;
+            EXPECT_LE(g.num(6), def.nSelect()) << i;
+        }
+    }
+    EXPECT_EQ(reducedGames()(4).gameComb(3)->numbers(), (std::array<std::int16_t, 6>{1, 13, 14, 15, 16, 17}));
+    const gameDef& fixed = fixedGames()(1);
+    EXPECT_EQ(fixed.nComb(), 14);
+    EXPECT_EQ(fixed.nFixed(), 2);
+    for (const auto& g : fixed.grids()) EXPECT_TRUE(g.num(1) == 1 && g.num(2) == 2);
+}
+
+TEST_F(ModGameTest, StartUpBuildsTheWorkTables) {
+    EXPECT_EQ(posSubsetCount(0, 6), 1);
+    EXPECT_EQ(posSubsets(0, 6, 1)->numbers(), (std::array<std::int16_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(posSubsetCount(5, 1), 1);
+    EXPECT_EQ(posSubsets(5, 1, 1)->numbers(), (std::array<std::int16_t, 6>{6, 0, 0, 0, 0, 0}));
+    for (auto [p, q] : {std::pair{5, 2}, {5, 6}, {4, 3}}) {
+        EXPECT_EQ(posSubsetCount(p, q), 0);
+        EXPECT_FALSE(posSubsets(p, q, 1).has_value());
+    }
+    std::string row0;
+    int grids = 0;
+    for (int p = 0; p <= 5; ++p)
+        for (int q = 1; q <= 6; ++q) {
+            if (p == 0) row0 += std::to_string(posSubsetCount(p, q)) + ' ';
+            for (int s = 1; s <= posSubsetCount(p, q); ++s, ++grids)
+                for (int u = 1; u <= 6; ++u) {
+                    const auto v = posSubsets(p, q, s)->num(u);
+                    if (u <= q) EXPECT_TRUE(v > p && (u == 1 || v > posSubsets(p, q, s)->num(u - 1)));
+                    else EXPECT_EQ(v, 0);
+                }
+        }
+    EXPECT_EQ(row0, "6 15 20 15 6 1 ");
+    EXPECT_EQ(grids, 120);
+    std::string pairs22;
+    for (int s = 1; s <= 6; ++s)
+        pairs22 += std::to_string(posSubsets(2, 2, s)->num(1)) + std::to_string(posSubsets(2, 2, s)->num(2)) + ' ';
+    EXPECT_EQ(pairs22, "34 35 36 45 46 56 ");
+
+    const auto& t = tripletList();
+    ASSERT_EQ(t.size(), 18425u);
+    auto triplet = [&](int k) { return std::array<int, 4>{t[k].num1, t[k].num2, t[k].num3, t[k].flag}; };
+    EXPECT_EQ(triplet(1), (std::array<int, 4>{1, 2, 3, 0}));
+    EXPECT_EQ(triplet(47), (std::array<int, 4>{1, 2, 49, 0}));
+    EXPECT_EQ(triplet(48), (std::array<int, 4>{1, 3, 4, 0}));
+    EXPECT_EQ(triplet(1129), (std::array<int, 4>{2, 3, 4, 0}));
+    EXPECT_EQ(triplet(18424), (std::array<int, 4>{47, 48, 49, 0}));
+    const auto& pairs = pairList();
+    ASSERT_EQ(pairs.size(), 1177u);
+    EXPECT_EQ(pairs[48].first * 100 + pairs[48].second, 149);
+    EXPECT_EQ(pairs[49].first * 100 + pairs[49].second, 203);
+    EXPECT_EQ(pairs[1176].first * 100 + pairs[1176].second, 4849);
+}
+
+TEST_F(ModGameTest, StartUpListsTheUserDefinitionsUpToTheFirstMissingKey) {
+    storeUserDef(false, 0, "r0");
+    storeUserDef(false, 1, "r1");
+    storeUserDef(false, 3, "r3");  // no jeu2: not listed
+    storeUserDef(true, 0, "f0");
+    settingsFile().writeString("jeux reduits", "jeu1", " rgame-1.gam ");
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r0", "r1"}));
+    EXPECT_EQ(reducedGames()(11).file()->name(), "rgame-1.gam");
+    EXPECT_EQ(userLabels(fixedGames()), std::vector<std::string>{"f0"});
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(ModGameTest, AMissingFileStaysListedEmpty) {
+    settingsFile().writeString("jeux reduits", "jeu0", "rgame-0.gam");
+    loadGameDefs();
+    ASSERT_EQ(nReducedGames(), 10);
+    EXPECT_EQ(reducedGames()(10).label(), "");
+    EXPECT_EQ(reducedGames()(10).nComb(), 0);
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+}
+
+// A key naming a file outside the program's folder is not followed; the listing of
+// its section ends there, so the next new definition cannot take a listed file.
+TEST_F(ModGameTest, AKeyOutsideTheFolderIsSkippedWithAMessage) {
+    for (const std::string bad : {"../rgame-0.gam", "/etc/passwd", "sub/x.gam", ""}) {
+        initGames();
+        storeUserDef(false, 0, "r0");
+        storeUserDef(false, 2, "r2");
+        settingsFile().writeString("jeux reduits", "jeu1", bad);
+        fakes.messages.shown.clear();
+        loadGameDefs();
+        EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r0"}) << bad;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << bad;
+        EXPECT_NE(fakes.messages.shown[0].text.find("jeu1"), std::string::npos);
+    }
+}
+
+TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
+    gameDef computed;
+    computed.compute(0, 3, 8);
+    fakes.messages.inputs = {std::string("Mon jeu")};
+    const int reducedUsers = nReducedGames() - nBuiltinReducedGames, fixedUsers = nFixedGames() - nBuiltinFixedGames;
+    ASSERT_TRUE(addGameDef(computed, reducedGames()));
+    ASSERT_EQ(nReducedGames(), 10);
+    gameDef& added = reducedGames()(10);
+    added.save(static_cast<std::int16_t>(reducedUsers), static_cast<std::int16_t>(fixedUsers));
+    EXPECT_EQ(added.label(), "Mon jeu");
+    EXPECT_EQ(added.grids(), computed.grids());
+    EXPECT_EQ(std::vector<int>({added.nFixed(), added.nWin(), added.nCond(), added.nSelect()}),
+              std::vector<int>({0, 3, 3, 8}));
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rgame-0.gam");
+    EXPECT_TRUE(files::exists(folder.file("rgame-0.gam")));
+    EXPECT_EQ(fakes.messages.prompts, std::vector<std::string>{"Donnez le nom du jeu"});
+
+    gameDef withFixed;
+    withFixed.compute(2, 5, 10);
+    ASSERT_TRUE(addGameDef(withFixed, fixedGames()));  // the name box cancelled
+    fixedGames()(2).save(1, 0);
+    EXPECT_EQ(fixedGames()(2).label(), "");
+    EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+}
+
+TEST_F(ModGameTest, RemovingRenumbersTheLaterDefinitions) {
+    for (int k = 0; k < 3; ++k) storeUserDef(false, k, "r" + std::to_string(k));
+    storeUserDef(true, 0, "f0");
+    loadGameDefs();
+    ASSERT_EQ(nReducedGames(), 12);
+    removeGameDef(10, reducedGames());
+    EXPECT_EQ(nReducedGames(), 11);
+    EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r1", "r2"}));
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rgame-0.gam");
+    EXPECT_EQ(setting("jeux reduits", "jeu1"), "rgame-1.gam");
+    EXPECT_EQ(setting("jeux reduits", "jeu2"), "rien");
+    EXPECT_FALSE(files::exists(folder.file("rgame-2.gam")));
+    gameDef reread;
+    reread.setFile(std::make_shared<xFile>());
+    reread.file()->setName("rgame-0.gam");
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.label(), "r1");
+
+    removeGameDef(11, reducedGames());  // the last one: nothing saved again
+    EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r1"});
+    EXPECT_EQ(setting("jeux reduits", "jeu1"), "rien");
+    EXPECT_FALSE(files::exists(folder.file("rgame-1.gam")));
+    EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+    removeGameDef(1, reducedGames());  // built in: refused
+    EXPECT_EQ(nReducedGames(), 10);
+}
+
+// An entry of the fixed-number list whose file failed to load (nFixed 0) is removed
+// from its own section and files; the reduced systems' keys and files stay.
+TEST_F(ModGameTest, RemovalStaysInTheListBeingEdited) {
+    storeUserDef(false, 0, "r0");
+    settingsFile().writeString("jeux a positions fixes", "jeu0", "fgame-0.gam");  // file missing
+    storeUserDef(true, 1, "f1");
+    loadGameDefs();
+    ASSERT_EQ(nFixedGames(), 3);
+    ASSERT_EQ(fixedGames()(2).nFixed(), 0);
+    removeGameDef(2, fixedGames());
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rgame-0.gam");
+    EXPECT_TRUE(files::exists(folder.file("rgame-0.gam")));
+    EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+    EXPECT_EQ(setting("jeux a positions fixes", "jeu1"), "rien");
+    EXPECT_EQ(userLabels(fixedGames()), std::vector<std::string>{"f1"});
+}
+
+}  // namespace
+}  // namespace qv
