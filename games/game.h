@@ -61,6 +61,7 @@ public:
     bool ComputeManualGame(const selector& sel);
     bool ComputeRandomGame(std::int32_t nGrids, const selector& sel);
     // The selection form of the same three, for callers that hold the numbers.
+    bool computeDefined(const gameDef& def, const std::vector<std::int16_t>& selection);
     bool computeManual(const std::vector<std::int16_t>& selection);
     bool computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& selection);
 

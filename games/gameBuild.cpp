@@ -4,6 +4,7 @@
 #include "core/selector.h"
 #include "core/services/services.h"
 #include "games/game.h"
+#include "games/gameDef.h"
 
 #include <chrono>
 #include <cmath>
@@ -42,6 +43,32 @@ std::vector<std::int16_t> selectionOf(const selector& sel) {
 }
 
 }  // namespace
+
+bool game::ComputeDefinedGame(const gameDef& def, const selector& sel) {
+    return computeDefined(def, selectionOf(sel));
+}
+
+bool game::computeDefined(const gameDef& def, const std::vector<std::int16_t>& s) {
+    if (def.nSelect() != static_cast<std::int64_t>(s.size())) {
+        showError(3101, {std::to_string(def.nSelect())});
+        return false;
+    }
+    // Position v stands for the v-th selected number. A loaded definition holds only
+    // positions 1..nSelect; any other position gives no grid at all.
+    std::vector<gameComb> built;
+    built.reserve(def.grids().size());
+    for (const gameComb& positions : def.grids()) {
+        std::array<std::int16_t, 6> g{};
+        for (std::size_t t = 0; t < 6; ++t) {
+            const std::int16_t v = positions.numbers()[t];
+            if (v < 1 || static_cast<std::size_t>(v) > s.size()) return false;
+            g[t] = s[static_cast<std::size_t>(v - 1)];
+        }
+        built.push_back(sortedGrid(g));
+    }
+    grids_.insert(grids_.end(), built.begin(), built.end());
+    return true;
+}
 
 bool game::ComputeManualGame(const selector& sel) { return computeManual(selectionOf(sel)); }
 

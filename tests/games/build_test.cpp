@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/modMaths.h"
 #include "gameFixtures.h"
+#include "games/gameDef.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,27 @@ protected:
 };
 
 bool ascending(const gameComb& g) { return std::is_sorted(g.numbers().begin(), g.numbers().end()); }
+
+TEST_F(BuildTest, ADefinitionPlaysItsPositionsOnTheSelection) {
+    gameDef def;
+    def.setNSelect(7);
+    def.addStrComb("01 / 02 / 03 / 04 / 05 / 06");
+    def.addStrComb("02 / 03 / 04 / 05 / 06 / 07");
+    const std::vector<std::int16_t> selection{40, 3, 25, 7, 18, 33, 11};
+    game g = test::gameOf({{1, 2, 3, 4, 5, 6}});
+    EXPECT_TRUE(g.computeDefined(def, selection));
+    ASSERT_EQ(g.Count(), 3);  // added after what the game held
+    EXPECT_EQ(g.Item(2), test::grid({3, 7, 18, 25, 33, 40}));
+    EXPECT_EQ(g.Item(3), test::grid({3, 7, 11, 18, 25, 33}));
+
+    EXPECT_FALSE(g.computeDefined(def, {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(g.Count(), 3);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, errorTitle(3101));
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Vous devez avoir sélectionné exactement 7 numéros pour utiliser ce système de jeu.\r\n"
+              "Le calcul est impossible!");
+}
 
 TEST_F(BuildTest, EveryCombinationInLoopOrderEachGridSorted) {
     const std::vector<std::int16_t> selection{30, 2, 17, 9, 44, 5, 21, 38, 12, 1};

@@ -208,7 +208,8 @@ TEST_F(GameDefTest, ExportWritesTheLabelAndOneLinePerGrid) {
 // Records the lines printed and where.
 class RecordingCanvas final : public Canvas {
 public:
-    void setFont(const CanvasFont& f) override { font = f; }
+    void setFont(const CanvasFont& f) override { usedFont = f; }
+    CanvasFont font() const override { return usedFont; }
     double textWidth(const std::string& t) override { return 2.0 * static_cast<double>(t.size()); }
     double textHeight(const std::string&) override { return 5; }
     double currentX() const override { return x; }
@@ -227,6 +228,7 @@ public:
     void setColor(int, int, int) override {}
     double pageWidth() const override { return 210; }
     double pageHeight() const override { return 297; }
+    void clear() override {}
     void newPage() override {}
     void endDocument() override {}
 
@@ -236,7 +238,7 @@ public:
         bool operator==(const Printed&) const = default;
     };
     std::vector<Printed> lines;
-    CanvasFont font;
+    CanvasFont usedFont;
     double x = 10, y = 20;
 };
 
@@ -245,8 +247,8 @@ TEST_F(GameDefTest, PrintoutListsTheRowsThenTheGrids) {
     def.save(0, 0);
     RecordingCanvas canvas;
     def.printDefBody(canvas);
-    EXPECT_EQ(canvas.font.name, "Arial");
-    EXPECT_EQ(canvas.font.size, 10);
+    EXPECT_EQ(canvas.usedFont.name, "Arial");
+    EXPECT_EQ(canvas.usedFont.size, 10);
     const double valueX = 10 + 2.0 * 18;  // "Nombre de grilles " is 18 characters
     using P = RecordingCanvas::Printed;
     const std::vector<P> expected = {
