@@ -98,6 +98,7 @@ void drawSlipGrids(Canvas& picture) {
 // Shows the preview and checks the range chosen there; empty when cancelled or refused.
 std::optional<SlipChoice> chooseSlips(const game& g) {
     if (modPrinter::isPrinterMissing()) return std::nullopt;
+    if (g.Count() == 0) return std::nullopt;  // no slip to show
     std::optional<SlipChoice> choice = slipPreview().previewSlips();
     if (!choice) return std::nullopt;
     if (choice->first < 1 || choice->first > choice->last || choice->last > g.Count()) {

@@ -2,6 +2,7 @@
 
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
+#include "ui/windows/frmPrintGridPreview.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
@@ -148,6 +149,15 @@ std::optional<PrinterChoice> QtPrinters::selectPrinter(const PrinterSettingsView
     return dialog.choice();
 }
 
+std::optional<SlipChoice> QtSlipPreview::previewSlips() {
+    frmPrintGridPreview dialog(activeParent());
+    dialog.exec();
+    if (dialog.tag() != "1") return std::nullopt;
+    return dialog.choice();
+}
+
+void QtEvents::processEventsExcludingInput() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -170,6 +180,7 @@ Services QtServices::services() {
     s.fileDialogs = &fileDialogs;
     s.progress = &progress;
     s.printers = &printers;
+    s.slipPreview = &slipPreview;
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;

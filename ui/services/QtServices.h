@@ -18,6 +18,7 @@ public:
 class QtEvents final : public EventPump {
 public:
     void processEvents() override;
+    void processEventsExcludingInput() override;
 };
 
 class QtFileDialogs final : public FileDialogService {
@@ -50,6 +51,12 @@ public:
     std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) override;
 };
 
+// The slip print preview frmPrintGridPreview of the current game.
+class QtSlipPreview final : public SlipPreviewPrompt {
+public:
+    std::optional<SlipChoice> previewSlips() override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -71,6 +78,7 @@ public:
     QtFileDialogs fileDialogs;
     QtProgress progress;
     QtPrinters printers;
+    QtSlipPreview slipPreview;
     QtSplash splash;
     QtDates dates;
     QtHelp help;
