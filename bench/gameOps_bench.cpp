@@ -203,6 +203,19 @@ void BM_SaveMillionGrids(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_LoadMillionGrids(benchmark::State& state) {
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    const std::string path = "/tmp/qv_bench_l" + std::to_string(::getpid()) + ".lst";
+    millionGrids().saveFile(path);
+    for (auto _ : state) {
+        game loaded;
+        loaded.loadFile(path);
+        benchmark::DoNotOptimize(loaded.Count());
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RandomGame(benchmark::State& state) {
     modMaths::initCnk();
     const auto numbers = allNumbers();

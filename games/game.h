@@ -53,8 +53,6 @@ public:
     // refused (header error, damaged records) or the user cancels. True when grids
     // were appended or the file held none.
     bool loadFile(const std::string& fullName);
-    // The file's bytes: header record, then one record per grid.
-    std::vector<unsigned char> fileBytes() const;
 
     // Building (they append grids).
     bool ComputeDefinedGame(const gameDef& def, const selector& sel);

@@ -138,9 +138,22 @@ bool game::computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& s
     }
     std::mt19937 random(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
-    // The grids of this call by combination index: one hash look-up a draw.
+    // The grids of this call by combination index, one look-up a draw: a hash set for
+    // a few grids, a bit per possible index (2 MB) for many.
+    const bool manyGrids = nGrids > 65536;
     std::unordered_set<std::int32_t> drawn;
-    drawn.reserve(static_cast<std::size_t>(nGrids));
+    std::vector<bool> drawnBits;
+    if (manyGrids)
+        drawnBits.assign(static_cast<std::size_t>(modMaths::computeCnk(50, 6)), false);
+    else
+        drawn.reserve(static_cast<std::size_t>(nGrids));
+    auto isNew = [&](std::int32_t index) {
+        if (!manyGrids || index < 0 || static_cast<std::size_t>(index) >= drawnBits.size())
+            return drawn.insert(index).second;
+        if (drawnBits[static_cast<std::size_t>(index)]) return false;
+        drawnBits[static_cast<std::size_t>(index)] = true;
+        return true;
+    };
     grids_.reserve(grids_.size() + static_cast<std::size_t>(nGrids));
     std::vector<std::int16_t> pool;
     std::int32_t added = 0;
@@ -156,7 +169,7 @@ bool game::computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& s
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(r - 1));
         }
         const gameComb grid = sortedGrid(g);
-        if (!drawn.insert(modMaths::combToIndex(grid, 6)).second) continue;
+        if (!isNew(modMaths::combToIndex(grid, 6))) continue;
         grids_.push_back(grid);
         ++added;
     }

@@ -8,8 +8,10 @@
 #include "core/xFile.h"
 #include "games/game.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 namespace qv {
 namespace {
@@ -44,26 +46,36 @@ std::string gridFault(const std::array<std::int16_t, 6>& n, std::size_t k) {
 
 }  // namespace
 
-std::vector<unsigned char> game::fileBytes() const {
+bool game::saveFile(const std::string& fullName) const {
     fileHead head;
     head.initialize(kFileType);
-    files::Bytes bytes;
-    files::ByteWriter out(bytes);
-    head.writeRecord(out);
-    if (grids_.empty()) return bytes;
-    bytes.resize(kRecordBytes * grids_.size() + kGridBytes, 0);
-    unsigned char* p = bytes.data() + kRecordBytes;
-    for (const gameComb& g : grids_) {
-        for (std::size_t t = 0; t < 6; ++t) writeI16(p + 2 * t, g.numbers()[t]);
-        writeI16(p + 12, g.sum);
-        p += kRecordBytes;
-    }
-    return bytes;
-}
-
-bool game::saveFile(const std::string& fullName) const {
-    const files::Bytes bytes = fileBytes();
-    if (!files::replaceAtomically(fullName, bytes)) {
+    // Written 8192 records at a time: a million grids make a 128 MB file, which need
+    // not sit in memory whole.
+    constexpr std::size_t kPieceRecords = 8192;
+    const bool written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
+        files::Bytes piece;
+        files::ByteWriter out(piece);
+        head.writeRecord(out);
+        if (grids_.empty()) return write(piece.data(), piece.size());
+        piece.resize(kRecordBytes, 0);
+        if (!write(piece.data(), piece.size())) return false;
+        piece.assign(kPieceRecords * kRecordBytes, 0);
+        for (std::size_t first = 0; first < grids_.size(); first += kPieceRecords) {
+            const std::size_t count = std::min(kPieceRecords, grids_.size() - first);
+            unsigned char* p = piece.data();
+            for (std::size_t k = 0; k < count; ++k, p += kRecordBytes) {
+                const gameComb& g = grids_[first + k];
+                for (std::size_t t = 0; t < 6; ++t) writeI16(p + 2 * t, g.numbers()[t]);
+                writeI16(p + 12, g.sum);
+            }
+            // The file ends right after the last grid's 14 bytes.
+            const bool last = first + count == grids_.size();
+            const std::size_t size = last ? (count - 1) * kRecordBytes + kGridBytes : count * kRecordBytes;
+            if (!write(piece.data(), size)) return false;
+        }
+        return true;
+    });
+    if (!written) {
         showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + " : " + fullName);
         return false;
     }
@@ -95,16 +107,23 @@ void game::load() {
 bool game::loadFile(const std::string& fullName) {
     xFile file;
     file.setFullName(fullName);
-    const auto bytes = files::readAll(fullName);
-    if (!bytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fullName.c_str(), "rb"), &std::fclose);
+    long fileLength = -1;
+    if (f && std::fseek(f.get(), 0, SEEK_END) == 0) fileLength = std::ftell(f.get());
+    if (fileLength < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) {
         showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + " : " + fullName);
         return false;
     }
-    files::ByteReader in(*bytes);
+    const auto length = static_cast<std::size_t>(fileLength);
+    files::Bytes record(std::min(length, kRecordBytes));
+    if (std::fread(record.data(), 1, record.size(), f.get()) != record.size()) {
+        showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+        return false;
+    }
+    files::ByteReader in(record);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");  // too short to be ours
     if (!file.verifyHead(kFileType)) return false;
 
-    const std::size_t length = bytes->size();
     const std::size_t n = length <= kRecordBytes ? 0 : (length - kRecordBytes + kRecordBytes - 1) / kRecordBytes;
     if (n == 0) return true;
     auto refuse = [&](const std::string& why) {
@@ -113,8 +132,7 @@ bool game::loadFile(const std::string& fullName) {
     };
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
         return refuse("il annonce " + std::to_string(n) + " grilles");
-    if (kRecordBytes * n + kGridBytes > length)
-        return refuse("il est tronqué dans la grille " + std::to_string(n));
+    if (kRecordBytes * n + kGridBytes > length) return refuse("il est tronqué dans la grille " + std::to_string(n));
 
     auto dialog = progress().open();
     dialog->setCaption("Chargement d'un jeu");
@@ -125,27 +143,37 @@ bool game::loadFile(const std::string& fullName) {
     dialog->setCancelMark("0");
 
     // The grids go to a list of their own: a refused file or a cancel leaves the
-    // game as it was before the load.
+    // game as it was before the load. The file is read a piece at a time.
     std::vector<gameComb> read;
     read.reserve(n);
-    const unsigned char* p = bytes->data() + kRecordBytes;
-    for (std::size_t k = 1; k <= n; ++k, p += kRecordBytes) {
-        if (k % kPollStep == 0) {
-            events().processEvents();
-            if (dialog->cancelMark() == "1") return false;
-            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(k));
-        }
-        std::array<std::int16_t, 6> nums;
-        int sum = 0;
-        for (std::size_t t = 0; t < 6; ++t) {
-            nums[t] = readI16(p + 2 * t);
-            sum += nums[t];
-        }
-        if (const std::string fault = gridFault(nums, k); !fault.empty()) {
+    files::Bytes piece(kPollStep * kRecordBytes);
+    for (std::size_t first = 1; first <= n; first += kPollStep) {
+        const std::size_t count = std::min(kPollStep, n - first + 1);
+        const std::size_t bytes = std::min(count * kRecordBytes, length - first * kRecordBytes);
+        if (std::fread(piece.data(), 1, bytes, f.get()) != bytes) {
             dialog.reset();
-            return refuse(fault);
+            showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+            return false;
         }
-        read.push_back(gameComb::make(nums, static_cast<std::int16_t>(sum)));  // the stored sum is not used
+        const unsigned char* p = piece.data();
+        for (std::size_t k = first; k < first + count; ++k, p += kRecordBytes) {
+            if (k % kPollStep == 0) {
+                events().processEvents();
+                if (dialog->cancelMark() == "1") return false;
+                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(k));
+            }
+            std::array<std::int16_t, 6> nums;
+            int sum = 0;
+            for (std::size_t t = 0; t < 6; ++t) {
+                nums[t] = readI16(p + 2 * t);
+                sum += nums[t];
+            }
+            if (const std::string fault = gridFault(nums, k); !fault.empty()) {
+                dialog.reset();
+                return refuse(fault);
+            }
+            read.push_back(gameComb::make(nums, static_cast<std::int16_t>(sum)));  // the stored sum is not used
+        }
     }
     dialog.reset();
     grids_.insert(grids_.end(), read.begin(), read.end());

@@ -235,8 +235,10 @@ void countKeys(const std::uint64_t* grids, std::size_t n, const DrawMask* draws,
     countKeysWith(bestIsa(), grids, n, draws, nd, counts);
 }
 
-void countKeysReference(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
-                        std::uint32_t* counts) {
+namespace {
+
+inline void referenceLoop(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
+                          std::uint32_t* counts) {
     for (std::size_t d = 0; d < nd; ++d) {
         std::uint32_t* row = counts + d * kKeys;
         for (std::size_t i = 0; i < n; ++i) {
@@ -245,6 +247,21 @@ void countKeysReference(const std::uint64_t* grids, std::size_t n, const DrawMas
             ++row[2 * m + c];
         }
     }
+}
+
+__attribute__((target("popcnt"))) void referencePopcnt(const std::uint64_t* grids, std::size_t n,
+                                                       const DrawMask* draws, std::size_t nd, std::uint32_t* counts) {
+    referenceLoop(grids, n, draws, nd, counts);
+}
+
+}  // namespace
+
+void countKeysReference(const std::uint64_t* grids, std::size_t n, const DrawMask* draws, std::size_t nd,
+                        std::uint32_t* counts) {
+    if (bestIsa() >= Isa::popcnt)
+        referencePopcnt(grids, n, draws, nd, counts);
+    else
+        referenceLoop(grids, n, draws, nd, counts);
 }
 
 }  // namespace qv::verifyKernel

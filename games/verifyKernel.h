@@ -31,7 +31,8 @@ void countKeys(const std::uint64_t* grids, std::size_t nGrids, const DrawMask* d
 // The same with a chosen instruction set (which the processor must offer).
 void countKeysWith(Isa isa, const std::uint64_t* grids, std::size_t nGrids, const DrawMask* draws,
                    std::size_t nDraws, std::uint32_t* counts);
-// The plain reference: one std::popcount and one histogram increment per grid and draw.
+// The plain reference: one std::popcount and one histogram increment per grid and draw
+// (with the processor's population count instruction when it has one).
 void countKeysReference(const std::uint64_t* grids, std::size_t nGrids, const DrawMask* draws, std::size_t nDraws,
                         std::uint32_t* counts);
 
