@@ -3,6 +3,7 @@
 #include "core/printing/modPrinter.h"
 #include "games/game.h"
 #include "ui/printing/PreviewCanvas.h"
+#include "ui/windows/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,14 +19,6 @@
 
 namespace qv::ui {
 namespace {
-
-// Places a control at its design position, given in twips.
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    if (name) widget->setObjectName(name);
-    widget->setGeometry(left / 15, top / 15, width / 15, height / 15);
-    return widget;
-}
 
 constexpr std::int32_t kGridsPerPage = 8;
 // The slip of eight grids is 153 mm wide and 52 mm high; one more millimetre around it.
