@@ -1,23 +1,18 @@
 #include "core/gridConfig.h"
 
 #include "core/appState.h"
+#include "core/platform/blanks.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* kSection = "grille";
 
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 void gridConfig::load() {
     const ProfileFile settings = settingsFile();
-    monneyUnit_ = trimBlanks(settings.getString(kSection, "unite_monnaie", "euro"));
+    monneyUnit_ = std::string(trimBlanks(settings.getString(kSection, "unite_monnaie", "euro")));
     price_ = static_cast<float>(settings.getNumber(kSection, "prix_grille", 0.6));
 }
 

@@ -1,5 +1,6 @@
 #include "core/draws/dbComb.h"
 
+#include "core/platform/blanks.h"
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
 #include "core/selector.h"
@@ -10,12 +11,6 @@
 
 namespace qv {
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // Cuts a line at each ";": a last ";" adds no empty field, two in a row give one.
 void splitFields(std::string_view line, std::vector<std::string_view>& fields) {

@@ -3,6 +3,7 @@
 #include "core/draws/fdjLineReader.h"
 #include "core/errors.h"
 #include "core/modFileSelector.h"
+#include "core/platform/blanks.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
 #include "core/services/services.h"
@@ -50,9 +51,7 @@ void dbCombs::readFdjHeader(std::string_view line, FdjColumns& col, int n) {
     std::int16_t position = 0;
     auto take = [&](std::string_view name) {
         ++position;
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        std::string upper(name);
+        std::string upper(trimBlanks(name));
         for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (std::size_t k = 1; k < kColumnNames.size(); ++k)
             if (upper == kColumnNames[k]) col[k] = position;
@@ -77,7 +76,9 @@ bool dbCombs::importFdjPath(const std::string& path) {
         showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + path);
         return false;
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // A file saved by a text editor as UTF-8 may start with a byte order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const Snapshot before = snapshot();
     auto dialog = progress().open();
     // Every way out but a written database closes the dialog and puts the draws back.
@@ -129,19 +130,20 @@ bool dbCombs::importFdjPath(const std::string& path) {
     }
     sort();
 
-    // Second phase: of the draws of one day and draw of the day, the one the sort put first stays.
+    // Second phase: of the draws of one day and draw of the day, the one the sort
+    // put first stays. One pass moves the survivors up in place.
     dialog->setInfo("elimination des doublons...");
     dialog->setBarVisible(ProgressBarId::Inner, false);
     dialog->setBarRange(ProgressBarId::Main, 1, std::max(Count(), 2));
-    for (std::int32_t i = 1; i < Count();) {
-        const dbComb& a = Item(i);
-        const dbComb& b = Item(i + 1);
-        if (a.day == b.day && a.id == b.id) draws_.erase(draws_.begin() + i);
-        else ++i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < draws_.size(); ++i) {
+        if (kept == 0 || draws_[kept - 1]->day != draws_[i]->day || draws_[kept - 1]->id != draws_[i]->id)
+            std::swap(draws_[kept++], draws_[i]);
         events().processEvents();
         if (cancelled(*dialog)) return giveUp(nullptr);
-        dialog->setBarValue(ProgressBarId::Main, i);
+        dialog->setBarValue(ProgressBarId::Main, static_cast<double>(i + 1));
     }
+    draws_.resize(kept);
     dialog.reset();
     if (!save()) {
         restore(before);

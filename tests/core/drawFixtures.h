@@ -36,7 +36,7 @@ inline std::string resultsFile(const std::vector<Draw>& newestFirst, const std::
         "NOMBRE_DE_GAGNANT_AU_RANG2;RAPPORT_DU_RANG2;" + eol;
     int number = 2008100;
     for (const auto& d : newestFirst) {
-        char date[9];
+        char date[16];
         std::snprintf(date, sizeof date, "%04d%02d%02d", d.y % 10000, d.m % 100, d.d % 100);
         text += std::to_string(number--) + ";" + std::to_string(d.id) + ";SA;" + date + ";20090101;";
         for (int n : d.nums) text += std::to_string(n) + ";";

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -24,7 +25,9 @@ QWidget* findMainWindow() {
     return nullptr;
 }
 
-frmProgress::frmProgress(QWidget* parent) : QDialog(parent ? parent : findMainWindow()) {
+// The dialog is a window of its own, not a child of the main window: disabling the
+// main window would disable its children too, and with them the Cancel button.
+frmProgress::frmProgress(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProgress");
     setWindowTitle("Calcul en cours...");
     setModal(false);
@@ -52,6 +55,9 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent ? parent : findMainWi
     if (QWidget* main = findMainWindow()) {
         main->setEnabled(false);
         disabledMainWindow_ = main;
+        // Kept above the main window by the window system all the same.
+        winId();
+        if (windowHandle() && main->windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
     }
     show();
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -36,6 +37,8 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
 
     mvwDate_ = new QCalendarWidget;
     mvwDate_->setObjectName("mvwDate");
+    mvwDate_->setLocale(QLocale(QLocale::French, QLocale::France));  // French month and day names
+    mvwDate_->setFirstDayOfWeek(Qt::Monday);
     mvwDate_->setMinimumDate(QDate(1753, 1, 1));
     mvwDate_->setMaximumDate(QDate(9999, 12, 31));
     mvwDate_->setSelectedDate(toQDate(initial.date));

@@ -1,0 +1,170 @@
+// Adding, correcting, removing and sorting draws; the draw record itself.
+#include "drawFixtures.h"
+#include "core/errors.h"
+#include "support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::test {
+namespace {
+
+class DrawEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initIdentity();
+        pointAt(db, folder);
+        folder.write("tirages.dbl", dblBytes({{2004, 1, 3, 1, {5, 12, 23, 34, 41, 45, 7}},
+                                              {2004, 1, 7, 2, {1, 2, 3, 4, 5, 6, 7}}}));
+        db.load();
+    }
+    std::string file() const { return folder.read("tirages.dbl"); }
+    TempFolder folder;
+    FakeServices services;
+    dbCombs db;
+};
+
+TEST_F(DrawEdit, ANewDrawIsAppendedAndWritten) {
+    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{41, 3, 18, 7, 29, 33, 12});
+    services.prompts.dateAnswers.push_back(DrawDate{day(2003, 12, 31), 2});
+    db.AddNewDBComb();
+    ASSERT_EQ(services.prompts.numberRequests.size(), 1u);
+    EXPECT_EQ(services.prompts.numberRequests[0].minCount, 7);
+    EXPECT_EQ(services.prompts.numberRequests[0].maxCount, 7);
+    ASSERT_EQ(services.prompts.dateRequests.size(), 1u);
+    EXPECT_EQ(services.prompts.dateRequests[0].date, oledate::today());
+    EXPECT_EQ(services.prompts.dateRequests[0].drawOfDay, 1);
+    // Earlier than the last draw, it still goes to the end, numbers in the order picked.
+    ASSERT_EQ(db.Count(), 3);
+    EXPECT_EQ(db.exportLines()[3], "31/12/2003;2;41;3;18;7;29;33;12");
+    EXPECT_EQ(db.Item(3).comb().sum, 131);
+    EXPECT_EQ(db.Item(3).comb().sumtot, 143);
+    dbCombs fromFile;
+    pointAt(fromFile, folder);
+    fromFile.load();
+    EXPECT_EQ(fromFile.exportLines(), db.exportLines());
+}
+
+TEST_F(DrawEdit, ANewDrawCancelledInEitherDialogAddsNothing) {
+    const std::string before = file();
+    db.AddNewDBComb();  // the number selector cancelled
+    EXPECT_TRUE(services.prompts.dateRequests.empty());
+    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7});
+    db.AddNewDBComb();  // the date dialog closed without a date
+    EXPECT_EQ(services.prompts.dateRequests.size(), 1u);
+    EXPECT_EQ(db.Count(), 2);
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(DrawEdit, CorrectingStartsFromTheDrawsOwnNumbersDateAndDrawOfTheDay) {
+    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{5, 12, 23, 34, 41, 44, 7});
+    services.prompts.dateAnswers.push_back(DrawDate{day(2004, 1, 3), 1});
+    db.modify(1);
+    EXPECT_EQ(services.prompts.numberRequests[0].preset, (std::vector<std::int16_t>{5, 12, 23, 34, 41, 45, 7}));
+    ASSERT_EQ(services.prompts.dateRequests.size(), 1u);
+    EXPECT_EQ(services.prompts.dateRequests[0].date, day(2004, 1, 3));
+    EXPECT_EQ(services.prompts.dateRequests[0].drawOfDay, 1);
+    EXPECT_EQ(db.exportLines()[1], "03/01/2004;1;5;12;23;34;41;44;7");
+}
+
+TEST_F(DrawEdit, ACorrectedDateSortsTheDrawIntoPlace) {
+    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{5, 12, 23, 34, 41, 45, 7});
+    services.prompts.dateAnswers.push_back(DrawDate{day(2004, 1, 10), 1});
+    db.modify(1);
+    EXPECT_EQ(db.Item(2).day, day(2004, 1, 10));
+    dbCombs fromFile;
+    pointAt(fromFile, folder);
+    fromFile.load();
+    EXPECT_EQ(fromFile.exportLines(), db.exportLines());
+}
+
+TEST_F(DrawEdit, ACorrectionLeftWithoutADateChangesNothing) {
+    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 8, 9});
+    const auto before = db.exportLines();
+    db.modify(2);
+    EXPECT_EQ(db.exportLines(), before);
+}
+
+TEST_F(DrawEdit, RemovingADrawWritesTheFile) {
+    db.Remove(1);
+    dbCombs fromFile;
+    pointAt(fromFile, folder);
+    fromFile.load();
+    ASSERT_EQ(fromFile.Count(), 1);
+    EXPECT_EQ(fromFile.Item(1).day, day(2004, 1, 7));
+    EXPECT_THROW(db.Remove(2), SystemError);
+    EXPECT_THROW(db.Item(0), SystemError);
+}
+
+TEST_F(DrawEdit, ClearLeavesTheFileAlone) {
+    const std::string before = file();
+    db.clear();
+    EXPECT_EQ(db.Count(), 0);
+    db.sort();
+    EXPECT_EQ(file(), before);
+}
+
+// Sorting by (day, draw of the day).
+std::vector<std::pair<double, int>> keys(const dbCombs& db) {
+    std::vector<std::pair<double, int>> k;
+    for (const dbComb& d : db) k.emplace_back(d.day, d.id);
+    return k;
+}
+
+TEST(DrawSort, OrdersByDayThenDrawOfTheDay) {
+    dbCombs db;
+    lotoComb none;
+    for (auto [d, id] : std::vector<std::pair<int, int>>{{3, 1}, {1, 2}, {1, 1}, {2, 1}})
+        db.Add(day(2004, 1, d), static_cast<std::int16_t>(id), none, false);
+    db.sort();
+    EXPECT_EQ(keys(db), (std::vector<std::pair<double, int>>{
+                            {day(2004, 1, 1), 1}, {day(2004, 1, 1), 2}, {day(2004, 1, 2), 1}, {day(2004, 1, 3), 1}}));
+}
+
+TEST(DrawSort, DrawsFollowedByTheirReverseComeOutInAdjacentPairs) {
+    dbCombs db;
+    lotoComb none;
+    for (int d = 1; d <= 9; ++d) db.Add(day(2004, 2, d), 1, none, false);
+    for (int d = 9; d >= 1; --d) db.Add(day(2004, 2, d), 1, none, false);
+    db.sort();
+    ASSERT_EQ(db.Count(), 18);
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(db.Item(i).day, day(2004, 2, (i + 1) / 2));
+}
+
+TEST(DrawRecord, CountsEvenNumbers) {
+    dbComb d;
+    const std::int16_t nums[] = {2, 4, 7, 9, 11, 20};
+    for (int i = 1; i <= 6; ++i) d.comb().setNum(i, nums[i - 1]);
+    d.comb().compl_ = 30;
+    EXPECT_EQ(d.countPair(1), 4);
+    EXPECT_EQ(d.countPair(0), 3);
+    EXPECT_EQ(d.countPair(-1), 3);
+}
+
+TEST(DrawRecord, LaterMeansALaterDayOrTheSecondDrawOfTheDay) {
+    dbComb first, second;
+    first.day = second.day = day(2004, 1, 3);
+    first.id = 1;
+    second.id = 2;
+    EXPECT_TRUE(second.isGreater(first));
+    EXPECT_FALSE(first.isGreater(second));
+    EXPECT_FALSE(first.isGreater(first));
+    second.day -= 1;
+    EXPECT_TRUE(first.isGreater(second));
+}
+
+TEST(DrawRecord, ReadsALineThroughTheColumnTable) {
+    dbComb d;
+    const FdjColumns col = {0, 3, 4, 5, 6, 7, 8, 9, 1, 2};
+    ASSERT_EQ(d.fromString("20040103;1;5; 12 ;23;34;41;45;7", col), DrawFault::none);
+    EXPECT_EQ(d.day, day(2004, 1, 3));
+    EXPECT_EQ(d.id, 1);
+    EXPECT_EQ(d.comb().num(2), 12);
+    EXPECT_EQ(d.comb().sum, 160);
+    EXPECT_EQ(d.comb().sumtot, 167);
+    EXPECT_EQ(d.fromString("20040103;1;5;;23;34;41;45;7", col), DrawFault::none);
+    EXPECT_EQ(d.comb().num(2), 0);  // an empty field reads 0 ...
+    EXPECT_EQ(d.check(), DrawFault::badNumbers);  // ... which no draw holds
+}
+
+}  // namespace
+}  // namespace qv::test

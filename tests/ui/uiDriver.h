@@ -1,0 +1,29 @@
+#pragma once
+// Drives a window that a modal call is about to show: once a visible top-level
+// widget of the given object name exists, the action runs on it (inside the
+// dialog's own event loop).
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace qv::test {
+
+inline QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+// `ready` may hold the action back until the window reached a given state.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
+                      std::function<bool(QWidget*)> ready = nullptr, int triesLeft = 2000) {
+    QTimer::singleShot(1, [=] {
+        QWidget* w = visibleWindow(name);
+        if (w && (!ready || ready(w))) action(w);
+        else if (triesLeft > 0) whenShown(name, action, ready, triesLeft - 1);
+    });
+}
+
+}  // namespace qv::test
