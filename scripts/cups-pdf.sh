@@ -18,6 +18,8 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   exit 0
 fi
 if ! lpstat -p "$queue" >/dev/null 2>&1; then
-  lpadmin -p "$queue" -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E || echo "cups-pdf.sh: could not add $queue"
+  lpadmin -p "$queue" -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null || echo "cups-pdf.sh: could not add $queue"
 fi
+# The PDF-to-PostScript step through cairo keeps the texts readable in the PDF files.
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
 exit 0

@@ -4,10 +4,12 @@
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/platform/cp1252.h"
+#include "core/platform/numtext.h"
 #include "core/services/services.h"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,11 @@ PrinterSettings& settings() {
     return current;
 }
 
+float readOffset(std::string_view text) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(numtext::leadingNumber(text), -kLargest, kLargest));
+}
+
 bool sameDeviceName(const std::string& a, const std::string& b) {
     return upperCase(trimmed(a)) == upperCase(trimmed(b));
 }
@@ -74,8 +81,8 @@ void initPrinter() {
     s.printDirectionNames = {"GAUCHE", "DROITE", "HAUT", "BAS"};
     const ProfileFile ini = settingsFile();
     const std::string wanted = trimmed(ini.getString(kSection, "imprimante", "no_printer"));
-    s.printOffsetX = static_cast<float>(ini.getNumber(kSection, "offset_X", 0));
-    s.printOffsetY = static_cast<float>(ini.getNumber(kSection, "offset_Y", 0));
+    s.printOffsetX = readOffset(ini.getString(kSection, "offset_X", "0."));
+    s.printOffsetY = readOffset(ini.getString(kSection, "offset_Y", "0."));
 
     std::string direction = upperCase(trimmed(ini.getString(kSection, "Direction", "haut")));
     if (!direction.empty() && direction.back() == '\0') direction.pop_back();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv::modPrinter {
 
@@ -41,6 +42,10 @@ void releasePrinter();
 void printHeader();
 // The calibration page: the two slip frames of a plain sheet.
 void printCanvas();
+
+// An offset typed or read from the settings: the leading number of the text ("."
+// as decimal point, 0 when there is none) as a 4-byte float, held to the float range.
+float readOffset(std::string_view text);
 
 // Device names compared as the system lists them: blanks around and letter case ignored.
 bool sameDeviceName(const std::string& a, const std::string& b);

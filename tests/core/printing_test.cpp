@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"Direction=HAUT\r\n", 0, 0, 2, ""},
                       SettingsCase{"Direction=haut2\r\n", 0, 0, 2, "HAUT2"},
                       SettingsCase{"offset_X=12.5mm\r\noffset_Y=-.5\r\n", 12.5f, -0.5f, 2, ""},
-                      SettingsCase{"offset_X=abc\r\noffset_Y= 3\r\n", 0, 3, 2, ""}));
+                      SettingsCase{"offset_X=abc\r\noffset_Y= 3\r\n", 0, 3, 2, ""},
+                      SettingsCase{"offset_X=1e50\r\noffset_Y=-1e300\r\n", std::numeric_limits<float>::max(),
+                                   -std::numeric_limits<float>::max(), 2, ""}));
 
 TEST_F(PrintingTest, AnEmptyDirectionIsAnError) {
     writeIni("[impression]\r\nDirection=\r\n");

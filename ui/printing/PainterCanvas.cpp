@@ -35,7 +35,6 @@ QPainter* PainterCanvas::painter() {
         beginDocument();
         auto p = std::make_unique<QPainter>();
         if (!p->begin(&device())) return nullptr;
-        p->setRenderHint(QPainter::Antialiasing, true);
         p->setFont(qtFont());
         painter_ = std::move(p);
         pagePending_ = false;
@@ -57,7 +56,7 @@ QPen PainterCanvas::pen() const {
 void PainterCanvas::printLine(const std::string& text) {
     const double height = lineHeightMm();
     // A line that would run past the bottom of the page goes on the next one.
-    if (y_ > 0 && y_ + height > pageHeight()) {
+    if (breaksPages() && y_ > 0 && y_ + height > pageHeight()) {
         newPage();
         y_ = 0;
     }

@@ -12,6 +12,7 @@
 
 namespace qv::ui {
 
+// A derived class ends the document in its destructor, while its device still exists.
 class PainterCanvas : public Canvas {
 public:
     ~PainterCanvas() override;
@@ -44,6 +45,9 @@ protected:
     virtual bool startNextPage() = 0;
     // Called once the painter has ended.
     virtual void documentEnded() {}
+    // Whether a line that runs past the bottom goes on a new page (a printer) or is
+    // cut off (a picture).
+    virtual bool breaksPages() const { return true; }
     // Called after each drawing on the device.
     virtual void drawn() {}
     // The thinnest line the device shows, in mm.

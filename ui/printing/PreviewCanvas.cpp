@@ -14,6 +14,8 @@ PreviewCanvas::PreviewCanvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+PreviewCanvas::~PreviewCanvas() { PainterCanvas::endDocument(); }
+
 void PreviewCanvas::setScale(double pixelsPerMm) {
     if (pixelsPerMm <= 0) return;
     if (drawing()) PainterCanvas::endDocument();
@@ -52,12 +54,21 @@ void PreviewCanvas::paintEvent(QPaintEvent* event) {
     p.drawImage(event->rect(), image_, event->rect());
 }
 
+QPaintDevice& PreviewCanvas::device() {
+    // A widget resized while hidden gets its resize event only when shown.
+    if (!drawing()) fitPicture(size());
+    return image_;
+}
+
 void PreviewCanvas::resizeEvent(QResizeEvent* event) {
-    // The picture follows the widget's size and keeps what it already shows.
-    const QSize size = event->size().expandedTo(QSize(1, 1));
+    if (drawing()) PainterCanvas::endDocument();
+    fitPicture(event->size());
+    QWidget::resizeEvent(event);
+}
+
+void PreviewCanvas::fitPicture(QSize size) {
+    size = size.expandedTo(QSize(1, 1));
     if (size == image_.size()) return;
-    const bool wasDrawing = drawing();
-    if (wasDrawing) PainterCanvas::endDocument();
     QImage resized(size, QImage::Format_RGB32);
     resized.fill(Qt::white);
     {
@@ -66,7 +77,6 @@ void PreviewCanvas::resizeEvent(QResizeEvent* event) {
     }
     image_ = resized;
     matchResolution();
-    QWidget::resizeEvent(event);
 }
 
 }  // namespace qv::ui

@@ -1,10 +1,13 @@
 #pragma once
 // The on-screen preview surface: a picture in millimetres that keeps what was drawn
-// on it and repaints itself. A new page clears it; clear() empties it.
+// on it and repaints itself. A new page clears it; clear() empties it; text running
+// past its bottom is cut off.
 #include "ui/printing/PainterCanvas.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qv::ui {
 
@@ -12,6 +15,7 @@ class PreviewCanvas final : public QWidget, public PainterCanvas {
     Q_OBJECT
 public:
     explicit PreviewCanvas(QWidget* parent = nullptr);
+    ~PreviewCanvas() override;
     using PainterCanvas::font;
     using PainterCanvas::setFont;
 
@@ -20,17 +24,18 @@ public:
     double scale() const { return scale_; }
     const QImage& picture() const { return image_; }
 
-    double pageWidth() const override { return image_.width() / scale_; }
-    double pageHeight() const override { return image_.height() / scale_; }
+    double pageWidth() const override { return std::max(1, width()) / scale_; }
+    double pageHeight() const override { return std::max(1, height()) / scale_; }
     void clear() override;
     void endDocument() override;
 
 protected:
-    QPaintDevice& device() override { return image_; }
+    QPaintDevice& device() override;
     double pixelsPerMm() const override { return scale_; }
     bool startNextPage() override;
     double minimumLineWidthMm() const override { return 1.0 / scale_; }
     void drawn() override { update(); }
+    bool breaksPages() const override { return false; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +43,8 @@ protected:
 private:
     // Fonts are sized in points: the picture's resolution follows the scale.
     void matchResolution();
+    // Makes the picture the widget's size, keeping what it shows.
+    void fitPicture(QSize size);
     QImage image_;
     double scale_;
 };

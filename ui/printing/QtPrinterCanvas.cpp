@@ -14,6 +14,8 @@ QtPrinterCanvas::QtPrinterCanvas() : printer_(QPrinter::HighResolution) {
     printer_.setDocName("Quorvante");
 }
 
+QtPrinterCanvas::~QtPrinterCanvas() { endDocument(); }
+
 std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPrinter(const std::string& deviceName) {
     std::unique_ptr<QtPrinterCanvas> canvas(new QtPrinterCanvas);
     const QString name = deviceName.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(deviceName);

@@ -5,7 +5,6 @@
 #include "ui/printing/PainterCanvas.h"
 
 #include <QPrinter>
-#include <QString>
 
 namespace qv::ui {
 
@@ -14,9 +13,9 @@ public:
     // deviceName "" prints on the system's default printer.
     static std::unique_ptr<QtPrinterCanvas> forPrinter(const std::string& deviceName);
     static std::unique_ptr<QtPrinterCanvas> forPdfFile(const std::string& path);
+    // A document still open is sent to the printer.
+    ~QtPrinterCanvas() override;
 
-    // The title the print system gives the job.
-    void setDocumentName(const QString& name) { printer_.setDocName(name); }
     int documentsSent() const { return documentsSent_; }
 
     double pageWidth() const override;

@@ -1,5 +1,6 @@
 #include "ui/services/QtServices.h"
 
+#include "core/printing/modPrinter.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmPrintGridPreview.h"
@@ -136,7 +137,12 @@ std::vector<std::string> QtPrinters::installedPrinters() {
     return names;
 }
 
-std::string QtPrinters::defaultPrinter() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+// A print system may have printers and no default one: the first printer stands in for it.
+std::string QtPrinters::defaultPrinter() {
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) name = QPrinterInfo::availablePrinterNames().value(0);
+    return name.toStdString();
+}
 
 std::unique_ptr<Canvas> QtPrinters::openPrinter(const std::string& deviceName) {
     return QtPrinterCanvas::forPrinter(deviceName);
@@ -172,6 +178,8 @@ void QtSplash::close() {
 }
 
 QtServices::QtServices() { installedServices() = services(); }
+
+QtServices::~QtServices() { modPrinter::releasePrinter(); }
 
 Services QtServices::services() {
     Services s = installedServices();

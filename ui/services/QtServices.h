@@ -71,6 +71,8 @@ private:
 class QtServices {
 public:
     QtServices();
+    // Sends a printout still open and closes the printer while the window system lives.
+    ~QtServices();
     Services services();
 
     QtMessages messages;

@@ -36,9 +36,10 @@ frmPrint::frmPrint(const PrinterSettingsView& current, QWidget* parent) : QDialo
     const char* directionNames[] = {"optPrintDir0", "optPrintDir1", "optPrintDir2", "optPrintDir3"};
     const char* directionTexts[] = {"Impression par la gauche", "Impression par la droite", "Impression par le haut",
                                     "Impression par le bas"};
+    // The options take the frame's width: the platform's font is wider than the design's.
     for (int i = 0; i < 4; ++i)
         optPrintDir_[static_cast<std::size_t>(i)] = place(new QRadioButton(directionTexts[i], frmPrintDirection),
-                                                          directionNames[i], 180, 300 + 300 * i, 2355, 315);
+                                                          directionNames[i], 180, 300 + 300 * i, 4455, 315);
 
     auto* frameOffsets = place(new QGroupBox("Paramètres pour l'impression des grilles", this), "frameOffsets", 60,
                                2100, 4755, 855);
@@ -82,8 +83,8 @@ frmPrint::frmPrint(const PrinterSettingsView& current, QWidget* parent) : QDialo
 void frmPrint::accept() {
     if (!cmdOK_->isEnabled()) return;
     tag_ = "1";
-    choice_.offsetX = static_cast<float>(numtext::leadingNumber(txtOffsetX_->text().toStdString()));
-    choice_.offsetY = static_cast<float>(numtext::leadingNumber(txtOffsetY_->text().toStdString()));
+    choice_.offsetX = modPrinter::readOffset(txtOffsetX_->text().toStdString());
+    choice_.offsetY = modPrinter::readOffset(txtOffsetY_->text().toStdString());
     for (std::size_t i = 0; i < optPrintDir_.size(); ++i) {
         if (optPrintDir_[i]->isChecked()) {
             choice_.direction = static_cast<std::int16_t>(i);
