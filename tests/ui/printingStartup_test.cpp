@@ -1,4 +1,5 @@
-// The printing settings are read by their own start-up step, right after the binomial table.
+// The printing settings are read by their own start-up step, after the binomial table
+// and the game definitions, right before the grid price settings.
 #include "app/startupSteps.h"
 #include "core/appState.h"
 #include "core/printing/modPrinter.h"
@@ -19,7 +20,9 @@ TEST(PrintingStartupTest, StepReadsThePrintingSettings) {
     });
     ASSERT_NE(step, steps.end());
     ASSERT_NE(step, steps.begin());
-    EXPECT_EQ(std::prev(step)->logLine, "modMain.Main: Précalcul des Cnk");
+    EXPECT_EQ(steps.front().logLine, "modMain.Main: Précalcul des Cnk");
+    ASSERT_NE(std::next(step), steps.end());
+    EXPECT_EQ(std::next(step)->logLine, "modMain.Main: Initialisation des paramètres de grille");
     EXPECT_TRUE(step->eventsBefore);
 
     test::FakeServices fakes;
