@@ -51,6 +51,12 @@ TEST_F(VerifyTest, EachGridWinsTheRankOfItsMatches) {
     }
 }
 
+TEST_F(VerifyTest, ADrawRepeatingItsComplementaryNumberGivesNoRankTwelve) {
+    game g = test::gameOf({{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}});
+    const gameResult r = g.verify(draw({1, 2, 3, 4, 5, 6}, 6));
+    for (int k = 1; k <= 11; ++k) EXPECT_EQ(r.nWin(k), k == 9 ? 1 : 0) << k;  // only the second grid wins
+}
+
 TEST_F(VerifyTest, AmountsArePayoutTimesWinsInSinglePrecision) {
     for (int k = 0; k < 11; ++k) curRapport().setValue(static_cast<std::int16_t>(k), 0.1f * static_cast<float>(k + 1));
     game g = test::gameOf({{1, 2, 3, 4, 5, 6}, {1, 2, 7, 8, 9, 10}, {1, 2, 11, 12, 13, 14}});
