@@ -215,8 +215,7 @@ TEST_F(PreviewTest, AGameGoesToPdfAsAListAndOnPlainPaperThroughThePreview) {
         currentGame().PrintGameGridCanvas();
         modPrinter::releasePrinter();
     }
-    if (tool("pdfinfo", {"-v"}).isNull() && QProcess::execute("pdfinfo", {"-v"}) < 0)
-        GTEST_SKIP() << "pdfinfo is not installed";
+    if (QProcess::execute("pdfinfo", {"-v"}) < 0) GTEST_SKIP() << "pdfinfo is not installed";
     EXPECT_EQ(pdfPages(slipsPdf), 2);  // three slips, two a sheet
     EXPECT_EQ(pdfPages(listPdf), 1);
     const QString text = tool("pdftotext", {"-layout", QString::fromStdString(listPdf), "-"});
