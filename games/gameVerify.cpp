@@ -72,7 +72,11 @@ void countKeysByRule(const game& g, const lotoComb* draws, std::size_t nd, std::
 // Counts a batch of draws.
 class Counter {
 public:
-    explicit Counter(const game& g) : game_(g), masks_ok_(gridMasks(g, masks_)) {}
+    explicit Counter(const game& g) : game_(g), masks_ok_(gridMasks(g, masks_)) {
+        if (masks_ok_) slices_ = verifyKernel::GridSlices(masks_.data(), masks_.size());
+        masks_.clear();
+        masks_.shrink_to_fit();
+    }
 
     void count(const lotoComb* draws, std::size_t nd, std::vector<std::uint32_t>& counts) {
         counts.assign(nd * kKeys, 0);
@@ -82,13 +86,14 @@ public:
         }
         drawMasks_.resize(nd);
         for (std::size_t d = 0; d < nd; ++d) drawMasks_[d] = drawMask(draws[d]);
-        verifyKernel::countKeys(masks_.data(), masks_.size(), drawMasks_.data(), nd, counts.data());
+        slices_.count(drawMasks_.data(), nd, counts.data());
     }
 
 private:
     const game& game_;
     std::vector<std::uint64_t> masks_;
     bool masks_ok_;
+    verifyKernel::GridSlices slices_;
     std::vector<DrawMask> drawMasks_;
 };
 

@@ -82,7 +82,7 @@ TEST_F(VerifyTest, AGridThatIsNotSixDifferentNumbersIsCountedByTheRule) {
 
 TEST_F(VerifyTest, KernelsAgreeWithThePlainLoop) {
     std::mt19937 random(7);
-    std::vector<std::uint64_t> grids(1000 + 13);  // a tail that fills no vector
+    std::vector<std::uint64_t> grids(512 * 40 + 13);  // more than one chunk of blocks, a part block
     auto numbers = [&random](int count) {
         std::uint64_t m = 0;
         while (std::popcount(m) < count) m |= std::uint64_t{1} << (1 + random() % 49);
@@ -102,7 +102,7 @@ TEST_F(VerifyTest, KernelsAgreeWithThePlainLoop) {
     for (const auto isa : {verifyKernel::Isa::generic, verifyKernel::Isa::popcnt, verifyKernel::Isa::avx2, verifyKernel::Isa::avx512}) {
         if (isa > verifyKernel::bestIsa()) continue;
         std::vector<std::uint32_t> counts(expected.size());
-        verifyKernel::countKeysWith(isa, grids.data(), grids.size(), draws.data(), draws.size(), counts.data());
+        verifyKernel::GridSlices(grids.data(), grids.size()).countWith(isa, draws.data(), draws.size(), counts.data());
         EXPECT_EQ(counts, expected) << verifyKernel::isaName(isa);
     }
 }
