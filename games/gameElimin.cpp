@@ -57,38 +57,54 @@ bool listed(const gameComb& g, const eliminator& e) {
     return false;
 }
 
+// The text each eliminator shows while it runs: before and after its value (no value
+// when `after` is null). The sum tests (3 and 4) run on marked grids too.
 struct Filter {
-    Test test;
-    bool marksAll;  // the sum tests run on marked grids too
     const char* before;
     const char* after;
 };
 
 const std::array<Filter, 8> kFilters = {{
-    {groupCount<10>, false, "Combinaisons contenant plus de ", " numéros de la même dizaine."},
-    {groupCount<8>, false, "Combinaisons contenant plus de ", " numéros de la même septaine."},
-    {minSum, true, "Combinaisons dont la somme des numéros est inférieure à ", ""},
-    {maxSum, true, "Combinaisons dont la somme des numéros est supérieure à ", ""},
-    {parity<0>, false, "Combinaisons contenant au moins ", " numéros pairs"},
-    {parity<1>, false, "Combinaisons contenant au moins ", " numéros impairs"},
-    {consecutive, false, "Combinaisons contenant au moins ", " numéros consécutifs"},
-    {listed, false, "Combinaisons contenant au moins l'un des numéros de la liste définie", nullptr},
+    {"Combinaisons contenant plus de ", " numéros de la même dizaine."},
+    {"Combinaisons contenant plus de ", " numéros de la même septaine."},
+    {"Combinaisons dont la somme des numéros est inférieure à ", ""},
+    {"Combinaisons dont la somme des numéros est supérieure à ", ""},
+    {"Combinaisons contenant au moins ", " numéros pairs"},
+    {"Combinaisons contenant au moins ", " numéros impairs"},
+    {"Combinaisons contenant au moins ", " numéros consécutifs"},
+    {"Combinaisons contenant au moins l'un des numéros de la liste définie", nullptr},
 }};
 
-void runFilter(const Filter& f, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks,
-               ProgressDialog& dialog) {
+// One eliminator over the game; the test is a template argument so that it is
+// compiled into the loop.
+template <Test T>
+void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks,
+             ProgressDialog& dialog) {
     dialog.setBarRange(ProgressBarId::Main, 1, static_cast<double>(grids.size() + 1));
     dialog.setBarValue(ProgressBarId::Main, 1);
     const std::size_t n = grids.size();
     for (std::size_t start = 0; start < n; start += kPollStep) {
         const std::size_t stop = std::min(n, start + kPollStep);
         for (std::size_t i = start; i < stop; ++i) {
-            if ((f.marksAll || !marks[i]) && f.test(grids[i], e)) marks[i] = 1;
+            if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
         }
         if (stop % kPollStep == 0) {
             dialog.setBarValue(ProgressBarId::Main, static_cast<double>(stop));
             events().processEvents();
         }
+    }
+}
+
+void runFilter(int k, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks, ProgressDialog& dialog) {
+    switch (k) {
+    case 1: runTest<groupCount<10>>(false, e, grids, marks, dialog); break;
+    case 2: runTest<groupCount<8>>(false, e, grids, marks, dialog); break;
+    case 3: runTest<minSum>(true, e, grids, marks, dialog); break;
+    case 4: runTest<maxSum>(true, e, grids, marks, dialog); break;
+    case 5: runTest<parity<0>>(false, e, grids, marks, dialog); break;
+    case 6: runTest<parity<1>>(false, e, grids, marks, dialog); break;
+    case 7: runTest<consecutive>(false, e, grids, marks, dialog); break;
+    default: runTest<listed>(false, e, grids, marks, dialog); break;
     }
 }
 
@@ -116,7 +132,7 @@ void game::EliminComb() {
         if (e.status == 0) continue;
         const Filter& f = kFilters[static_cast<std::size_t>(k - 1)];
         dialog->setInfo(f.after ? f.before + std::to_string(e.Value) + f.after : std::string(f.before));
-        runFilter(f, e, grids_, marks, *dialog);
+        runFilter(k, e, grids_, marks, *dialog);
         dialog->setBarValue(ProgressBarId::Inner, k + 1);
     }
 
