@@ -1,5 +1,5 @@
 // Verification: the rank each grid wins in a draw, counted for the game and priced
-// with the payout table. The counting runs on bit masks (verifyKernel); a game
+// with the payout table. The counting runs on bit slices (verifyKernel); a game
 // holding a grid that is not six different numbers of 1..49 is counted grid by
 // grid exactly as the rule reads, position by position.
 #include "core/draws/dbCombs.h"
@@ -72,15 +72,15 @@ void countKeysByRule(const game& g, const lotoComb* draws, std::size_t nd, std::
 // Counts a batch of draws.
 class Counter {
 public:
-    explicit Counter(const game& g) : game_(g), masks_ok_(gridMasks(g, masks_)) {
-        if (masks_ok_) slices_ = verifyKernel::GridSlices(masks_.data(), masks_.size());
-        masks_.clear();
-        masks_.shrink_to_fit();
+    explicit Counter(const game& g) : game_(g) {
+        std::vector<std::uint64_t> masks;
+        simple_ = gridMasks(g, masks);
+        if (simple_) slices_ = verifyKernel::GridSlices(masks.data(), masks.size());
     }
 
     void count(const lotoComb* draws, std::size_t nd, std::vector<std::uint32_t>& counts) {
         counts.assign(nd * kKeys, 0);
-        if (!masks_ok_) {
+        if (!simple_) {
             countKeysByRule(game_, draws, nd, counts.data());
             return;
         }
@@ -91,8 +91,7 @@ public:
 
 private:
     const game& game_;
-    std::vector<std::uint64_t> masks_;
-    bool masks_ok_;
+    bool simple_ = false;  // every grid six different numbers of 1..49
     verifyKernel::GridSlices slices_;
     std::vector<DrawMask> drawMasks_;
 };
