@@ -147,6 +147,16 @@ TEST_F(PreviewTest, SubscriptionRemembersItsLengthAndPrintReportsTheChoice) {
     EXPECT_EQ(c.abon, 3);  // "4 Semaines"
 }
 
+TEST_F(PreviewTest, PrinterSettingsOpenOverThePreview) {
+    fakes.printers.installed = {"pdf"};
+    frmPrintGridPreview dialog;
+    dialog.show();
+    clickTool(dialog, 5);
+    EXPECT_EQ(fakes.printers.views.size(), 1u);  // the printer dialog ran
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.tag(), "0");
+}
+
 TEST_F(PreviewTest, CancelAndEscapeLeaveTagZero) {
     frmPrintGridPreview first;
     first.show();
