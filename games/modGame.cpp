@@ -104,7 +104,8 @@ bool addGameDef(const gameDef& source, gameDefList& list) {
     entry.setNCond(source.nCond());
     entry.setNSelect(source.nSelect());
     entry.setNFixed(source.nFixed());
-    entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(""));
+    // Cancel keeps the source's label (empty for a definition just computed).
+    entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(source.label()));
     return true;
 }
 

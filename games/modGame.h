@@ -51,7 +51,7 @@ void initGames();
 // Start-up: lists and loads the user definitions of both settings sections.
 void loadGameDefs();
 // Appends a definition sharing the source's grids and counts, named by the user
-// (Cancel gives an empty label). The caller saves it. Always true.
+// (Cancel keeps the source's label). The caller saves it. Always true.
 bool addGameDef(const gameDef& source, gameDefList& list);
 // Removes user entry i of the list with its key and file, and stores the entries
 // after it again under their new indexes, so keys and files stay without gaps.
