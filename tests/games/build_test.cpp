@@ -3,6 +3,7 @@
 #include "core/modMaths.h"
 #include "gameFixtures.h"
 #include "games/gameDef.h"
+#include "games/modGame.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,21 @@ TEST_F(BuildTest, ADefinitionPlaysItsPositionsOnTheSelection) {
     EXPECT_EQ(fakes.messages.shown[0].text,
               "Vous devez avoir sélectionné exactement 7 numéros pour utiliser ce système de jeu.\r\n"
               "Le calcul est impossible!");
+}
+
+TEST_F(BuildTest, TheBuiltInSixOfTenSystemNeedsExactlyTenNumbers) {
+    modGame::initGames();
+    const gameDef& def = modGame::reducedGames()(1);  // "5 numéros gagnants si 6 sur 10 en 18 grilles"
+    std::vector<std::int16_t> selection{3, 14, 15, 22, 26, 31, 35, 40, 41, 49, 7};
+    game g;
+    for (const std::size_t n : {9u, 11u}) {
+        EXPECT_FALSE(g.computeDefined(def, {selection.begin(), selection.begin() + static_cast<std::ptrdiff_t>(n)}));
+        EXPECT_NE(fakes.messages.shown.back().text.find("exactement 10 numéros"), std::string::npos);
+    }
+    selection.pop_back();
+    EXPECT_TRUE(g.computeDefined(def, selection));
+    EXPECT_EQ(g.Count(), 18);
+    EXPECT_TRUE(std::all_of(g.begin(), g.end(), ascending));
 }
 
 TEST_F(BuildTest, EveryCombinationInLoopOrderEachGridSorted) {
