@@ -6,6 +6,7 @@
 #include "core/modMaths.h"
 #include "core/payout/rapport.h"
 #include "core/printing/modPrinter.h"
+#include "games/eliminators.h"
 #include "games/modGame.h"
 #include "statistics/graphParam.h"
 #include "statistics/modStats.h"
@@ -25,6 +26,7 @@ std::vector<modMain::StartupStep> startupSteps() {
         {"modMain.Main: Initialisation des paramètres de grille", true, [] { curGridConfig().load(); }},
         {"modMain.Main: Chargement en mémoire de la base de données des tirages", true, [] { drawDB().load(); }},
         {"modMain.Main: Chargement du fichier de rapport par défaut", true, [] { curRapport().loadDefFile(); }},
+        {"modMain.Main: Initialisation des éliminateurs", false, [] { curEliminators().init(); }},
         {"modMain.Main: Initialisation des pronostiques", false, [] { modMain::initPronos(); }},
     };
 }

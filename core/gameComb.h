@@ -13,6 +13,14 @@ class gameComb {
 public:
     std::int16_t sum = 0;
 
+    // A grid holding these numbers in this order and this stored sum.
+    static gameComb make(const std::array<std::int16_t, 6>& numbers, std::int16_t storedSum) {
+        gameComb g;
+        g.nums_ = numbers;
+        g.sum = storedSum;
+        return g;
+    }
+
     // Index 1..6; any other index throws std::out_of_range and stores nothing.
     std::int16_t num(int i) const;
     void setNum(int i, std::int16_t value);

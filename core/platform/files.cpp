@@ -27,6 +27,15 @@ std::optional<Bytes> readAll(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     Bytes bytes;
+    // One read for the whole file when its length is known, then whatever follows.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long length = std::ftell(f);
+        std::rewind(f);
+        if (length > 0) {
+            bytes.resize(static_cast<std::size_t>(length));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        }
+    }
     unsigned char buffer[1 << 16];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
@@ -37,21 +46,28 @@ std::optional<Bytes> readAll(const std::string& path) {
 }
 
 bool replaceAtomically(const std::string& path, const void* data, std::size_t size) {
+    return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); });
+}
+
+bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
     const std::string temp = path + ".~new";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::size_t left = size;
     bool ok = true;
-    while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
-        if (w <= 0) {
-            ok = false;
-            break;
+    const PieceWriter write = [fd, &ok](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (ok && size > 0) {
+            const ssize_t w = ::write(fd, p, size);
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            p += w;
+            size -= static_cast<std::size_t>(w);
         }
-        p += w;
-        left -= static_cast<std::size_t>(w);
-    }
+        return ok;
+    };
+    if (!produce(write)) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;

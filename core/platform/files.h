@@ -2,6 +2,7 @@
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ inline bool replaceAtomically(const std::string& path, const Bytes& bytes) {
 inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
 }
+
+// The same for a file written piece by piece: `produce` hands each piece to the writer
+// it receives (which returns false once a write failed) and returns false to give up.
+using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
+bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
 
 // Renames a file (same folder); false on failure.
 bool rename(const std::string& from, const std::string& to);

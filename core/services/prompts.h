@@ -75,4 +75,21 @@ public:
     virtual std::optional<PrinterChoice> selectPrinter(const PrinterSettingsView& current) = 0;
 };
 
+// The slip print preview of the current game: the user pages through its slips,
+// chooses the first and last grid to print and the slip's boxes, then prints or cancels.
+struct SlipChoice {
+    std::int32_t first = 1;  // 1-based positions in the game
+    std::int32_t last = 1;
+    bool wedAndSat = false;  // "Tirage Mercredi et Samedi"
+    bool joker = false;      // "Participation au Joker"
+    std::int16_t abon = 0;   // 0 no subscription, i + 1 for "i + 2 Semaines"
+};
+
+class SlipPreviewPrompt {
+public:
+    virtual ~SlipPreviewPrompt() = default;
+    // Empty when the user cancelled.
+    virtual std::optional<SlipChoice> previewSlips() = 0;
+};
+
 }  // namespace qv

@@ -97,6 +97,11 @@ public:
     void showHelp(const std::string&, HelpCommand, std::int32_t) override {}
 };
 
+class HeadlessSlipPreview final : public SlipPreviewPrompt {
+public:
+    std::optional<SlipChoice> previewSlips() override { return std::nullopt; }
+};
+
 template <typename T, typename Fallback>
 T& pick(T* installed) {
     static Fallback fallback;
@@ -119,6 +124,9 @@ DatePrompt& datePrompt() { return pick<DatePrompt, HeadlessPrompts>(installedSer
 PrinterPrompt& printerPrompt() { return pick<PrinterPrompt, HeadlessPrompts>(installedServices().printers); }
 SplashService& splash() { return pick<SplashService, HeadlessSplash>(installedServices().splash); }
 HelpViewer& helpViewer() { return pick<HelpViewer, HeadlessHelp>(installedServices().help); }
+SlipPreviewPrompt& slipPreview() {
+    return pick<SlipPreviewPrompt, HeadlessSlipPreview>(installedServices().slipPreview);
+}
 
 ScopedServices::ScopedServices(const Services& services) : previous_(installedServices()) {
     installedServices() = services;

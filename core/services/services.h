@@ -24,6 +24,7 @@ struct Services {
     PrinterPrompt* printers = nullptr;
     SplashService* splash = nullptr;
     HelpViewer* help = nullptr;
+    SlipPreviewPrompt* slipPreview = nullptr;
 };
 
 // The installed services, each falling back to its headless form when unset.
@@ -36,6 +37,7 @@ DatePrompt& datePrompt();
 PrinterPrompt& printerPrompt();
 SplashService& splash();
 HelpViewer& helpViewer();
+SlipPreviewPrompt& slipPreview();
 
 Services& installedServices();
 // Installs a set of services and restores the previous set when it goes out of scope.

@@ -102,6 +102,14 @@ std::optional<PrinterChoice> FakePrinters::selectPrinter(const PrinterSettingsVi
 
 FakeServices::FakeServices() : scope_(make()) {}
 
+std::optional<SlipChoice> FakeSlipPreview::previewSlips() {
+    ++shown;
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 Services FakeServices::make() {
     Services s;
     s.messages = &messages;
@@ -112,6 +120,7 @@ Services FakeServices::make() {
     s.dates = &prompts;
     s.printers = &printers;
     s.splash = &splash;
+    s.slipPreview = &slipPreview;
     return s;
 }
 

@@ -94,6 +94,14 @@ public:
     int shows = 0;
 };
 
+// The slip print preview's answers.
+class FakeSlipPreview final : public SlipPreviewPrompt {
+public:
+    std::optional<SlipChoice> previewSlips() override;
+    std::deque<std::optional<SlipChoice>> answers;  // next answers; default: cancelled
+    int shown = 0;
+};
+
 // Installs a full set of fakes for the lifetime of a test.
 class FakeServices {
 public:
@@ -105,6 +113,7 @@ public:
     FakePrompts prompts;
     FakePrinters printers;
     FakeSplash splash;
+    FakeSlipPreview slipPreview;
 
 private:
     Services make();

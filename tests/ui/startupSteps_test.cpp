@@ -30,6 +30,7 @@ TEST(StartupSteps, RunInTheirFixedOrder) {
         {"modMain.Main: Initialisation des paramètres de grille", true},
         {"modMain.Main: Chargement en mémoire de la base de données des tirages", true},
         {"modMain.Main: Chargement du fichier de rapport par défaut", true},
+        {"modMain.Main: Initialisation des éliminateurs", false},
         {"modMain.Main: Initialisation des pronostiques", false},
     };
     EXPECT_EQ(steps, expected);

@@ -4,6 +4,7 @@
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmNbrSelector.h"
+#include "ui/windows/frmPrintGridPreview.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
@@ -159,6 +160,15 @@ std::optional<std::vector<std::int16_t>> QtNumbers::selectNumbers(const NumberRe
     return runNumberSelector(request);
 }
 
+std::optional<SlipChoice> QtSlipPreview::previewSlips() {
+    frmPrintGridPreview dialog(activeParent());
+    dialog.exec();
+    if (dialog.tag() != "1") return std::nullopt;
+    return dialog.choice();
+}
+
+void QtEvents::processEventsExcludingInput() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 QtSplash::~QtSplash() { close(); }
 
 void QtSplash::show(const SplashTexts& texts) {
@@ -184,6 +194,7 @@ Services QtServices::services() {
     s.progress = &progress;
     s.printers = &printers;
     s.numbers = &numbers;
+    s.slipPreview = &slipPreview;
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;

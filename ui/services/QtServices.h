@@ -18,6 +18,7 @@ public:
 class QtEvents final : public EventPump {
 public:
     void processEvents() override;
+    void processEventsExcludingInput() override;
 };
 
 class QtFileDialogs final : public FileDialogService {
@@ -56,6 +57,12 @@ public:
     std::optional<std::vector<std::int16_t>> selectNumbers(const NumberRequest& request) override;
 };
 
+// The slip print preview frmPrintGridPreview of the current game.
+class QtSlipPreview final : public SlipPreviewPrompt {
+public:
+    std::optional<SlipChoice> previewSlips() override;
+};
+
 class QtSplash final : public SplashService {
 public:
     ~QtSplash() override;
@@ -80,6 +87,7 @@ public:
     QtProgress progress;
     QtPrinters printers;
     QtNumbers numbers;
+    QtSlipPreview slipPreview;
     QtSplash splash;
     QtDates dates;
     QtHelp help;

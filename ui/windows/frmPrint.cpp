@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/platform/numtext.h"
 #include "core/printing/modPrinter.h"
+#include "ui/windows/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,14 +14,6 @@
 
 namespace qv::ui {
 namespace {
-
-// Places a control at its design position, given in twips.
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    if (name) widget->setObjectName(name);
-    widget->setGeometry(left / 15, top / 15, width / 15, height / 15);
-    return widget;
-}
 
 QString offsetText(float value) { return QString::fromStdString(numtext::invariantShort(value, 7)); }
 

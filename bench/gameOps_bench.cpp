@@ -1,0 +1,236 @@
+// Speed of the games: every combination of 49 numbers, verification against the
+// whole history (our kernels beside the plain popcount loop), the eight eliminators,
+// the game file and random games.
+#include "core/appInfo.h"
+#include "core/draws/dbCombs.h"
+#include "core/modMaths.h"
+#include "games/eliminators.h"
+#include "games/game.h"
+#include "games/verifyKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kGrids = 1'000'000;
+constexpr std::size_t kDraws = 5'000;
+
+std::vector<std::int16_t> allNumbers() {
+    std::vector<std::int16_t> s;
+    for (std::int16_t n = 1; n <= 49; ++n) s.push_back(n);
+    return s;
+}
+
+const game& millionGrids() {
+    static const game g = [] {
+        modMaths::initCnk();
+        game r;
+        r.computeRandom(static_cast<std::int32_t>(kGrids), allNumbers());
+        return r;
+    }();
+    return g;
+}
+
+std::uint64_t maskOf(const std::array<std::int16_t, 6>& n) {
+    std::uint64_t m = 0;
+    for (const auto v : n) m |= std::uint64_t{1} << v;
+    return m;
+}
+
+const std::vector<std::uint64_t>& gridMasks() {
+    static const std::vector<std::uint64_t> masks = [] {
+        std::vector<std::uint64_t> m;
+        for (const gameComb& g : millionGrids()) m.push_back(maskOf(g.numbers()));
+        return m;
+    }();
+    return masks;
+}
+
+std::vector<lotoComb> randomDraws(std::size_t count) {
+    std::mt19937 random(2024);
+    std::vector<lotoComb> draws;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t seven = 0;
+        std::vector<std::int16_t> n;
+        while (n.size() < 7) {
+            const auto v = static_cast<std::int16_t>(1 + random() % 49);
+            if (!(seven & (std::uint64_t{1} << v))) {
+                seven |= std::uint64_t{1} << v;
+                n.push_back(v);
+            }
+        }
+        lotoComb d;
+        for (int k = 1; k <= 6; ++k) d.setNum(k, n[static_cast<std::size_t>(k - 1)]);
+        d.compl_ = n[6];
+        d.updateSums();
+        draws.push_back(d);
+    }
+    return draws;
+}
+
+const std::vector<verifyKernel::DrawMask>& drawMasks() {
+    static const std::vector<verifyKernel::DrawMask> masks = [] {
+        std::vector<verifyKernel::DrawMask> m;
+        for (const lotoComb& d : randomDraws(kDraws)) {
+            verifyKernel::DrawMask dm;
+            for (int k = 1; k <= 6; ++k) dm.six |= std::uint64_t{1} << d.num(k);
+            dm.compl_ = std::uint64_t{1} << d.compl_;
+            m.push_back(dm);
+        }
+        return m;
+    }();
+    return masks;
+}
+
+void BM_EveryCombinationOf49(benchmark::State& state) {
+    modMaths::initCnk();
+    const auto numbers = allNumbers();
+    for (auto _ : state) {
+        game g;
+        g.computeManual(numbers);
+        benchmark::DoNotOptimize(g.grids().data());
+        state.counters["grids"] = static_cast<double>(g.Count());
+        state.counters["bytesPerGrid"] =
+            static_cast<double>(g.grids().capacity() * sizeof(gameComb)) / static_cast<double>(g.Count());
+        state.counters["MB"] = static_cast<double>(g.grids().capacity() * sizeof(gameComb)) / 1e6;
+    }
+}
+BENCHMARK(BM_EveryCombinationOf49)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One verification pass: 1,000,000 grids against 5,000 draws (5 billion checks).
+void verifyWith(benchmark::State& state, int isa) {
+    const auto& grids = gridMasks();
+    const auto& draws = drawMasks();
+    std::vector<std::uint32_t> counts(draws.size() * verifyKernel::kKeys);
+    const verifyKernel::GridSlices slices(grids.data(), grids.size());
+    for (auto _ : state) {
+        std::fill(counts.begin(), counts.end(), 0);
+        if (isa < 0)
+            verifyKernel::countKeysReference(grids.data(), grids.size(), draws.data(), draws.size(), counts.data());
+        else
+            slices.countWith(static_cast<verifyKernel::Isa>(isa), draws.data(), draws.size(), counts.data());
+        benchmark::DoNotOptimize(counts.data());
+    }
+    state.counters["slicesMB"] = static_cast<double>(slices.bytes()) / 1e6;
+    const double checks = static_cast<double>(grids.size()) * static_cast<double>(draws.size());
+    state.counters["checksPerSecond"] = benchmark::Counter(checks, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["maskMB"] = static_cast<double>(grids.size() * sizeof(std::uint64_t)) / 1e6;
+}
+
+void BM_VerifyReferencePopcountLoop(benchmark::State& state) { verifyWith(state, -1); }
+void BM_VerifyKernelGeneric(benchmark::State& state) { verifyWith(state, 0); }
+void BM_VerifyKernelPopcnt(benchmark::State& state) { verifyWith(state, 1); }
+void BM_VerifyKernelAvx2(benchmark::State& state) {
+    if (verifyKernel::bestIsa() < verifyKernel::Isa::avx2) return state.SkipWithError("no AVX2");
+    verifyWith(state, 2);
+}
+void BM_VerifyKernelAvx512(benchmark::State& state) {
+    if (verifyKernel::bestIsa() < verifyKernel::Isa::avx512) return state.SkipWithError("no AVX-512");
+    verifyWith(state, 3);
+}
+BENCHMARK(BM_VerifyReferencePopcountLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VerifyKernelGeneric)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerifyKernelPopcnt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerifyKernelAvx2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerifyKernelAvx512)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole command: masks, kernel, per-draw amounts and the lists of winning draws.
+void BM_VerifyGameWholeHistory(benchmark::State& state) {
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    dbCombs db;
+    double day = 30000;
+    for (const lotoComb& d : randomDraws(kDraws)) db.Add(day++, 1, d, false);
+    const game& g = millionGrids();
+    NullProgressBar bar;
+    gameWins wins;
+    for (auto _ : state) {
+        const gameResult r = VerifyGame(db, g, bar, wins);
+        benchmark::DoNotOptimize(r.nWin(1));
+    }
+    state.counters["isa"] = static_cast<double>(verifyKernel::bestIsa());
+}
+BENCHMARK(BM_VerifyGameWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EightEliminators(benchmark::State& state) {
+    modMaths::initCnk();
+    game all;
+    all.computeManual(allNumbers());
+    eliminators& set = curEliminators();
+    set = eliminators{};
+    set.init();
+    const std::array<std::int16_t, 8> values{4, 4, 60, 240, 5, 5, 3, 0};
+    for (int k = 1; k <= 8; ++k) {
+        set.Item(k).status = 1;
+        set.Item(k).Value = values[static_cast<std::size_t>(k - 1)];
+    }
+    set.Item(8).setEliminNbr(13, -1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game g = all;
+        state.ResumeTiming();
+        g.EliminComb();
+        state.counters["remaining"] = static_cast<double>(g.Count());
+    }
+    state.counters["grids"] = static_cast<double>(all.Count());
+}
+BENCHMARK(BM_EightEliminators)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveAndLoadMillionGrids(benchmark::State& state) {
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    const game& g = millionGrids();
+    const std::string path = "/tmp/qv_bench_" + std::to_string(::getpid()) + ".lst";
+    for (auto _ : state) {
+        g.saveFile(path);
+        game loaded;
+        loaded.loadFile(path);
+        benchmark::DoNotOptimize(loaded.Count());
+    }
+    std::remove(path.c_str());
+    state.counters["fileMB"] = static_cast<double>(g.Count()) * game::kRecordBytes / 1e6;
+}
+BENCHMARK(BM_SaveAndLoadMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveMillionGrids(benchmark::State& state) {
+    const game& g = millionGrids();
+    const std::string path = "/tmp/qv_bench_s" + std::to_string(::getpid()) + ".lst";
+    for (auto _ : state) g.saveFile(path);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadMillionGrids(benchmark::State& state) {
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    const std::string path = "/tmp/qv_bench_l" + std::to_string(::getpid()) + ".lst";
+    millionGrids().saveFile(path);
+    for (auto _ : state) {
+        game loaded;
+        loaded.loadFile(path);
+        benchmark::DoNotOptimize(loaded.Count());
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RandomGame(benchmark::State& state) {
+    modMaths::initCnk();
+    const auto numbers = allNumbers();
+    for (auto _ : state) {
+        game g;
+        g.computeRandom(static_cast<std::int32_t>(state.range(0)), numbers);
+        benchmark::DoNotOptimize(g.Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RandomGame)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(400'000)->Arg(1'600'000)->Complexity(
+    benchmark::oN);
+
+}  // namespace
+}  // namespace qv
+
+BENCHMARK_MAIN();

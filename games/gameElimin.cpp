@@ -1,0 +1,156 @@
+// Grid elimination: each eliminator switched on marks the grids it rejects; the
+// marked grids then go in one pass.
+#include "buildinfo.h"
+#include "core/services/services.h"
+#include "games/eliminators.h"
+#include "games/game.h"
+
+namespace qv {
+namespace {
+
+// Grids between two moves of the bar and passes through the window system (a
+// multiple of 50, the grids being filtered at millions a second).
+constexpr std::size_t kPollStep = 5000;
+
+using Marks = std::vector<std::uint8_t>;
+using Test = bool (*)(const gameComb&, const eliminator&);
+
+// Group of a number for eliminators 1 (d = 10) and 2 (d = 8); numbers outside 1..49
+// belong to no group.
+template <int D>
+bool groupCount(const gameComb& g, const eliminator& e) {
+    std::array<std::int16_t, 8> count{};
+    for (const std::int16_t n : g.numbers()) {
+        if (n < 1 || n > 49) continue;
+        if (++count[static_cast<std::size_t>(n / D)] >= e.Value) return true;
+    }
+    return false;
+}
+
+bool minSum(const gameComb& g, const eliminator& e) { return g.sum <= e.Value; }
+bool maxSum(const gameComb& g, const eliminator& e) { return g.sum >= e.Value; }
+
+template <int Rest>
+bool parity(const gameComb& g, const eliminator& e) {
+    int count = 0;
+    for (const std::int16_t n : g.numbers()) count += (n % 2 == Rest) ? 1 : 0;
+    return count >= e.Value;
+}
+
+bool consecutive(const gameComb& g, const eliminator& e) {
+    int run = 0;
+    const auto& n = g.numbers();
+    for (std::size_t t = 0; t + 1 < 6; ++t) {
+        if (n[t + 1] - n[t] == 1) {
+            if (++run >= e.Value) return true;
+        } else {
+            run = 0;
+        }
+    }
+    return false;
+}
+
+bool listed(const gameComb& g, const eliminator& e) {
+    for (const std::int16_t n : g.numbers()) {
+        if (n >= 1 && n <= 49 && e.flags()[static_cast<std::size_t>(n - 1)] != 0) return true;
+    }
+    return false;
+}
+
+// The text each eliminator shows while it runs: before and after its value (no value
+// when `after` is null). The sum tests (3 and 4) run on marked grids too.
+struct Filter {
+    const char* before;
+    const char* after;
+};
+
+const std::array<Filter, 8> kFilters = {{
+    {"Combinaisons contenant plus de ", " numéros de la même dizaine."},
+    {"Combinaisons contenant plus de ", " numéros de la même septaine."},
+    {"Combinaisons dont la somme des numéros est inférieure à ", ""},
+    {"Combinaisons dont la somme des numéros est supérieure à ", ""},
+    {"Combinaisons contenant au moins ", " numéros pairs"},
+    {"Combinaisons contenant au moins ", " numéros impairs"},
+    {"Combinaisons contenant au moins ", " numéros consécutifs"},
+    {"Combinaisons contenant au moins l'un des numéros de la liste définie", nullptr},
+}};
+
+// One eliminator over the game; the test is a template argument so that it is
+// compiled into the loop.
+template <Test T>
+void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks,
+             ProgressDialog& dialog) {
+    dialog.setBarRange(ProgressBarId::Main, 1, static_cast<double>(grids.size() + 1));
+    dialog.setBarValue(ProgressBarId::Main, 1);
+    const std::size_t n = grids.size();
+    for (std::size_t start = 0; start < n; start += kPollStep) {
+        const std::size_t stop = std::min(n, start + kPollStep);
+        for (std::size_t i = start; i < stop; ++i) {
+            if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
+        }
+        if (stop % kPollStep == 0) {
+            dialog.setBarValue(ProgressBarId::Main, static_cast<double>(stop));
+            events().processEvents();
+        }
+    }
+}
+
+void runFilter(int k, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks, ProgressDialog& dialog) {
+    switch (k) {
+    case 1: runTest<groupCount<10>>(false, e, grids, marks, dialog); break;
+    case 2: runTest<groupCount<8>>(false, e, grids, marks, dialog); break;
+    case 3: runTest<minSum>(true, e, grids, marks, dialog); break;
+    case 4: runTest<maxSum>(true, e, grids, marks, dialog); break;
+    case 5: runTest<parity<0>>(false, e, grids, marks, dialog); break;
+    case 6: runTest<parity<1>>(false, e, grids, marks, dialog); break;
+    case 7: runTest<consecutive>(false, e, grids, marks, dialog); break;
+    default: runTest<listed>(false, e, grids, marks, dialog); break;
+    }
+}
+
+}  // namespace
+
+void game::EliminComb() {
+    eliminators& set = curEliminators();
+    if (!set.verify()) return;
+    if (grids_.empty()) return;
+    Marks marks(grids_.size(), 0);
+
+    auto dialog = progress().open();
+    dialog->setCaption("Elimination des combinaisons");
+    dialog->setInfo("");
+    dialog->setBarVisible(ProgressBarId::Inner, true);
+    dialog->setBarRange(ProgressBarId::Inner, 1, 10);
+    dialog->setBarVisible(ProgressBarId::Main, true);
+    dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::size_t>(grids_.size(), 2)));
+    dialog->setCancelMark("0");
+    dialog->setCancelVisible(false);
+    dialog->setBarValue(ProgressBarId::Inner, 1);
+
+    for (int k = 1; k <= 8 && k <= set.Count(); ++k) {
+        const eliminator& e = set.Item(k);
+        if (e.status == 0) continue;
+        const Filter& f = kFilters[static_cast<std::size_t>(k - 1)];
+        dialog->setInfo(f.after ? f.before + std::to_string(e.Value) + f.after : std::string(f.before));
+        runFilter(k, e, grids_, marks, *dialog);
+        dialog->setBarValue(ProgressBarId::Inner, k + 1);
+    }
+
+    // One pass keeps the unmarked grids in their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < grids_.size(); ++i) {
+        if (!marks[i]) grids_[kept++] = grids_[i];
+        if ((i + 1) % kPollStep == 0) {
+            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(i + 1));
+            events().processEvents();
+        }
+    }
+    grids_.resize(kept);
+
+    dialog->setBarValue(ProgressBarId::Inner, 10);
+    dialog.reset();
+    messages().messageBox(std::to_string(Count()) + " combinaisons restantes.", build::title, MsgButtons::Ok,
+                          MsgIcon::None);
+}
+
+}  // namespace qv

@@ -1,0 +1,183 @@
+// The game file ".lst": a header record, then one 128-byte record per grid whose
+// first 14 bytes hold the six numbers and the sum (16-bit little-endian).
+#include "core/appInfo.h"
+#include "core/errors.h"
+#include "core/modFileSelector.h"
+#include "core/platform/files.h"
+#include "core/services/services.h"
+#include "core/xFile.h"
+#include "games/game.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+namespace qv {
+namespace {
+
+// Records between two looks at the Cancel mark. Reading a record costs nanoseconds,
+// a pass through the window system microseconds: a look every thousand records keeps
+// the dialog lively without slowing a load of a million grids.
+constexpr std::size_t kPollStep = 1000;
+
+std::int16_t readI16(const unsigned char* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void writeI16(unsigned char* p, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<unsigned char>(u & 0xFF);
+    p[1] = static_cast<unsigned char>(u >> 8);
+}
+
+// Why a grid record cannot be a grid of this program; "" when it can.
+std::string gridFault(const std::array<std::int16_t, 6>& n, std::size_t k) {
+    for (std::size_t a = 0; a < 6; ++a) {
+        if (n[a] < 1 || n[a] > 49)
+            return "la grille " + std::to_string(k) + " contient le numéro " + std::to_string(n[a]) +
+                   " hors de 1 à 49";
+        for (std::size_t b = 0; b < a; ++b)
+            if (n[a] == n[b])
+                return "la grille " + std::to_string(k) + " contient deux fois le numéro " + std::to_string(n[a]);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool game::saveFile(const std::string& fullName) const {
+    fileHead head;
+    head.initialize(kFileType);
+    // Written 8192 records at a time: a million grids make a 128 MB file, which need
+    // not sit in memory whole.
+    constexpr std::size_t kPieceRecords = 8192;
+    const bool written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
+        files::Bytes piece;
+        files::ByteWriter out(piece);
+        head.writeRecord(out);
+        if (grids_.empty()) return write(piece.data(), piece.size());
+        piece.resize(kRecordBytes, 0);
+        if (!write(piece.data(), piece.size())) return false;
+        piece.assign(kPieceRecords * kRecordBytes, 0);
+        for (std::size_t first = 0; first < grids_.size(); first += kPieceRecords) {
+            const std::size_t count = std::min(kPieceRecords, grids_.size() - first);
+            unsigned char* p = piece.data();
+            for (std::size_t k = 0; k < count; ++k, p += kRecordBytes) {
+                const gameComb& g = grids_[first + k];
+                for (std::size_t t = 0; t < 6; ++t) writeI16(p + 2 * t, g.numbers()[t]);
+                writeI16(p + 12, g.sum);
+            }
+            // The file ends right after the last grid's 14 bytes.
+            const bool last = first + count == grids_.size();
+            const std::size_t size = last ? (count - 1) * kRecordBytes + kGridBytes : count * kRecordBytes;
+            if (!write(piece.data(), size)) return false;
+        }
+        return true;
+    });
+    if (!written) {
+        showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + " : " + fullName);
+        return false;
+    }
+    return true;
+}
+
+void game::save() {
+    const std::string chosen = modFileSelector::saveFileDialog(kFilter, "Sauvegarde d'un fichier jeu");
+    if (chosen.empty()) return;
+    xFile file;
+    file.setFullName(chosen);
+    if (file.exist()) {
+        const std::string question =
+            "Le fichier " + file.name() + " existe déjà. Etes-vous sûr de vouloir " + "le remplacer?";
+        if (messages().messageBox(question, curAppInfo().name, MsgButtons::YesNo, MsgIcon::Question) !=
+            MsgResult::Yes)
+            return;
+    }
+    // The new file replaces the old one whole: none of the old grids stays.
+    saveFile(chosen);
+}
+
+void game::load() {
+    const std::string chosen = modFileSelector::openFileDialog(kFilter, "Ouverture d'un fichier jeu");
+    if (chosen.empty()) return;
+    loadFile(chosen);
+}
+
+bool game::loadFile(const std::string& fullName) {
+    xFile file;
+    file.setFullName(fullName);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fullName.c_str(), "rb"), &std::fclose);
+    long fileLength = -1;
+    if (f && std::fseek(f.get(), 0, SEEK_END) == 0) fileLength = std::ftell(f.get());
+    if (fileLength < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) {
+        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + " : " + fullName);
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(fileLength);
+    files::Bytes record(std::min(length, kRecordBytes));
+    if (std::fread(record.data(), 1, record.size(), f.get()) != record.size()) {
+        showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+        return false;
+    }
+    files::ByteReader in(record);
+    if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");  // too short to be ours
+    if (!file.verifyHead(kFileType)) return false;
+
+    const std::size_t n = length <= kRecordBytes ? 0 : (length - kRecordBytes + kRecordBytes - 1) / kRecordBytes;
+    if (n == 0) return true;
+    auto refuse = [&](const std::string& why) {
+        showError(3104, {file.name(), why});
+        return false;
+    };
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
+        return refuse("il annonce " + std::to_string(n) + " grilles");
+    if (kRecordBytes * n + kGridBytes > length) return refuse("il est tronqué dans la grille " + std::to_string(n));
+
+    auto dialog = progress().open();
+    dialog->setCaption("Chargement d'un jeu");
+    dialog->setInfo("Chargement du jeu en cours...");
+    dialog->setBarVisible(ProgressBarId::Inner, false);
+    dialog->setBarVisible(ProgressBarId::Main, true);
+    dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::size_t>(n, 2)));
+    dialog->setCancelMark("0");
+
+    // The grids go to a list of their own: a refused file or a cancel leaves the
+    // game as it was before the load. The file is read a piece at a time.
+    std::vector<gameComb> read;
+    read.reserve(n);
+    files::Bytes piece(kPollStep * kRecordBytes);
+    for (std::size_t first = 1; first <= n; first += kPollStep) {
+        const std::size_t count = std::min(kPollStep, n - first + 1);
+        const std::size_t bytes = std::min(count * kRecordBytes, length - first * kRecordBytes);
+        if (std::fread(piece.data(), 1, bytes, f.get()) != bytes) {
+            dialog.reset();
+            showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+            return false;
+        }
+        const unsigned char* p = piece.data();
+        for (std::size_t k = first; k < first + count; ++k, p += kRecordBytes) {
+            if (k % kPollStep == 0) {
+                events().processEvents();
+                if (dialog->cancelMark() == "1") return false;
+                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(k));
+            }
+            std::array<std::int16_t, 6> nums;
+            int sum = 0;
+            for (std::size_t t = 0; t < 6; ++t) {
+                nums[t] = readI16(p + 2 * t);
+                sum += nums[t];
+            }
+            if (const std::string fault = gridFault(nums, k); !fault.empty()) {
+                dialog.reset();
+                return refuse(fault);
+            }
+            read.push_back(gameComb::make(nums, static_cast<std::int16_t>(sum)));  // the stored sum is not used
+        }
+    }
+    dialog.reset();
+    grids_.insert(grids_.end(), read.begin(), read.end());
+    return true;
+}
+
+}  // namespace qv

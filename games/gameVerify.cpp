@@ -1,0 +1,189 @@
+// Verification: the rank each grid wins in a draw, counted for the game and priced
+// with the payout table. The counting runs on bit slices (verifyKernel); a game
+// holding a grid that is not six different numbers of 1..49 is counted grid by
+// grid exactly as the rule reads, position by position.
+#include "core/draws/dbCombs.h"
+#include "core/payout/rapport.h"
+#include "core/services/services.h"
+#include "games/game.h"
+#include "games/verifyKernel.h"
+
+#include <algorithm>
+
+namespace qv {
+namespace {
+
+using verifyKernel::DrawMask;
+using verifyKernel::kKeys;
+
+constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
+
+std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
+
+DrawMask drawMask(const lotoComb& draw) {
+    DrawMask m;
+    for (int d = 1; d <= 6; ++d) m.six |= bit(draw.num(d));
+    m.compl_ = bit(draw.compl_);
+    return m;
+}
+
+// The grids as masks; false when some grid is not six different numbers of 1..49.
+bool gridMasks(const game& g, std::vector<std::uint64_t>& masks) {
+    masks.resize(g.grids().size());
+    std::size_t i = 0;
+    for (const gameComb& grid : g) {
+        std::uint64_t m = 0;
+        for (const std::int16_t n : grid.numbers()) {
+            const std::uint64_t b = bit(n);
+            if (b == 0 || (m & b)) return false;
+            m |= b;
+        }
+        masks[i++] = m;
+    }
+    return true;
+}
+
+// The rule itself: m counts the grid's positions whose number is among the six
+// drawn, c whether some position holds the complementary number.
+void countKeysByRule(const game& g, const lotoComb* draws, std::size_t nd, std::uint32_t* counts) {
+    for (std::size_t d = 0; d < nd; ++d) {
+        const lotoComb& draw = draws[d];
+        for (const gameComb& grid : g) {
+            int m = 0, c = 0;
+            for (const std::int16_t n : grid.numbers()) {
+                for (int k = 1; k <= 6; ++k) {
+                    if (draw.num(k) == n) {
+                        ++m;
+                        break;
+                    }
+                }
+            }
+            for (const std::int16_t n : grid.numbers()) {
+                if (n == draw.compl_) {
+                    c = 1;
+                    break;
+                }
+            }
+            ++counts[d * kKeys + static_cast<std::size_t>(2 * m + c)];
+        }
+    }
+}
+
+// Counts a batch of draws.
+class Counter {
+public:
+    explicit Counter(const game& g) : game_(g) {
+        std::vector<std::uint64_t> masks;
+        simple_ = gridMasks(g, masks);
+        if (simple_) slices_ = verifyKernel::GridSlices(masks.data(), masks.size());
+    }
+
+    void count(const lotoComb* draws, std::size_t nd, std::vector<std::uint32_t>& counts) {
+        counts.assign(nd * kKeys, 0);
+        if (!simple_) {
+            countKeysByRule(game_, draws, nd, counts.data());
+            return;
+        }
+        drawMasks_.resize(nd);
+        for (std::size_t d = 0; d < nd; ++d) drawMasks_[d] = drawMask(draws[d]);
+        slices_.count(drawMasks_.data(), nd, counts.data());
+    }
+
+private:
+    const game& game_;
+    bool simple_ = false;  // every grid six different numbers of 1..49
+    verifyKernel::GridSlices slices_;
+    std::vector<DrawMask> drawMasks_;
+};
+
+std::array<float, gameResult::kRanks> payouts() {
+    std::array<float, gameResult::kRanks> p{};
+    for (int k = 0; k < gameResult::kRanks; ++k) p[static_cast<std::size_t>(k)] = curRapport().Value(static_cast<std::int16_t>(k));
+    return p;
+}
+
+// The result of one draw from its key counts. Key 2m + c wins rank 2m + c - 1:
+// keys 0 and 1 (no drawn number) win nothing; key 13 (six numbers and the
+// complementary number, which only a draw repeating its complementary number among
+// its six can give) has no rank and wins nothing.
+gameResult drawResult(const std::uint32_t* row, const std::array<float, gameResult::kRanks>& payout) {
+    gameResult r;
+    for (int k = 1; k <= gameResult::kRanks; ++k) {
+        const std::int64_t n = row[k + 1];
+        r.setNWin(k, n);
+        r.setPrice(k, static_cast<float>(static_cast<double>(payout[static_cast<std::size_t>(k - 1)]) *
+                                          static_cast<double>(n)));
+    }
+    return r;
+}
+
+void addTo(gameResult& total, const gameResult& r) {
+    for (int k = 1; k <= gameResult::kRanks; ++k) {
+        total.setNWin(k, total.nWin(k) + r.nWin(k));
+        total.setPrice(k, static_cast<float>(static_cast<double>(total.price(k)) + static_cast<double>(r.price(k))));
+    }
+}
+
+}  // namespace
+
+gameResult game::verify(const lotoComb& draw) const {
+    Counter counter(*this);
+    std::vector<std::uint32_t> counts;
+    counter.count(&draw, 1, counts);
+    return drawResult(counts.data(), payouts());
+}
+
+gameResult game::verifyCombList(const std::vector<lotoComb>& draws, std::int32_t n, ProgressBar& bar) const {
+    bar.setMin(1);
+    bar.setMax(static_cast<float>(n));
+    gameResult total;
+    const std::size_t count = std::min<std::size_t>(draws.size(), static_cast<std::size_t>(std::max(n, 0)));
+    Counter counter(*this);
+    const auto payout = payouts();
+    std::vector<std::uint32_t> counts;
+    for (std::size_t start = 0; start < count; start += kScanStep) {
+        const std::size_t nd = std::min(kScanStep, count - start);
+        counter.count(draws.data() + start, nd, counts);
+        for (std::size_t d = 0; d < nd; ++d) {
+            addTo(total, drawResult(counts.data() + d * kKeys, payout));
+            const std::size_t i = start + d + 1;
+            if (i % kScanStep == 0) bar.setValue(static_cast<float>(i));
+        }
+    }
+    bar.setValue(1);
+    return total;
+}
+
+gameResult VerifyGame(const dbCombs& db, const game& g, ProgressBar& bar, gameWins& wins) {
+    bar.setMin(1);
+    bar.setMax(static_cast<float>(db.Count()));
+    wins.clear();
+    gameResult total;
+    std::vector<lotoComb> draws;
+    draws.reserve(static_cast<std::size_t>(db.Count()));
+    for (const dbComb& draw : db) draws.push_back(draw.comb());
+    Counter counter(g);
+    const auto payout = payouts();
+    std::vector<std::uint32_t> counts;
+    for (std::size_t start = 0; start < draws.size(); start += kScanStep) {
+        const std::size_t nd = std::min(kScanStep, draws.size() - start);
+        counter.count(draws.data() + start, nd, counts);
+        for (std::size_t d = 0; d < nd; ++d) {
+            const auto i = static_cast<std::int32_t>(start + d + 1);
+            const gameResult r = drawResult(counts.data() + d * kKeys, payout);
+            addTo(total, r);
+            for (int k = 1; k <= gameResult::kRanks; ++k) {
+                if (r.nWin(k) > 0) wins.wins(k).push_back(gameWin{i, static_cast<std::int32_t>(r.nWin(k))});
+            }
+            if (i % static_cast<std::int32_t>(kScanStep) == 0) {
+                bar.setValue(static_cast<float>(i));
+                // Repaints only: no command can change the game or the draws under the scan.
+                events().processEventsExcludingInput();
+            }
+        }
+    }
+    bar.setValue(1);
+    return total;
+}
+
+}  // namespace qv

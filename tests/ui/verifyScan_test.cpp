@@ -1,0 +1,39 @@
+// The scan of the whole history drives a window's progress bar and lets it repaint.
+#include "core/draws/dbCombs.h"
+#include "games/game.h"
+#include "support/FakeServices.h"
+#include "ui/services/QtProgressBar.h"
+#include "ui/services/QtServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+
+namespace qv::ui {
+namespace {
+
+TEST(VerifyScanTest, MovesTheBarAndLetsTheWindowRepaintEvery16Draws) {
+    test::FakeServices fakes;
+    int passes = 0;
+    fakes.events.onEvents = [&passes] { ++passes; };
+    dbCombs db;
+    lotoComb d;
+    for (int k = 1; k <= 6; ++k) d.setNum(k, static_cast<std::int16_t>(k));
+    d.compl_ = 7;
+    for (int i = 0; i < 40; ++i) db.Add(1000 + i, 1, d, false);
+    game g;
+    g.Add(gameComb::make({1, 2, 3, 10, 11, 12}, 39));
+    QProgressBar widget;
+    QtProgressBar bar(widget);
+    gameWins wins;
+    const gameResult r = VerifyGame(db, g, bar, wins);
+    EXPECT_EQ(r.nWin(5), 40);
+    EXPECT_EQ(wins.nWins(5), 40);
+    EXPECT_EQ(widget.minimum(), 1);
+    EXPECT_EQ(widget.maximum(), 40);
+    EXPECT_EQ(widget.value(), 1);
+    EXPECT_EQ(passes, 2);  // at draws 16 and 32
+}
+
+}  // namespace
+}  // namespace qv::ui
