@@ -1,6 +1,7 @@
 #pragma once
-// Windows laid out at the design positions of their controls, given in twips
-// (15 twips a pixel at the reference resolution).
+// Dialogs laid out at the design positions of their controls, given in twips.
+#include "ui/picture/PictureSurface.h"
+
 #include <QWidget>
 
 namespace qv::ui {
@@ -9,7 +10,7 @@ namespace qv::ui {
 template <typename W>
 W* place(W* widget, const char* name, int left, int top, int width, int height) {
     if (name) widget->setObjectName(name);
-    widget->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    widget->setGeometry(picture::twipsRect(left, top, width, height));
     return widget;
 }
 
