@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/errors.h"
+#include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
@@ -10,12 +11,6 @@
 
 namespace qv {
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 void reportMissing(const std::string& item) {
     showErrorBox(3001, "Lecture de l'en-tête du fichier impossible!\r\n" + item + " est manquant.",
@@ -114,7 +109,7 @@ bool fileHead::loadBinary(files::ByteReader& in) {
 }
 
 bool fileHead::parseText(const std::string& utf8Text) {
-    std::string rest = trimBlanks(utf8Text);
+    std::string rest(trimBlanks(utf8Text));
     for (const auto& k : kKeys) {
         const auto at = rest.find(k.key);
         if (at == std::string::npos) {
@@ -127,7 +122,7 @@ bool fileHead::parseText(const std::string& utf8Text) {
             reportMissing(k.valueItem);
             return false;
         }
-        const std::string value = trimBlanks(rest.substr(0, close));
+        const std::string value(trimBlanks(std::string_view(rest).substr(0, close)));
         rest = rest.substr(close);
         const std::string key = k.key;
         if (key == "#SOFTWARE#") setSoftware(value);

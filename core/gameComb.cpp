@@ -1,5 +1,6 @@
 #include "core/gameComb.h"
 
+#include "core/platform/blanks.h"
 #include "core/platform/numtext.h"
 
 #include <cctype>
@@ -9,12 +10,6 @@
 
 namespace qv {
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // The platform's text-to-integer conversion: a number, blanks around it, rounded.
 std::int16_t toInteger(std::string_view part) {

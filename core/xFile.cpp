@@ -4,21 +4,13 @@
 #include "core/appInfo.h"
 #include "core/errors.h"
 #include "core/platform/files.h"
+#include "core/platform/blanks.h"
 #include "core/platform/numtext.h"
 
 namespace qv {
-namespace {
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 void xFile::setFullName(const std::string& fullName) {
-    fullName_ = trimBlanks(fullName);
+    fullName_ = std::string(trimBlanks(fullName));
     if (fullName_.empty()) {
         path_.clear();
         name_.clear();
@@ -35,13 +27,13 @@ void xFile::setFullName(const std::string& fullName) {
 }
 
 void xFile::setPath(const std::string& path) {
-    path_ = trimBlanks(path);
+    path_ = std::string(trimBlanks(path));
     if (!path_.empty() && path_.back() == '/' && path_.size() > 1) path_.pop_back();
     if (!name_.empty()) fullName_ = files::join(path_, name_);
 }
 
 void xFile::setName(const std::string& name) {
-    name_ = trimBlanks(name);
+    name_ = std::string(trimBlanks(name));
     if (!path_.empty()) fullName_ = files::join(path_, name_);
 }
 
@@ -80,7 +72,7 @@ bool xFile::verifyHead(std::int16_t type) {
     } else {
         const auto major = numtext::toInt16(numtext::leadingNumber(version.substr(0, dot)));
         // A major version that does not fit 16 bits cannot be one this program reads.
-        majorText = major ? std::to_string(*major) : trimBlanks(version.substr(0, dot));
+        majorText = major ? std::to_string(*major) : std::string(trimBlanks(std::string_view(version).substr(0, dot)));
         readable = major && *major >= 0 && *major <= build::major;
     }
     if (!readable) {
