@@ -241,6 +241,8 @@ struct Extreme {
     double minX, maxX, stepX;
 };
 
+void PrintTo(const Extreme& c, std::ostream* os) { *os << c.name; }
+
 class GraphExtremes : public GraphTest, public ::testing::WithParamInterface<Extreme> {};
 
 TEST_P(GraphExtremes, NeverHangNorFail) {

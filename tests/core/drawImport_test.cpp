@@ -97,6 +97,8 @@ struct BadFile {
     std::string detail;  // in the 2701 text
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
+
 std::string withLine(const std::string& line) {
     return resultsFile({kResults[0]}) + line + "\r\n" + resultsFile({kResults[1]}).substr(resultsFile({}).size());
 }

@@ -18,6 +18,8 @@ struct ElimCase {
     std::vector<Grid> kept, removed;
 };
 
+void PrintTo(const ElimCase& c, std::ostream* os) { *os << c.name; }
+
 class EliminCombTest : public ::testing::TestWithParam<ElimCase> {
 protected:
     void SetUp() override {

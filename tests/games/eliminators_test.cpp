@@ -110,6 +110,8 @@ struct BadElimCase {
     const char* fault;
 };
 
+void PrintTo(const BadElimCase& c, std::ostream* os) { *os << c.name; }
+
 class BadEliminatorFileTest : public EliminatorsTest, public ::testing::WithParamInterface<BadElimCase> {};
 
 TEST_P(BadEliminatorFileTest, IsRefusedAndTheSetStaysAsItWas) {

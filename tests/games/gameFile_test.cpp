@@ -101,6 +101,8 @@ struct BadGameCase {
     const char* fault;
 };
 
+void PrintTo(const BadGameCase& c, std::ostream* os) { *os << c.name; }
+
 class BadGameFileTest : public GameFileTest, public ::testing::WithParamInterface<BadGameCase> {};
 
 TEST_P(BadGameFileTest, IsRefusedAndTheGameStaysAsItWas) {

@@ -114,6 +114,8 @@ struct SlipCase {
     int pages;
 };
 
+void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
+
 class SlipPrintTest : public GamePrintTest, public ::testing::WithParamInterface<SlipCase> {};
 
 TEST_P(SlipPrintTest, MarksEachSlipWithItsGridsAndOptions) {
