@@ -1,6 +1,5 @@
 // A game on paper: the numbered list of its grids, the preview of a slip page and
 // the marks of its grids and options on the operator's slips or on plain sheets.
-#include "core/platform/oledate.h"
 #include "core/printing/modPrinter.h"
 #include "core/printing/orientedPoint.h"
 #include "core/services/services.h"
@@ -131,17 +130,11 @@ void game::DisplayGrid(std::int32_t first, std::int32_t last, std::int32_t page,
 }
 
 void game::PrintGameList() const {
-    if (modPrinter::isPrinterMissing()) return;
-    modPrinter::printHeader();
-    Canvas& printer = modPrinter::Printer();
-    printer.printLine("Jeu imprimé le " + oledate::formatDdMmYyyy(oledate::today()));
-    printer.printLine("");
-    CanvasFont font = printer.font();
-    font.size = 10;
-    printer.setFont(font);
+    Canvas* printer = modPrinter::beginDatedList("Jeu imprimé le", 10);
+    if (!printer) return;
     std::int32_t i = 1;
-    for (const gameComb& grid : grids_) printer.printLine(listLine(i++, grid));
-    printer.endDocument();
+    for (const gameComb& grid : grids_) printer->printLine(listLine(i++, grid));
+    printer->endDocument();
 }
 
 void game::PrintGameGrid() const {

@@ -30,6 +30,17 @@ inline std::uint32_t rankOf(Mask mask) {
     return rank;
 }
 
+// Moves the ascending q-subset t of 0..n-1 to the next one in lexicographic order;
+// false after the last.
+bool nextCombination(std::array<int, 6>& t, int q, int n) {
+    int i = q - 1;
+    while (i >= 0 && t[i] == n - q + i) --i;
+    if (i < 0) return false;
+    ++t[i];
+    for (int j = i + 1; j < q; ++j) t[j] = t[j - 1] + 1;
+    return true;
+}
+
 class Engine {
 public:
     Engine(int p, int k, int n, Observer* observer)
@@ -71,12 +82,7 @@ public:
             } else if (!tick(1, number)) {
                 return false;
             }
-            // Next p-tuple in lexicographic order.
-            int i = q_ - 1;
-            while (i >= 0 && t[i] == m_ - q_ + i) --i;
-            if (i < 0) break;
-            ++t[i];
-            for (int j = i + 1; j < q_; ++j) t[j] = t[j - 1] + 1;
+            if (!nextCombination(t, q_, m_)) break;
         }
         return true;
     }
@@ -172,11 +178,7 @@ private:
                 forEachSuperset(sub, [&](Mask candidate) { --uncovered_[rankOf(candidate)]; });
                 if (stopped_) return false;
             }
-            int i = q_ - 1;
-            while (i >= 0 && s[i] == r_ - q_ + i) --i;
-            if (i < 0) break;
-            ++s[i];
-            for (int j = i + 1; j < q_; ++j) s[j] = s[j - 1] + 1;
+            if (!nextCombination(s, q_, r_)) break;
         }
         return true;
     }

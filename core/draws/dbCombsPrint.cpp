@@ -36,16 +36,10 @@ std::vector<std::string> dbCombs::printLines() const {
 }
 
 void dbCombs::PrintDB() const {
-    if (modPrinter::isPrinterMissing()) return;
-    modPrinter::printHeader();
-    Canvas& printer = modPrinter::Printer();
-    printer.printLine("Base de données imprimée le " + oledate::formatDdMmYyyy(oledate::today()));
-    printer.printLine("");
-    CanvasFont font = printer.font();
-    font.size = 8;
-    printer.setFont(font);
-    for (const std::string& line : printLines()) printer.printLine(line);
-    printer.endDocument();
+    Canvas* printer = modPrinter::beginDatedList("Base de données imprimée le", 8);
+    if (!printer) return;
+    for (const std::string& line : printLines()) printer->printLine(line);
+    printer->endDocument();
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/numtext.h"
+#include "core/platform/oledate.h"
 #include "core/services/services.h"
 
 #include <algorithm>
@@ -163,6 +164,18 @@ void printHeader() {
     printer.printLine(blanks + fullName);
     printer.printLine(rule);
     printer.printLine("");
+}
+
+Canvas* beginDatedList(const std::string& caption, double fontSize) {
+    if (isPrinterMissing()) return nullptr;
+    printHeader();
+    Canvas& printer = Printer();
+    printer.printLine(caption + " " + oledate::formatDdMmYyyy(oledate::today()));
+    printer.printLine("");
+    CanvasFont font = printer.font();
+    font.size = fontSize;
+    printer.setFont(font);
+    return &printer;
 }
 
 void printCanvas() {

@@ -40,6 +40,10 @@ Canvas& Printer();
 void releasePrinter();
 // The heading of a printed list; leaves the font "Arial" 10.
 void printHeader();
+// Starts a dated list on the current printer: the heading, "<caption> <today>", an
+// empty line, then the given font size for the list's lines. Null (after error 2301)
+// when no printer is installed; the caller prints its lines and ends the document.
+Canvas* beginDatedList(const std::string& caption, double fontSize);
 // The calibration page: the two slip frames of a plain sheet.
 void printCanvas();
 
