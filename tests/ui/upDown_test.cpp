@@ -1,0 +1,107 @@
+// The shared up-down with its text-box buddy: typing, clamping, arrows, empty ranges.
+#include "ui/kit/UpDown.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv::ui {
+namespace {
+
+struct TypedCase {
+    const char* typed;
+    int min, max;
+    int value;         // the up-down's value afterwards
+    const char* text;  // the box's text afterwards
+};
+
+// The range 1..500 stands for a database of 500 draws; 1..0 for an empty one, where
+// the maximum is tried first, as the clamp rule reads.
+const TypedCase kTyped[] = {
+    {"0", 1, 500, 1, "1"},         {"500", 1, 120, 120, "120"},  {" 1 5", 1, 500, 15, " 1 5"},
+    {"2.5", 1, 500, 2, "2.5"},     {"3.5", 1, 500, 4, "3.5"},    {"abc", 1, 500, 1, "1"},
+    {"12abc", 1, 500, 12, "12abc"}, {"1e39", 1, 500, 500, "500"}, {"-99999999999", 1, 500, 1, "1"},
+    {"007", 1, 500, 7, "007"},     {"5", 1, 0, 0, "0"},          {"-3", 1, 0, 1, "1"},
+};
+
+TEST(UpDown, TypedTextIsClampedOnLosingFocus) {
+    for (const TypedCase& c : kTyped) {
+        SCOPED_TRACE(c.typed);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* other = new QLineEdit(&window);
+        auto* updown = new UpDown(&window);
+        updown->setRange(c.min, c.max);
+        updown->setValue(c.max > 0 ? c.max - 1 : 0);
+        updown->setBuddy(box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(updown->Value(), c.value);
+        EXPECT_EQ(box->text(), QString(c.text));
+    }
+}
+
+TEST(UpDown, CommitWithoutFocusChangeAppliesTheTypedValue) {
+    QLineEdit box;
+    UpDown updown;
+    updown.setRange(1, 100);
+    updown.setValue(100);
+    updown.setBuddy(&box);
+    QSignalSpy changes(&updown, &UpDown::Change);
+    box.setText("42");
+    updown.commitBuddyText();
+    EXPECT_EQ(updown.Value(), 42);
+    EXPECT_EQ(changes.count(), 1);
+    updown.commitBuddyText();  // same value: no second Change
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(UpDown, ArrowsStepWithinTheRangeAndWriteTheBuddy) {
+    QLineEdit box;
+    UpDown updown;
+    updown.setRange(1, 3);
+    updown.setValue(2);
+    updown.setBuddy(&box);
+    QTest::mouseClick(updown.upButton(), Qt::LeftButton);
+    EXPECT_EQ(updown.Value(), 3);
+    updown.stepUp();
+    EXPECT_EQ(updown.Value(), 3);
+    EXPECT_EQ(box.text(), "3");
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(updown.Value(), 2);
+    EXPECT_EQ(box.text(), "2");
+}
+
+TEST(UpDown, WrapGoesRoundAtEitherBound) {
+    UpDown updown;
+    updown.setRange(1, 3);
+    updown.setWrap(true);
+    updown.setValue(3);
+    updown.stepUp();
+    EXPECT_EQ(updown.Value(), 1);
+    updown.stepDown();
+    EXPECT_EQ(updown.Value(), 3);
+}
+
+TEST(UpDown, EmptyRangeHoldsItsValueAndArrowsDoNothing) {
+    UpDown updown;
+    updown.setRange(1, 0);
+    updown.setValue(0);
+    QSignalSpy changes(&updown, &UpDown::Change);
+    updown.stepUp();
+    updown.stepDown();
+    EXPECT_EQ(updown.Value(), 0);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+}  // namespace
+}  // namespace qv::ui

@@ -1,0 +1,119 @@
+#include "ui/kit/UpDown.h"
+
+#include "core/platform/numtext.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace qv::ui {
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+    auto makeArrow = [this](Qt::ArrowType arrow) {
+        auto* button = new QToolButton(this);
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    up_ = makeArrow(Qt::UpArrow);
+    up_->setObjectName("up");
+    down_ = makeArrow(Qt::DownArrow);
+    down_->setObjectName("down");
+    connect(up_, &QToolButton::clicked, this, &UpDown::stepUp);
+    connect(down_, &QToolButton::clicked, this, &UpDown::stepDown);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void UpDown::resizeEvent(QResizeEvent*) {
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+void UpDown::setValue(std::int32_t value) {
+    if (value == value_) return;
+    value_ = value;
+    showInBuddy();
+    emit Change();
+}
+
+void UpDown::setBuddy(QLineEdit* box) {
+    if (box_) box_->removeEventFilter(this);
+    box_ = box;
+    label_ = nullptr;
+    if (!box_) return;
+    box_->installEventFilter(this);
+    connect(box_, &QLineEdit::returnPressed, this, &UpDown::commitBuddyText);
+    showInBuddy();
+}
+
+void UpDown::setBuddy(QLabel* label) {
+    if (box_) box_->removeEventFilter(this);
+    box_ = nullptr;
+    label_ = label;
+    showInBuddy();
+}
+
+void UpDown::showInBuddy() {
+    const QString text = QString::number(value_);
+    if (box_) box_->setText(text);
+    if (label_) label_->setText(text);
+}
+
+UpDown::Clamped UpDown::clampText(const QString& text) const {
+    // Compared as a double first, so "1e39" or "-99999" clamp instead of overflowing.
+    const double read = numtext::roundHalfEven(numtext::leadingNumber(text.toStdString()));
+    const double v = std::isnan(read) ? 0.0 : read;
+    if (v > max_) return {max_, true};
+    if (v < min_) return {min_, true};
+    return {static_cast<std::int32_t>(v), false};
+}
+
+void UpDown::commitBuddyText() {
+    if (!box_) return;
+    const Clamped c = clampText(box_->text());
+    if (c.clamped) box_->setText(QString::number(c.value));
+    if (c.value != value_) {
+        value_ = c.value;
+        emit Change();
+    }
+}
+
+void UpDown::stepUp() { step(increment_); }
+void UpDown::stepDown() { step(-static_cast<std::int64_t>(increment_)); }
+
+void UpDown::step(std::int64_t delta) {
+    if (min_ > max_) return;
+    // A typed value the box has not committed yet is where the arrows start from.
+    if (box_ && box_->isModified()) {
+        commitBuddyText();
+        box_->setModified(false);
+    }
+    std::int64_t next = static_cast<std::int64_t>(value_) + delta;
+    if (next > max_) next = wrap_ && value_ >= max_ ? min_ : max_;
+    if (next < min_) next = wrap_ && value_ <= min_ ? max_ : min_;
+    setValue(static_cast<std::int32_t>(next));
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_) {
+        if (event->type() == QEvent::FocusOut) {
+            commitBuddyText();
+            box_->setModified(false);
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                key == Qt::Key_Up ? stepUp() : stepDown();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qv::ui
