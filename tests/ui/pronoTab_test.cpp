@@ -225,6 +225,11 @@ TEST_F(PronoTabTest, TesterOpensOnceModelessAndWorksWithTheRulesAsHeld) {
     click(tester, "toolBar_compute");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, "Quorvante: Erreur N° 4501");
+
+    // Yes to the exit question closes the tester with the main window.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab()->tester(), nullptr);
 }
 
 }  // namespace
