@@ -144,8 +144,11 @@ bool pronostics::test(std::int32_t base, std::int32_t before, std::int32_t after
     const std::int32_t tested = std::clamp<std::int32_t>(count, 0, 49);
     setBase(last);
 
-    const std::int32_t first = std::max<std::int32_t>(1, base - std::max<std::int32_t>(before, 0));
-    const std::int32_t final = std::min<std::int32_t>(last, base + std::max<std::int32_t>(after, 0));
+    // Counted on 64 bits: a base with a count near the 32-bit limit must not wrap.
+    const auto first = static_cast<std::int32_t>(
+        std::max<std::int64_t>(1, std::int64_t{base} - std::max<std::int32_t>(before, 0)));
+    const auto final = static_cast<std::int32_t>(
+        std::min<std::int64_t>(last, std::int64_t{base} + std::max<std::int32_t>(after, 0)));
     maxSearched_ = std::max<std::int32_t>(0, final - first + 1);
     nFound_.assign(static_cast<std::size_t>(maxSearched_) + 1, 0);
     for (std::int32_t t = first; t <= final; ++t) {

@@ -121,6 +121,14 @@ TEST_F(PronosticsTest, TestExaminesTheDrawsAroundTheBaseInsideTheDatabase) {
     EXPECT_EQ(c().Item(1).baseTir, 100);
 }
 
+TEST_F(PronosticsTest, TestCountsAtTheLimitsOf32BitsKeepToTheDatabase) {
+    evenRule();
+    ASSERT_TRUE(c().test(6, 2147483647, 2147483647, 6));
+    EXPECT_EQ(c().maxSearched(), 6);
+    ASSERT_TRUE(c().test(2, 0, 2147483647, 6));
+    EXPECT_EQ(c().maxSearched(), 5);
+}
+
 TEST_F(PronosticsTest, TestOfABaseWhoseWindowsDoNotFitIsRefused) {
     evenRule();
     EXPECT_FALSE(c().test(1, 0, 5, 6));  // P = 1 before draw 1

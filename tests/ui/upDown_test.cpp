@@ -92,6 +92,21 @@ TEST(UpDown, WrapGoesRoundAtEitherBound) {
     EXPECT_EQ(updown.Value(), 3);
 }
 
+TEST(UpDown, ReversedArrowsStepTheOtherWayAndWrap) {
+    UpDown updown;
+    updown.setRange(1, 3);
+    updown.setWrap(true);
+    updown.setReversed(true);
+    updown.setValue(1);
+    QTest::mouseClick(updown.upButton(), Qt::LeftButton);
+    EXPECT_EQ(updown.Value(), 3);
+    updown.stepUp();
+    EXPECT_EQ(updown.Value(), 2);
+    updown.stepDown();
+    updown.stepDown();
+    EXPECT_EQ(updown.Value(), 1);
+}
+
 TEST(UpDown, EmptyRangeHoldsItsValueAndArrowsDoNothing) {
     UpDown updown;
     updown.setRange(1, 0);

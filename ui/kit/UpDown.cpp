@@ -84,8 +84,8 @@ void UpDown::commitBuddyText() {
     }
 }
 
-void UpDown::stepUp() { step(increment_); }
-void UpDown::stepDown() { step(-static_cast<std::int64_t>(increment_)); }
+void UpDown::stepUp() { step(reversed_ ? -static_cast<std::int64_t>(increment_) : increment_); }
+void UpDown::stepDown() { step(reversed_ ? increment_ : -static_cast<std::int64_t>(increment_)); }
 
 void UpDown::step(std::int64_t delta) {
     if (min_ > max_) return;

@@ -42,6 +42,11 @@ public:
     // Past a bound the arrows go round to the other bound instead of stopping.
     void setWrap(bool wrap) { wrap_ = wrap; }
     bool wrap() const { return wrap_; }
+    // The up arrow (and the buddy's Up key) lowers the value and the down arrow
+    // raises it: a spin button over a list shown oldest first, whose up arrow goes
+    // back to the earlier entry.
+    void setReversed(bool reversed) { reversed_ = reversed; }
+    bool reversed() const { return reversed_; }
     void setIncrement(std::int32_t step) { increment_ = step > 0 ? step : 1; }
 
     // A text box buddy: it shows the value, its typed text is committed on focus
@@ -84,6 +89,7 @@ private:
     std::int32_t value_ = 0;
     std::int32_t increment_ = 1;
     bool wrap_ = false;
+    bool reversed_ = false;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
     QLineEdit* box_ = nullptr;

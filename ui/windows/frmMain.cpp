@@ -9,6 +9,8 @@
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
+#include "ui/tabs/PronoTab.h"
+#include "ui/windows/frmTestProno.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,6 +209,9 @@ void frmMain::showDrawCount() {
 void frmMain::frmInitDBTab() {
     dbTab_ = new DBTab(frameTab(0), TabStrip_->width());
     dbTab_->onStatusChanged = [this] { showDrawCount(); };
+    dbTab_->onDrawRange = [this](int count) {
+        if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
+    };
 }
 
 void frmMain::frmUpdateDBList() {
@@ -220,8 +225,9 @@ void frmMain::frmInitStatTab() {}
 void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitGameTab() {}
 void frmMain::frmInitTirStatTab() {}
-void frmMain::frmInitPronoTab() {}
 void frmMain::frmShowRapport() {}
+
+void frmMain::frmInitPronoTab() { pronoTab_ = new PronoTab(frameTab(5)); }
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

@@ -14,6 +14,7 @@ class QTabBar;
 namespace qv::ui {
 
 class DBTab;
+class PronoTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
+    PronoTab* pronoTab() const { return pronoTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -61,6 +63,7 @@ private:
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
+    PronoTab* pronoTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;
