@@ -48,7 +48,7 @@ TEST(FirstUse, TheFileDialogsSpeakFrenchAndShowTheirColumnsWhole) {
     });
     EXPECT_EQ(QtFileDialogs().openFile("Fichier de rapport Quorvante (*.rap)|*.rap", "Ouverture", folder.path()), "");
     EXPECT_EQ(buttons, (QStringList{"Ouvrir", "Annuler"}));
-    EXPECT_EQ(labels, (QStringList{"Regarder dans :", "Nom de fichier :", "Fichiers de type :"}));
+    EXPECT_EQ(labels, (QStringList{"Voir dans :", "Nom de fichier :", "Fichiers de type :"}));
     EXPECT_TRUE(columnsWhole);
 }
 

@@ -73,9 +73,9 @@ TEST(StartupSteps, AFirstStartWithTheBuildsPayoutTableShowsNoBox) {
     EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
     EXPECT_EQ(curRapport().label(10), "6 numéros");
     const std::string log = folder.read("quorvante.log");
-    const std::string closing = "modMain.Main: *** Initialisations terminées ***\r\n\r\n";
+    const std::string closing = cp1252::fromUtf8("\r\nmodMain.Main: *** Initialisations terminées ***\r\n\r\n");
     ASSERT_GE(log.size(), closing.size());
-    EXPECT_EQ(log.substr(log.size() - closing.size()), cp1252::fromUtf8(closing));
+    EXPECT_EQ(log.substr(log.size() - closing.size()), closing);
 }
 
 }  // namespace
