@@ -1,5 +1,6 @@
 // The start-up steps: their order, and a first start in an empty folder.
 #include "app/startupSteps.h"
+#include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/debugLog.h"
 #include "core/platform/cp1252.h"
@@ -62,6 +63,7 @@ TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFi
 TEST(StartupSteps, AFirstStartWithTheBuildsPayoutTableShowsNoBox) {
     TempFolder folder;
     FakeServices services;
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);  // as the build tool
     ASSERT_TRUE(createNewPayoutFile(folder.file("defrapp.rap")));
     modMain::Startup startup;
     startup.commandLine = "-debug";
