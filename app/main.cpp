@@ -1,7 +1,9 @@
 // quorvante: start-up, then the window system's message loop.
 #include "app/startupSteps.h"
 #include "core/appState.h"
+#include "core/platform/files.h"
 #include "ui/services/QtServices.h"
+#include "ui/services/QtTranslations.h"
 #include "ui/windows/frmMain.h"
 
 #include <QApplication>
@@ -10,7 +12,9 @@
 #include <string>
 
 int main(int argc, char* argv[]) {
+    qv::files::ignoreFileSizeSignal();
     QApplication application(argc, argv);
+    qv::ui::installQtTranslations(application);
     qv::ui::QtServices services;
 
     std::string commandLine;

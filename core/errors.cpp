@@ -1,7 +1,10 @@
 #include "core/errors.h"
 
 #include "buildinfo.h"
+#include "core/platform/files.h"
 #include "core/services/services.h"
+
+#include <cerrno>
 
 namespace qv {
 
@@ -14,6 +17,8 @@ std::string systemErrorDescription(int number) {
     case kErrTypeMismatch: return "Type incompatible";
     case kErrFileNotFound: return "Fichier introuvable";
     case kErrIo: return "Erreur d'entrée/sortie de périphérique";
+    case kErrDiskFull: return "Disque plein";
+    case kErrPermission: return "Permission refusée";
     case kErrPathAccess: return "Erreur d'accès au chemin/fichier";
     default: return "Erreur interne";
     }
@@ -30,6 +35,23 @@ void showErrorBox(int code, const std::string& text, MsgIcon icon) {
 void showSystemError(int number, const std::string& description) {
     messages().messageBox(description, std::string(build::name) + " Erreur système N° " + std::to_string(number),
                           MsgButtons::Ok, MsgIcon::Critical);
+}
+
+int writeErrorNumber(int errnoValue) {
+    switch (errnoValue) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrPermission;
+    default: return kErrPathAccess;
+    }
+}
+
+void showSaveFailure(const std::string& fullName) {
+    const int number = writeErrorNumber(files::lastWriteError());
+    showSystemError(number, systemErrorDescription(number) + "\r\n" + fullName);
 }
 
 }  // namespace qv

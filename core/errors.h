@@ -18,6 +18,8 @@ enum SystemErrorNumber : int {
     kErrInternal = 51,
     kErrFileNotFound = 53,
     kErrIo = 57,
+    kErrDiskFull = 61,
+    kErrPermission = 70,
     kErrPathAccess = 75,
 };
 
@@ -41,5 +43,11 @@ std::string errorTitle(int code);
 void showErrorBox(int code, const std::string& text, MsgIcon icon);
 // Shows the system-error box: "Quorvante Erreur système N° <number>", critical icon.
 void showSystemError(int number, const std::string& description);
+// The system error number that stands for a failed write's errno: a full disk or a
+// file-size limit, a refused permission, or another access error.
+int writeErrorNumber(int errnoValue);
+// Shows the system-error box of a save of fullName that failed, from the cause the
+// file layer recorded (files::lastWriteError): description, line break, file name.
+void showSaveFailure(const std::string& fullName);
 
 }  // namespace qv

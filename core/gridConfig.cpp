@@ -1,6 +1,7 @@
 #include "core/gridConfig.h"
 
 #include "core/appState.h"
+#include "core/errors.h"
 #include "core/platform/blanks.h"
 
 namespace qv {
@@ -18,9 +19,11 @@ void gridConfig::load() {
 
 bool gridConfig::save() const {
     const ProfileFile settings = settingsFile();
-    const bool unitWritten = settings.writeString(kSection, "unite_monnaie", monneyUnit_);
     // Seven significant digits: the float's own precision, so 0.6 is written .6.
-    return settings.writeNumber(kSection, "prix_grille", price_, 7) && unitWritten;
+    const bool written = settings.writeString(kSection, "unite_monnaie", monneyUnit_) &&
+                         settings.writeNumber(kSection, "prix_grille", price_, 7);
+    if (!written) showSaveFailure(settings.path());
+    return written;
 }
 
 gridConfig& curGridConfig() {

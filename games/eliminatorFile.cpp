@@ -77,7 +77,7 @@ bool eliminators::saveFile(const std::string& fullName) {
         put(flagOffset(count, n), record);
     }
     if (!files::replaceAtomically(fullName, bytes)) {
-        showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + " : " + fullName);
+        showSaveFailure(fullName);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // A definition's grids outside the program: the text export and the printout.
 #include "games/gameDef.h"
 
+#include "core/errors.h"
 #include "core/modFileSelector.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
@@ -26,7 +27,9 @@ bool gameDef::Export() const {
     const std::string path = modFileSelector::saveFileDialog("Fichier texte (modèle de jeu Quorvante) (*.txt)|*.txt",
                                                              "Exportation d'un modèle de jeu au format texte");
     if (path.empty()) return false;
-    return files::replaceAtomically(path, files::textFileBytes(exportLines()));
+    if (files::replaceAtomically(path, files::textFileBytes(exportLines()))) return true;
+    showSaveFailure(path);
+    return false;
 }
 
 void gameDef::printDef() const {

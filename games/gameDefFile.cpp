@@ -38,7 +38,11 @@ bool gameDef::saveAs(bool fixedList, std::int16_t k) {
     file->setPath(programFolder());
     file->setName(fileNameFor(fixedList, k));
     file_ = file;
-    settingsFile().writeString(sectionFor(fixedList), "jeu" + std::to_string(k), file->name());
+    const ProfileFile settings = settingsFile();
+    if (!settings.writeString(sectionFor(fixedList), "jeu" + std::to_string(k), file->name())) {
+        showSaveFailure(settings.path());
+        return false;
+    }
     return writeFile();
 }
 
@@ -81,7 +85,9 @@ bool gameDef::writeFile() const {
     // records are written in place.
     if (const auto old = files::readAll(path); old && old->size() > bytes.size())
         bytes.insert(bytes.end(), old->begin() + static_cast<std::ptrdiff_t>(bytes.size()), old->end());
-    return files::replaceAtomically(path, bytes);
+    if (files::replaceAtomically(path, bytes)) return true;
+    showSaveFailure(path);
+    return false;
 }
 
 bool gameDef::load() {

@@ -76,7 +76,7 @@ bool game::saveFile(const std::string& fullName) const {
         return true;
     });
     if (!written) {
-        showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + " : " + fullName);
+        showSaveFailure(fullName);
         return false;
     }
     return true;

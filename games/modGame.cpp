@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/errors.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
 #include "games/builtinGames.h"
@@ -113,14 +114,19 @@ void removeGameDef(std::int32_t i, gameDefList& list) {
     const std::int32_t b = list.nBuiltin();
     if (i <= b || i > list.count()) return;
     const ProfileFile settings = settingsFile();
+    bool keysRemoved = true;
     for (std::int32_t j = i; j <= list.count(); ++j) {
-        settings.deleteKey(list.section(), keyName(j - b - 1));
+        if (!settings.deleteKey(list.section(), keyName(j - b - 1)) && keysRemoved) {
+            keysRemoved = false;
+            showSaveFailure(settings.path());
+        }
         const auto& file = list(j).file();
         if (file && isPlainFileName(file->name())) files::remove(files::join(programFolder(), file->name()));
     }
     list.removeAt(i);
+    // The first failed save has said why; the next ones would only repeat it.
     for (std::int32_t j = i; j <= list.count(); ++j)
-        list(j).saveAs(list.fixedList(), static_cast<std::int16_t>(j - b - 1));
+        if (!list(j).saveAs(list.fixedList(), static_cast<std::int16_t>(j - b - 1))) break;
 }
 
 }  // namespace qv::modGame

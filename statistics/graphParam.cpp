@@ -1,6 +1,7 @@
 #include "statistics/graphParam.h"
 
 #include "core/appState.h"
+#include "core/errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,9 +47,10 @@ bool saveGraphParam() {
     const ProfileFile ini = settingsFile();
     // A type outside 0..3 would name nothing: lines are written instead.
     const std::size_t type = p.graphType >= 0 && p.graphType <= 3 ? static_cast<std::size_t>(p.graphType) : 0;
-    bool ok = ini.writeString(kSection, "type", p.graphTypeName[type]);
-    ok = ini.writeString(kSection, "visualisation_grille", p.graphShowGrid ? "on" : "off") && ok;
-    ok = ini.writeString(kSection, "visualisation_axes", p.graphShowAxes ? "on" : "off") && ok;
+    const bool ok = ini.writeString(kSection, "type", p.graphTypeName[type]) &&
+                    ini.writeString(kSection, "visualisation_grille", p.graphShowGrid ? "on" : "off") &&
+                    ini.writeString(kSection, "visualisation_axes", p.graphShowAxes ? "on" : "off");
+    if (!ok) showSaveFailure(ini.path());
     return ok;
 }
 

@@ -81,7 +81,7 @@ bool pronostics::save(const std::string& fileName) const {
         content += record;
     }
     if (files::replaceAtomically(fileName, cp1252::fromUtf8(content))) return true;
-    showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + "\r\n" + fileName);
+    showSaveFailure(fileName);
     return false;
 }
 

@@ -9,7 +9,7 @@ namespace qv::modStats {
 bool exportStat(const std::string& fileName) {
     if (!lastRun()) return false;
     if (files::replaceAtomically(fileName, files::textFileBytes(exportLines(*lastRun())))) return true;
-    showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + "\r\n" + fileName);
+    showSaveFailure(fileName);
     return false;
 }
 

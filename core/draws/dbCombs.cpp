@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::int16_t kType = 1;
 
-void showWriteFailure(const std::string& path) {
-    showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + "\r\n" + path);
-}
-
 // Reads one draw record; the sums are recomputed from the numbers.
 dbComb readDraw(files::ByteReader& in) {
     dbComb draw;
@@ -121,7 +117,7 @@ void dbCombs::load() {
     fileRefused_ = false;
     dbFile_.head().initialize(kType);
     if (!dbFile_.exist()) {
-        if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showWriteFailure(dbFile_.fullName());
+        if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showSaveFailure(dbFile_.fullName());
         return;
     }
     const auto bytes = files::readAll(dbFile_.fullName());
@@ -174,7 +170,7 @@ bool dbCombs::backUpRefusedFile() {
     xFile kept;
     kept.setFullName(backup);
     if (!files::rename(dbFile_.fullName(), backup)) {
-        showWriteFailure(backup);
+        showSaveFailure(backup);
         return false;
     }
     fileRefused_ = false;
@@ -189,7 +185,7 @@ bool dbCombs::save() {
     if (!backUpRefusedFile()) return false;
     dbFile_.head().initialize(kType);
     if (files::replaceAtomically(dbFile_.fullName(), fileBytes())) return true;
-    showWriteFailure(dbFile_.fullName());
+    showSaveFailure(dbFile_.fullName());
     return false;
 }
 

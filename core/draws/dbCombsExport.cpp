@@ -25,7 +25,7 @@ bool dbCombs::ExportDB() {
                                                              "Exportation de la base de données en fichier texte");
     if (path.empty()) return false;
     if (files::replaceAtomically(path, files::textFileBytes(exportLines()))) return true;
-    showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + "\r\n" + path);
+    showSaveFailure(path);
     return false;
 }
 

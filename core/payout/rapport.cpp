@@ -8,6 +8,8 @@
 #include "core/services/services.h"
 #include "core/xFile.h"
 
+#include <sys/stat.h>
+
 namespace qv {
 namespace {
 
@@ -129,10 +131,16 @@ bool rapport::save(const std::string& fullName) {
         std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
     }
     if (!files::replaceAtomically(file.fullName(), bytes)) {
-        showSystemError(kErrPathAccess, systemErrorDescription(kErrPathAccess) + " : " + file.fullName());
+        showSaveFailure(file.fullName());
         return false;
     }
     return true;
+}
+
+bool createNewPayoutFile(const std::string& fullName) {
+    struct stat st{};
+    if (::lstat(fullName.c_str(), &st) == 0) return true;
+    return rapport().save(fullName);
 }
 
 rapport& curRapport() {

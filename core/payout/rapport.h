@@ -38,4 +38,9 @@ private:
 // The program-wide payout table, created on first use.
 rapport& curRapport();
 
+// Writes a new table (the eleven labels, every payout 0) to fullName when nothing is
+// there yet; an existing file (or link) is left as it is. True when the file is there
+// afterwards. The build puts the program's first "defrapp.rap" beside it this way.
+bool createNewPayoutFile(const std::string& fullName);
+
 }  // namespace qv

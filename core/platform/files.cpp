@@ -2,9 +2,13 @@
 
 #include "core/platform/cp1252.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,33 +53,150 @@ bool replaceAtomically(const std::string& path, const void* data, std::size_t si
     return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); });
 }
 
+namespace {
+
+thread_local int lastError = 0;
+WriteHook& writeHook() {
+    static WriteHook hook;
+    return hook;
+}
+
+// The injected failure of a step, or 0.
+int injected(WriteStep step, const std::string& path) { return writeHook() ? writeHook()(step, path) : 0; }
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr std::size_t kSuffixChars = 6;
+
+std::string randomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device device;
+    std::string suffix(kSuffixChars, 'X');
+    for (char& c : suffix) c = kChars[device() % (sizeof kChars - 1)];
+    return suffix;
+}
+
+// Removes the temporary files an earlier save of `path` left when it was killed:
+// regular files named "<name>.~new.XXXXXX" (and "<name>.~new" of older versions).
+void removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = nameOf(path) + ".~new";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool ours = name == prefix || (name.size() == prefix.size() + 1 + kSuffixChars &&
+                                             name.substr(0, prefix.size() + 1) == prefix + ".");
+        if (!ours) continue;
+        struct stat st{};
+        const std::string full = join(folder, std::string(name));
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Creates the new file exclusively (never through a link, never over a file that is
+// there), with the old file's permission bits when there is one.
+int createTemporary(const std::string& path, std::string& temp) {
+    struct stat old{};
+    const bool hasOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (const int e = injected(WriteStep::Create, path)) {
+        errno = e;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temporaryPrefix(path) + randomSuffix();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd >= 0 && hasOld && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            const int e = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = e;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Flushes a folder's entries (the rename) to the disk.
+int syncFolder(const std::string& path) {
+    if (const int e = injected(WriteStep::SyncFolder, path)) return e;
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    const int e = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;  // some file systems cannot sync a folder
+    ::close(dir);
+    return e;
+}
+
+}  // namespace
+
+int lastWriteError() { return lastError; }
+
+std::string temporaryPrefix(const std::string& path) { return path + ".~new."; }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
+
 bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
-    const std::string temp = path + ".~new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    const PieceWriter write = [fd, &ok](const void* data, std::size_t size) {
+    lastError = 0;
+    removeStaleTemporaries(path);
+    std::string temp;
+    const int fd = createTemporary(path, temp);
+    if (fd < 0) {
+        lastError = errno ? errno : EIO;
+        return false;
+    }
+    int error = 0;
+    const PieceWriter write = [fd, &error, &path](const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        while (ok && size > 0) {
+        while (error == 0 && size > 0) {
+            if (const int e = injected(WriteStep::Write, path)) {
+                error = e;
+                break;
+            }
             const ssize_t w = ::write(fd, p, size);
+            if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
-                ok = false;
+                error = w < 0 ? errno : ENOSPC;
                 break;
             }
             p += w;
             size -= static_cast<std::size_t>(w);
         }
-        return ok;
+        return error == 0;
     };
-    if (!produce(write)) ok = false;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!produce(write) && error == 0) error = EIO;
+    if (error == 0) error = injected(WriteStep::Sync, path);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = injected(WriteStep::Rename, path);
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        lastError = error;
+        return false;
+    }
+    lastError = syncFolder(path);
+    return lastError == 0;
 }
 
-bool rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool rename(const std::string& from, const std::string& to) {
+    lastError = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return lastError == 0;
+}
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;

@@ -18,7 +18,11 @@ std::optional<Bytes> readAll(const std::string& path);
 std::optional<std::uint64_t> size(const std::string& path);
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
-// failed write leaves the old file whole. False (and the old file untouched) on failure.
+// failed write leaves the old file whole. The new file is created exclusively under
+// an unpredictable name "<name>.~new.XXXXXX", takes the old file's permission bits,
+// and the file and its folder are flushed to the disk before the rename counts as
+// done. Temporary files of `path` left by an earlier save that was killed are removed
+// first. False (and the old file untouched) on failure; lastWriteError() tells why.
 bool replaceAtomically(const std::string& path, const void* data, std::size_t size);
 inline bool replaceAtomically(const std::string& path, const Bytes& bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
@@ -31,6 +35,24 @@ inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
 // it receives (which returns false once a write failed) and returns false to give up.
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
 bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
+
+// The system error number (errno) of the last failed save of this thread; 0 after a
+// successful one.
+int lastWriteError();
+
+// The prefix of the temporary files of a save of `path`: "<path>.~new.".
+std::string temporaryPrefix(const std::string& path);
+
+// A process that writes files ignores the file-size-limit signal, so a file growing
+// past the limit is a failed write (EFBIG) and not a killed program.
+void ignoreFileSizeSignal();
+
+// Fault injection for tests: the hook sees each step of a save and returns an errno
+// to make that step fail (0 lets it run). Steps: creating the new file, each write,
+// the flush of the file, the rename and the flush of the folder.
+enum class WriteStep { Create, Write, Sync, Rename, SyncFolder };
+using WriteHook = std::function<int(WriteStep step, const std::string& path)>;
+void setWriteHook(WriteHook hook);
 
 // Renames a file (same folder); false on failure.
 bool rename(const std::string& from, const std::string& to);

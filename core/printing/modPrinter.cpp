@@ -127,10 +127,13 @@ bool selectPrinter() {
         s.currentPrinter = view.printers[static_cast<std::size_t>(choice->printerIndex)];
 
     const ProfileFile ini = settingsFile();
-    ini.writeString(kSection, "imprimante", s.currentPrinter);
-    ini.writeNumber(kSection, "offset_X", s.printOffsetX, 7);
-    ini.writeNumber(kSection, "offset_Y", s.printOffsetY, 7);
-    ini.writeString(kSection, "Direction", s.printDirectionNames[static_cast<std::size_t>(s.printDirection)]);
+    const bool written =
+        ini.writeString(kSection, "imprimante", s.currentPrinter) &&
+        ini.writeNumber(kSection, "offset_X", s.printOffsetX, 7) &&
+        ini.writeNumber(kSection, "offset_Y", s.printOffsetY, 7) &&
+        ini.writeString(kSection, "Direction", s.printDirectionNames[static_cast<std::size_t>(s.printDirection)]);
+    // The choice holds for this run even when it could not be kept for the next one.
+    if (!written) showSaveFailure(ini.path());
     return true;
 }
 

@@ -11,8 +11,9 @@ class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
     // target is the help file, optionally followed by ">" and a window type;
-    // data is the topic number for HelpContext, 0 otherwise. Nothing is reported.
-    virtual void showHelp(const std::string& target, HelpCommand command, std::int32_t data) = 0;
+    // data is the topic number for HelpContext, 0 otherwise. False when the file is
+    // not there or no viewer can show it; the caller reports that.
+    virtual bool showHelp(const std::string& target, HelpCommand command, std::int32_t data) = 0;
 };
 
 }  // namespace qv

@@ -94,7 +94,7 @@ public:
 
 class HeadlessHelp final : public HelpViewer {
 public:
-    void showHelp(const std::string&, HelpCommand, std::int32_t) override {}
+    bool showHelp(const std::string&, HelpCommand, std::int32_t) override { return false; }
 };
 
 class HeadlessSlipPreview final : public SlipPreviewPrompt {

@@ -1,8 +1,10 @@
 // The draw database file "tirages.dbl": reading, writing and refusing it.
 #include "drawFixtures.h"
 #include "support/FakeServices.h"
+#include "core/platform/files.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace qv::test {
@@ -124,9 +126,10 @@ TEST_F(DrawFile, AFailedWriteKeepsTheOldFileAndTakesTheChangeBack) {
     const std::string bytes = dblBytes(kThree);
     folder.write("tirages.dbl", bytes);
     db.load();
-    // A folder where the new file should be written makes the write fail.
-    ASSERT_EQ(::mkdir(folder.file("tirages.dbl.~new").c_str(), 0755), 0);
+    // A full disk makes the write fail.
+    files::setWriteHook([](files::WriteStep step, const std::string&) { return step == files::WriteStep::Write ? ENOSPC : 0; });
     db.Remove(2);
+    files::setWriteHook(nullptr);
     EXPECT_EQ(db.Count(), 3);
     EXPECT_EQ(db.Item(2).day, day(2003, 10, 25));
     EXPECT_EQ(file(), bytes);

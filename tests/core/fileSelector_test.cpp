@@ -27,8 +27,9 @@ TEST(Help, TargetJoinsTheTrimmedFileAndWindow) {
 
 TEST(Help, TheProgramsHelpOpensItsFileInTheDefaultWindow) {
     struct Viewer final : HelpViewer {
-        void showHelp(const std::string& target, HelpCommand command, std::int32_t data) override {
+        bool showHelp(const std::string& target, HelpCommand command, std::int32_t data) override {
             calls.push_back(target + "|" + std::to_string(static_cast<int>(command)) + "|" + std::to_string(data));
+            return true;
         }
         std::vector<std::string> calls;
     } viewer;

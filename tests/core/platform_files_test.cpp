@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qv {
 namespace {
+
+// The temporary files of a save of `name` in the folder.
+int temporariesOf(const test::TempFolder& dir, const std::string& name) { return dir.countStartingWith(name + ".~new"); }
 
 TEST(OleDate, CountsDaysFrom30December1899) {
     const std::pair<oledate::CivilDate, double> cases[] = {
@@ -38,14 +45,75 @@ TEST(Files, ReplaceAtomicallyWritesAndKeepsTheOldFileOnFailure) {
     ASSERT_TRUE(files::replaceAtomically(path, std::string_view("first")));
     ASSERT_TRUE(files::replaceAtomically(path, std::string_view("second")));
     EXPECT_EQ(dir.read("data.bin"), "second");
-    EXPECT_FALSE(files::exists(path + ".~new"));
+    EXPECT_EQ(temporariesOf(dir, "data.bin"), 0);
 
     // A folder that cannot take the new file: the save fails and the old file stays whole.
     ::mkdir(dir.file("locked").c_str(), 0755);
     dir.write("locked/keep.bin", "old");
-    ::mkdir(dir.file("locked/keep.bin.~new").c_str(), 0755);  // the temporary name is taken by a folder
+    files::setWriteHook([](files::WriteStep step, const std::string&) { return step == files::WriteStep::Create ? EACCES : 0; });
     EXPECT_FALSE(files::replaceAtomically(dir.file("locked/keep.bin"), std::string_view("new")));
+    files::setWriteHook(nullptr);
+    EXPECT_EQ(files::lastWriteError(), EACCES);
     EXPECT_EQ(dir.read("locked/keep.bin"), "old");
+}
+
+TEST(Files, TheNewFileKeepsTheOldPermissionBits) {
+    test::TempFolder dir;
+    const std::string path = dir.write("private.ini", "old");
+    ::chmod(path.c_str(), 0600);
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new")));
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// A save killed midway leaves its temporary file; the next save of that file clears
+// it (and only the temporaries of that file).
+TEST(Files, ASaveKilledMidwayLeavesTheOldFileAndTheNextSaveClearsItsTemporary) {
+    test::TempFolder dir;
+    const std::string path = dir.write("tirages.dbl", "old draws");
+    dir.write("other.dbl.~new.AbC123", "another file's");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::replaceAtomically(path, [](const files::PieceWriter& write) {
+            write("half", 4);
+            ::_exit(0);  // killed before the rest
+            return true;
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(dir.read("tirages.dbl"), "old draws");
+    EXPECT_EQ(temporariesOf(dir, "tirages.dbl"), 1);
+
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new draws")));
+    EXPECT_EQ(dir.read("tirages.dbl"), "new draws");
+    EXPECT_EQ(temporariesOf(dir, "tirages.dbl"), 0);
+    EXPECT_EQ(dir.read("other.dbl.~new.AbC123"), "another file's");
+}
+
+// A file-size limit makes the write fail (the signal is ignored), never kills the program.
+TEST(Files, AFileSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
+    test::TempFolder dir;
+    const std::string path = dir.write("big.lst", "old grids");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::ignoreFileSizeSignal();
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string bytes(64 * 1024, 'x');
+        const bool written = files::replaceAtomically(path, std::string_view(bytes));
+        ::_exit(!written && files::lastWriteError() == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("big.lst"), "old grids");
+    EXPECT_EQ(temporariesOf(dir, "big.lst"), 0);
 }
 
 TEST(Files, TextFilesAreCodePage1252WithCrLf) {

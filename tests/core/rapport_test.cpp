@@ -123,5 +123,20 @@ TEST_F(Payouts, LoadAsksForTheFile) {
     EXPECT_EQ(other.Value(10), table.Value(10));
 }
 
+// The build's first "defrapp.rap": a new table, written only where no file is.
+TEST_F(Payouts, ANewTableFileHoldsZeroPayoutsAndNeverReplacesAnExistingOne) {
+    const std::string path = folder.file("defrapp.rap");
+    ASSERT_TRUE(createNewPayoutFile(path));
+    rapport loaded = table;
+    ASSERT_TRUE(loaded.readFile(path));
+    for (int i = 0; i < rapport::kRanks; ++i) EXPECT_EQ(loaded.Value(static_cast<std::int16_t>(i)), 0.0f) << i;
+
+    ASSERT_TRUE(table.save(path));
+    const std::string kept = folder.read("defrapp.rap");
+    EXPECT_TRUE(createNewPayoutFile(path));
+    EXPECT_EQ(folder.read("defrapp.rap"), kept);
+    EXPECT_TRUE(services.messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -19,6 +19,13 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+int TempFolder::countStartingWith(const std::string& prefix) const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
+    return count;
+}
+
 std::string TempFolder::write(const std::string& name, const std::string& bytes) const {
     const std::string p = file(name);
     std::ofstream(p, std::ios::binary) << bytes;

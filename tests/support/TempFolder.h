@@ -16,6 +16,8 @@ public:
     // Writes raw bytes into a file of the folder and returns its path.
     std::string write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
+    // How many entries of the folder have a name starting with the prefix.
+    int countStartingWith(const std::string& prefix) const;
 
 private:
     std::string path_;

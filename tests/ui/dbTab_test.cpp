@@ -5,6 +5,7 @@
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "numbergrid/GridIds.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "uiDriver.h"
@@ -140,6 +141,34 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
               "04/10/2008;2;41;3;18;7;29;33;12\r\n" +
                   today.toStdString() + ";1;8;2;44;17;30;25;6\r\n");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Moving through the list with the keyboard shows each draw as a click does.
+TEST_F(DBTabTest, KeyboardMovesInTheListShowTheDraw) {
+    answerFileDialog(folder.write("resultats.txt", kResults));
+    press(1);
+    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    auto* description = window->findChild<QLabel*>("lblDBCombDesc");
+    const auto firstOnGrid = [this] {
+        std::int16_t n = 0;
+        window->dbTab()->grid()->call(dresmulet::dispid::List, {host::Variant::integer(1)}).toInteger(n);
+        return n;
+    };
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->topLevelItem(0)).center());
+    EXPECT_EQ(description->text(), "Tirage n° 1 du 01/10/2008");
+    const struct {
+        Qt::Key key;
+        const char* description;
+        std::int16_t firstNumber;
+    } moves[] = {{Qt::Key_Down, "Tirage n° 1 du 04/10/2008", 5},
+                 {Qt::Key_End, "Tirage n° 2 du 04/10/2008", 41},
+                 {Qt::Key_Home, "Tirage n° 1 du 01/10/2008", 3},
+                 {Qt::Key_PageDown, "Tirage n° 2 du 04/10/2008", 41}};
+    for (const auto& move : moves) {
+        QTest::keyClick(list(), move.key);
+        EXPECT_EQ(description->text(), move.description) << move.key;
+        EXPECT_EQ(firstOnGrid(), move.firstNumber) << move.key;
+    }
 }
 
 TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {

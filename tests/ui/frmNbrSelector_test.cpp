@@ -92,10 +92,9 @@ TEST_F(NumberSelectorTest, ReturnsTheClickedNumbersInTheOrderPickedAndTabsInItsO
     EXPECT_EQ(*numbers, (Numbers{30, 5, 17}));
 }
 
-TEST_F(NumberSelectorTest, CancelEscapeAndClosingAllCountAsCancel) {
+TEST_F(NumberSelectorTest, CancelAndClosingCountAsCancel) {
     const std::vector<DialogScript::Step> endings = {
         [](frmNbrSelector& d) { press(d, "cmdCancel"); },
-        [](frmNbrSelector& d) { QTest::keyClick(&d, Qt::Key_Escape); },
         [](frmNbrSelector& d) { d.close(); },
     };
     for (const auto& ending : endings) {
@@ -105,14 +104,20 @@ TEST_F(NumberSelectorTest, CancelEscapeAndClosingAllCountAsCancel) {
                            }});
         EXPECT_FALSE(numbers);
     }
-    // Enter does not accept by itself.
-    auto numbers = run(request(7), {[](frmNbrSelector& d) {
-                                        clickCell(d, 12);
-                                        QTest::keyClick(&d, Qt::Key_Return);
-                                        EXPECT_TRUE(d.isVisible());
-                                        press(d, "cmdOK");
-                                    }});
-    EXPECT_EQ(numbers, Numbers{12});
+}
+
+// No button answers Enter or Escape: the dialog stays open with its selection.
+TEST_F(NumberSelectorTest, EnterAndEscapeDoNothing) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        auto numbers = run(request(7), {[key](frmNbrSelector& d) {
+                                            clickCell(d, 12);
+                                            QTest::keyClick(&d, key);
+                                            QTest::keyClick(d.findChild<QToolButton*>("cmdCancel"), key);
+                                            EXPECT_TRUE(d.isVisible()) << key;
+                                            press(d, "cmdOK");
+                                        }});
+        EXPECT_EQ(numbers, Numbers{12}) << key;
+    }
 }
 
 TEST_F(NumberSelectorTest, PresetsAtMostTheMostAndShowsTheirCount) {

@@ -60,9 +60,22 @@ TEST(frmSelDate, TheUpDownStaysWithinOneAndTwo) {
     EXPECT_EQ(chosen->drawOfDay, 2);
 }
 
-TEST(frmSelDate, EscapeOrClosingGivesNoDate) {
-    EXPECT_FALSE(askDate({day(2004, 1, 3), 1}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }));
+TEST(frmSelDate, ClosingGivesNoDate) {
     EXPECT_FALSE(askDate({day(2004, 1, 3), 1}, [](QWidget* w) { w->close(); }));
+}
+
+// The dialog has no cancel: Escape and Enter leave it open, a date is always taken.
+TEST(frmSelDate, EnterAndEscapeDoNothing) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        const auto chosen = askDate({day(2004, 1, 3), 2}, [key](QWidget* w) {
+            QTest::keyClick(w, key);
+            QTest::keyClick(child<QPushButton>(w, "cmdOK"), key);
+            EXPECT_TRUE(w->isVisible()) << key;
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(chosen) << key;
+        EXPECT_EQ(chosen->date, day(2004, 1, 3));
+    }
 }
 
 // A draw correction with the real date dialog: it opens on the draw's own date.
@@ -91,8 +104,12 @@ TEST_F(CorrectionWithDateDialog, FixingANumberKeepsTheDate) {
     EXPECT_EQ(db.exportLines()[1], "03/01/2004;2;5;12;23;34;41;44;7");
 }
 
-TEST_F(CorrectionWithDateDialog, EscapeInTheDateDialogChangesNothing) {
-    whenShown("frmSelDate", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+TEST_F(CorrectionWithDateDialog, EscapeThenClosingTheDateDialogChangesNothing) {
+    whenShown("frmSelDate", [](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+    });
     db.modify(1);
     EXPECT_EQ(db.exportLines()[1], "03/01/2004;2;5;12;23;34;41;45;7");
 }

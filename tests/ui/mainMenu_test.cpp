@@ -17,7 +17,10 @@ namespace {
 
 class RecordingHelp final : public HelpViewer {
 public:
-    void showHelp(const std::string& target, HelpCommand, std::int32_t) override { targets.push_back(target); }
+    bool showHelp(const std::string& target, HelpCommand, std::int32_t) override {
+        targets.push_back(target);
+        return true;
+    }
     std::vector<std::string> targets;
 };
 

@@ -1,6 +1,9 @@
 // The start-up steps: their order, and a first start in an empty folder.
 #include "app/startupSteps.h"
+#include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/debugLog.h"
+#include "core/platform/cp1252.h"
 #include "core/draws/dbCombs.h"
 #include "core/gridConfig.h"
 #include "core/modMain.h"
@@ -53,6 +56,28 @@ TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFi
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204");
     EXPECT_EQ(curRapport().Value(0), 0.0f);
+}
+
+// A fresh build puts a new "defrapp.rap" beside the program: the first start then
+// shows no box and its debug log ends with the closing line.
+TEST(StartupSteps, AFirstStartWithTheBuildsPayoutTableShowsNoBox) {
+    TempFolder folder;
+    FakeServices services;
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);  // as the build tool
+    ASSERT_TRUE(createNewPayoutFile(folder.file("defrapp.rap")));
+    modMain::Startup startup;
+    startup.commandLine = "-debug";
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    ASSERT_TRUE(modMain::Main(startup));
+    debugLog().close();
+    EXPECT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
+    EXPECT_EQ(curRapport().label(10), "6 numéros");
+    const std::string log = folder.read("quorvante.log");
+    const std::string closing = cp1252::fromUtf8("\r\nmodMain.Main: *** Initialisations terminées ***\r\n\r\n");
+    ASSERT_GE(log.size(), closing.size());
+    EXPECT_EQ(log.substr(log.size() - closing.size()), closing);
 }
 
 }  // namespace

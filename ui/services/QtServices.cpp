@@ -12,13 +12,20 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qv::ui {
 namespace {
@@ -37,6 +44,20 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
 
+// The file list's columns (name, size, type, date) show their heading and their
+// contents whole: size, type and date take their contents' width, the name the rest
+// of a dialog wide enough for all four.
+void showColumnsWhole(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 460));
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view) return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
+
 std::string runFileDialog(QFileDialog::AcceptMode mode, const std::string& filter, const std::string& title,
                           const std::string& initialFolder) {
     QFileDialog dialog(activeParent(), q(title), q(initialFolder), qtFilter(filter));
@@ -45,6 +66,7 @@ std::string runFileDialog(QFileDialog::AcceptMode mode, const std::string& filte
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
 }
@@ -125,11 +147,17 @@ std::optional<DrawDate> QtDates::selectDate(const DrawDate& initial) {
     return dialog.chosen();
 }
 
-// The help file opens in the system's viewer for its type; the window type after
-// ">" and the topic have no meaning there.
-void QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
+// The help file opens in the desktop's default application for its type; the window
+// type after ">" and the topic have no meaning there. The desktop's opener starts even
+// when nothing can show the type, so the default application is asked for first.
+bool QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
     const QString file = q(target).section('>', 0, 0);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!QFileInfo(file).isFile()) return false;
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 std::vector<std::string> QtPrinters::installedPrinters() {

@@ -39,7 +39,7 @@ public:
 
 class QtHelp final : public HelpViewer {
 public:
-    void showHelp(const std::string& target, HelpCommand command, std::int32_t data) override;
+    bool showHelp(const std::string& target, HelpCommand command, std::int32_t data) override;
 };
 
 // The system's printers (the print system's queues) and the printer dialog frmPrint.

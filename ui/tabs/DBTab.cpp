@@ -66,6 +66,10 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     frmInitDBList();
     connect(lvwDBcomb_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { showDraw(lvwDBcomb_->indexOfTopLevelItem(item) + 1); });
+    // Moving through the list with the keyboard shows the draw as a click does.
+    connect(lvwDBcomb_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item) showDraw(lvwDBcomb_->indexOfTopLevelItem(item) + 1);
+    });
 
     lblDBCombDesc_ = new QLabel(this);
     lblDBCombDesc_->setObjectName("lblDBCombDesc");

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "numbergrid/GridIds.h"
+#include "ui/kit/DialogKeys.h"
 #include "ui/picture/PictureSurface.h"
 
 #include <QApplication>
@@ -77,6 +78,10 @@ void frmNbrSelector::finish(const char* tag) {
 }
 
 void frmNbrSelector::reject() { finish("-1"); }
+
+void frmNbrSelector::keyPressEvent(QKeyEvent* event) {
+    if (!kit::swallowEnterAndEscape(event)) QDialog::keyPressEvent(event);
+}
 
 void frmNbrSelector::closeEvent(QCloseEvent* event) {
     finish("-1");

@@ -1,7 +1,7 @@
 #pragma once
 // The number selector dialog: the user picks numbers from 1 to 49 on its number
 // grid grd ("Dresmulet.Grid"). OK and Cancel set the tag text ("1" or "-1") and hide
-// the dialog; Escape and closing the window count as Cancel. The caller sets up the
+// the dialog; closing the window counts as Cancel, Enter and Escape do nothing. The caller sets up the
 // grid, shows the dialog modally, reads the tag and the grid, and deletes it.
 #include "core/services/prompts.h"
 #include "ui/host/ControlHost.h"
@@ -33,6 +33,7 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void finish(const char* tag);

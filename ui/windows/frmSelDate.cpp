@@ -2,6 +2,7 @@
 
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/DialogKeys.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -92,6 +93,10 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     tirage_ = std::clamp<int>(initial.drawOfDay, 1, 2);
     stepTirage(0);
     mvwDate_->setFocus();
+}
+
+void frmSelDate::keyPressEvent(QKeyEvent* event) {
+    if (!kit::swallowEnterAndEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmSelDate::stepTirage(int delta) {

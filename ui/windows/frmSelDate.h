@@ -1,7 +1,7 @@
 #pragma once
 // The draw date dialog: a month calendar for the day of the draw and an up-down
-// for the draw of the day (1 or 2). Its only button accepts; Escape or closing the
-// window leaves it without a date.
+// for the draw of the day (1 or 2). Its only button accepts; Enter and Escape do
+// nothing, closing the window leaves it without a date.
 #include "core/services/prompts.h"
 
 #include <QDialog>
@@ -20,6 +20,9 @@ public:
 
     // The date of the month view and the draw of the day read from lblTirage.
     DrawDate chosen() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void stepTirage(int delta);

@@ -1,0 +1,132 @@
+// Every save of the program's files goes through the file layer's replacement: a
+// folder that refuses the new file, a full disk, a flush or a rename that fails each
+// leave the old file whole, leave no temporary file behind and say so in a box.
+#include "../core/drawFixtures.h"
+#include "core/appState.h"
+#include "core/gameComb.h"
+#include "core/gridConfig.h"
+#include "core/payout/rapport.h"
+#include "core/platform/files.h"
+#include "games/eliminators.h"
+#include "games/game.h"
+#include "games/gameDef.h"
+#include "statistics/pronostics.h"
+#include "support/FakeServices.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace qv::test {
+namespace {
+
+struct Fault {
+    const char* name;
+    files::WriteStep step;
+    int error;
+    const char* title;  // the system error box it shows
+};
+
+const Fault kFaults[] = {
+    {"ReadOnlyFolder", files::WriteStep::Create, EROFS, "Quorvante Erreur système N° 70"},
+    {"DiskFull", files::WriteStep::Write, ENOSPC, "Quorvante Erreur système N° 61"},
+    {"FileSizeLimit", files::WriteStep::Write, EFBIG, "Quorvante Erreur système N° 61"},
+    {"FlushFails", files::WriteStep::Sync, EIO, "Quorvante Erreur système N° 75"},
+    {"RenameFails", files::WriteStep::Rename, EIO, "Quorvante Erreur système N° 75"},
+};
+
+// One save: the file it writes (in the program's folder), a change that makes the
+// next save write other bytes, and the save itself.
+struct SaveCase {
+    const char* name;
+    std::string file;
+    std::function<void(int round)> change;
+    std::function<void(const std::string& path)> save;
+};
+
+std::vector<SaveCase> saveCases() {
+    static dbCombs db;
+    static rapport table;
+    static game grids;
+    static gameDef definition;
+    return {
+        {"Draws", "tirages.dbl", [](int) {},
+         [](const std::string& path) {
+             db.dbFile().setFullName(path);
+             lotoComb comb;
+             for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(7 * i));
+             comb.compl_ = 3;
+             comb.updateSums();
+             db.Add(day(2004, 1, 3), 1, comb, true);
+         }},
+        {"Payouts", "essai.rap", [](int round) { table.setValue(3, 2.5f * static_cast<float>(round)); },
+         [](const std::string& path) { table.save(path); }},
+        {"GameDefinition", "rgame-0.gam",
+         [](int round) {
+             definition.setNWin(3);
+             definition.setNSelect(7);
+             definition.setLabel("essai " + std::to_string(round));
+             definition.addStrComb("01 / 02 / 03 / 04 / 05 / 06");
+         },
+         [](const std::string&) { definition.saveAs(false, 0); }},
+        {"Game", "essai.lst", [](int) { grids.Add(gameComb()); },
+         [](const std::string& path) { grids.saveFile(path); }},
+        {"Eliminators", "essai.elm", [](int) { curEliminators().init(); },
+         [](const std::string& path) { curEliminators().saveFile(path); }},
+        {"Predictions", "essai.pro", [](int) {}, [](const std::string& path) { curPronostics().save(path); }},
+        {"Settings", "quorvante.ini", [](int round) { curGridConfig().setPrice(0.5f + static_cast<float>(round)); },
+         [](const std::string&) { curGridConfig().save(); }},
+    };
+}
+
+class SaveFailure : public ::testing::TestWithParam<std::tuple<std::size_t, Fault>> {
+protected:
+    void SetUp() override {
+        initIdentity();
+        setProgramFolder(folder.path());
+        modMain::initPronos();
+    }
+    void TearDown() override { files::setWriteHook(nullptr); }
+    TempFolder folder;
+    FakeServices services;
+};
+
+TEST_P(SaveFailure, KeepsTheOldFileAndSaysSo) {
+    const auto& [index, fault] = GetParam();
+    const SaveCase save = saveCases()[index];
+    const std::string path = folder.file(save.file);
+    save.change(1);
+    save.save(path);
+    ASSERT_TRUE(files::exists(path)) << save.name;
+    const std::string before = folder.read(save.file);
+    ASSERT_TRUE(services.messages.shown.empty()) << services.messages.shown[0].text;
+
+    files::setWriteHook([&, fault = fault](files::WriteStep step, const std::string& target) {
+        return step == fault.step && target == path ? fault.error : 0;
+    });
+    save.change(2);
+    save.save(path);
+    files::setWriteHook(nullptr);
+
+    EXPECT_EQ(folder.read(save.file), before);
+    EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
+    // One error box (a payout table first asks before replacing its file).
+    std::vector<ShownMessage> errors;
+    for (const auto& shown : services.messages.shown)
+        if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].title, fault.title);
+    EXPECT_NE(errors[0].text.find(path), std::string::npos) << errors[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailure,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 7), ::testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                             return std::string(saveCases()[std::get<0>(info.param)].name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace qv::test
