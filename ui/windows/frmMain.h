@@ -14,6 +14,7 @@ class QTabBar;
 namespace qv::ui {
 
 class DBTab;
+class StatTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
+    StatTab* statTab() const { return statTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -36,6 +38,8 @@ public:
     void frmShowRapport();
     // Panel 1: the number of draws in the database.
     void showDrawCount();
+    // Panel 2: the count of numbers selected on the statistics tab's grid.
+    void frmShowSelectedCount();
 
     // Asks "Etes-vous sûr de vouloir quitter <name>?"; true when the user said Yes.
     static bool confirmExit();
@@ -57,10 +61,14 @@ private:
     void frmInitGameTab();
     void frmInitTirStatTab();
     void frmInitPronoTab();
+    // The draw spinners of the other tabs after the draw list was refilled with
+    // `count` draws (0: the database is empty).
+    void setDrawRanges(int count);
 
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
+    StatTab* statTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;
