@@ -163,7 +163,8 @@ void StatTab::buildRange() {
     frameStatsRange_->setFont(bold);
     frameStatsRange_->resize(tw(2835), tw(1755));
     // The children keep the usual face: only the frame's caption is bold.
-    const QFont normal = font();
+    QFont normal = bold;
+    normal.setBold(false);
     auto placed = [&](QWidget* w, const char* name, int left, int top, int width, int height) {
         w->setObjectName(name);
         w->setFont(normal);

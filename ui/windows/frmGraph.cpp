@@ -73,8 +73,9 @@ frmGraph::frmGraph() : QWidget(nullptr, Qt::Window) {
     chkShowAxes_ = style.chkShowAxes;
 
     auto* frameRange = place(new QGroupBox("Domaine de visualisation", frameGraph_), "frameRange", 120, 1380, 3015, 2595);
-    optAutoRange_ = place(new QRadioButton("Domaine automatique", frameRange), "optAutoRange", 120, 240, 2055, 315);
-    optManualRange_ = place(new QRadioButton("Domaine manuel", frameRange), "optManualRange", 120, 540, 1695, 315);
+    // The options take the frame's width: the desktop's face is wider than the design's.
+    optAutoRange_ = place(new QRadioButton("Domaine automatique", frameRange), "optAutoRange", 120, 240, 2835, 315);
+    optManualRange_ = place(new QRadioButton("Domaine manuel", frameRange), "optManualRange", 120, 540, 2835, 315);
     frameManualRange_ = place(new QFrame(frameRange), "frameManualRange", 300, 780, 2595, 1695);
     frameManualRange_->setFrameShape(QFrame::StyledPanel);
     struct LimitRow {

@@ -5,13 +5,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalBlocker>
 
 namespace qv::ui {
 
 GraphStyleControls placeGraphStyleControls(QWidget* frame) {
-    place(new QLabel("Type de graphique", frame), "lblGraphType", 120, 240, 1515, 315);
+    auto* label = place(new QLabel("Type de graphique", frame), "lblGraphType", 120, 240, 1515, 315);
+    // The desktop's face is wider than the one the design was measured with: the
+    // caption takes a smaller size rather than losing its last letters.
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
     auto* type = place(new QComboBox(frame), "cmbGraphType", 1620, 240, 1515, 315);
     type->setEditable(false);
     {
