@@ -4,6 +4,7 @@
 #include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
+#include "core/platform/cp1252.h"
 #include "core/platform/oledate.h"
 #include "games/workTables.h"
 #include "statistics/modStats.h"
@@ -45,16 +46,42 @@ inline void fillDrawDB(const std::vector<DrawNumbers>& draws) {
         drawDB().Add(first + 7.0 * static_cast<double>(i), 1, combOf(draws[i]), false);
 }
 
+// What start-up builds before any statistic: the identity, the binomial and triplet
+// tables and the statistic types.
+inline void initStatistics() {
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    modMaths::initCnk();
+    modGame::buildWorkTables();
+    modStats::initStatTypes();
+}
+
+// The export of the absence periods of number 3 over the six draws, as its bytes.
+inline std::string periodsOfThreeExport() {
+    const std::string rule(60, '-');
+    return "Fichier de statistiques g\xE9n\xE9r\xE9 par " + cp1252::fromUtf8(curAppInfo().fullName) + "\r\n" + rule +
+           "\r\n"
+           "Graphique des p\xE9riodes de tirages sans sortir pour un num\xE9ro (Sans compl\xE9mentaire)\r\n" +
+           rule +
+           "\r\n"
+           "Donne un aper\xE7u graphique du nombre de tirages cons\xE9" "cutifs sans sortir sur la plage de tirages "
+           "s\xE9lectionn\xE9" "e pour le num\xE9ro s\xE9lectionn\xE9 (Ce calcul ne tient pas compte du num\xE9ro "
+           "compl\xE9mentaire)\r\n" +
+           rule +
+           "\r\n"
+           "Analyse r\xE9" "alis\xE9" "e pour du tirage N\xB0 1 (02/01/2008 - 1)  au tirage N\xB0 6 (06/02/2008 - 1) \r\n" +
+           rule +
+           "\r\n"
+           "P\xE9riode  Nombre d'absences\r\n"
+           "1        1\r\n"
+           "2        3\r\n" +
+           rule + "\r\nAbsence maxi pour le num\xE9ro 3: 3 tirages\r\n" + rule + "\r\n";
+}
+
 // Every statistics test: the identity, the tables, the statistic types, fakes of
 // every window service and the six draws.
 class StatTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-        modMaths::initCnk();
-        modGame::buildWorkTables();
-        modStats::initStatTypes();
-    }
+    static void SetUpTestSuite() { initStatistics(); }
     void SetUp() override { fillDrawDB(kSixDraws); }
     void TearDown() override { drawDB().clear(); }
 

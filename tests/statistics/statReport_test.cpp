@@ -33,26 +33,7 @@ TEST_F(StatReportTest, ExportFileIsByteExact) {
     const std::string path = folder.file("stat.txt");
     folder.write("stat.txt", "an older, much longer file that the export replaces whole");
     ASSERT_TRUE(modStats::exportStat(path));
-    const std::string rule(60, '-');
-    const std::string expected =
-        "Fichier de statistiques g\xE9n\xE9r\xE9 par " + cp1252::fromUtf8(curAppInfo().fullName) + "\r\n" + rule +
-        "\r\n"
-        "Graphique des p\xE9riodes de tirages sans sortir pour un num\xE9ro (Sans compl\xE9mentaire)\r\n" +
-        rule +
-        "\r\n"
-        "Donne un aper\xE7u graphique du nombre de tirages cons\xE9" "cutifs sans sortir sur la plage de tirages "
-        "s\xE9lectionn\xE9" "e pour le num\xE9ro s\xE9lectionn\xE9 (Ce calcul ne tient pas compte du num\xE9ro "
-        "compl\xE9mentaire)\r\n" +
-        rule +
-        "\r\n"
-        "Analyse r\xE9" "alis\xE9" "e pour du tirage N\xB0 1 (02/01/2008 - 1)  au tirage N\xB0 6 (06/02/2008 - 1) \r\n" +
-        rule +
-        "\r\n"
-        "P\xE9riode  Nombre d'absences\r\n"
-        "1        1\r\n"
-        "2        3\r\n" +
-        rule + "\r\nAbsence maxi pour le num\xE9ro 3: 3 tirages\r\n" + rule + "\r\n";
-    EXPECT_EQ(folder.read("stat.txt"), expected);
+    EXPECT_EQ(folder.read("stat.txt"), test::periodsOfThreeExport());
 }
 
 struct BodyCase {

@@ -5,7 +5,7 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
-#include "ui/shell/ToolbarImages.h"
+#include "ui/kit/ToolbarButtons.h"
 #include "ui/shell/twips.h"
 
 #include <QAction>
@@ -20,13 +20,7 @@ namespace {
 namespace dispid = dresmulet::dispid;
 using host::Variant;
 
-struct Button {
-    const char* caption;
-    const char* tooltip;
-    const char* icon;
-};
-
-constexpr Button kButtons[] = {
+constexpr ToolbarButton kButtons[] = {
     {"Importer", "Importer des tirages depuis un fichier texte de la française des jeux", "import"},
     {"Ajouter", "Ajouter une combinaison à la base de données des tirages", "add"},
     {"Modifier", "Modifier une combinaison de la base de données des tirages", "edit"},
@@ -50,14 +44,7 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
 
     tbarDB_ = new QToolBar(this);
     tbarDB_->setObjectName("tbarDB");
-    tbarDB_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbarDB_->setIconSize(QSize(24, 24));
-    for (int i = 0; i < 6; ++i) {
-        QAction* action = tbarDB_->addAction(ToolbarImages::icon(kButtons[i].icon), QString::fromUtf8(kButtons[i].caption));
-        action->setObjectName(QString("tbarDB_%1").arg(i + 1));
-        action->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
-        connect(action, &QAction::triggered, this, [this, i] { buttonClick(i + 1); });
-    }
+    addToolbarButtons(tbarDB_, kButtons, [this](int position) { buttonClick(position); });
     tbarDB_->move(tw(10), 0);
     tbarDB_->adjustSize();
 
@@ -133,7 +120,7 @@ void DBTab::frmUpdateDBList() {
     log("-> Remplissage OK");
     log("-> " + std::to_string(db.Count()) + " combinaisons");
     const int n = db.Count();
-    if (n > 0 && onDrawRange) onDrawRange(n);
+    if (onDrawRange) onDrawRange(n);
     log("-> Sélection du premier item");
     if (n > 0) showDraw(n);
 }

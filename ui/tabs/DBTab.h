@@ -25,8 +25,8 @@ public:
     DBTab(QWidget* frame, int stripWidth);
     ~DBTab() override;
 
-    // Refills the list and shows the latest draw. Runs `afterFill` (the other tabs'
-    // draw spinners) once the rows are in, when the database holds draws.
+    // Refills the list and shows the latest draw. Runs `onDrawRange` (the other tabs'
+    // draw spinners) once the rows are in.
     void frmUpdateDBList();
     // Position (1-based) of the first selected row; 0 when none is selected.
     int frmGetSelectedDBComb() const;
@@ -35,7 +35,8 @@ public:
 
     // Called after each toolbar command that may change the count (status panel 1).
     std::function<void()> onStatusChanged;
-    // Sets the draw spinners of the other tabs to 1..n after a refill.
+    // Sets the draw spinners of the other tabs to 1..n after a refill; n is 0 when
+    // the database is empty (each tab decides what an empty range means to it).
     std::function<void(int)> onDrawRange;
 
     QToolBar* toolbar() const { return tbarDB_; }

@@ -11,6 +11,8 @@
 #include "ui/tabs/DBTab.h"
 #include "ui/tabs/PronoTab.h"
 #include "ui/windows/frmTestProno.h"
+#include "ui/tabs/StatTab.h"
+#include "ui/windows/frmGraphParam.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,7 +108,10 @@ void frmMain::buildMenus() {
     connect(addEntry(config, "mnuPrinter", "Paramètres d'impression"), &QAction::triggered, this,
             [] { modPrinter::selectPrinter(); });
     addEntry(config, "mnuGrid", "Paramètres des grilles")->setEnabled(false);
-    addEntry(config, "mnuGraphParam", "Paramètres des graphiques")->setEnabled(false);
+    connect(addEntry(config, "mnuGraphParam", "Paramètres des graphiques"), &QAction::triggered, this, [this] {
+        frmGraphParam dialog(this);
+        dialog.exec();
+    });
 
     QMenu* help = addMenu("mnuHlp", "?");
     QAction* helpEntry = addEntry(help, "mnuHelp", "Aide");
@@ -209,9 +214,14 @@ void frmMain::showDrawCount() {
 void frmMain::frmInitDBTab() {
     dbTab_ = new DBTab(frameTab(0), TabStrip_->width());
     dbTab_->onStatusChanged = [this] { showDrawCount(); };
-    dbTab_->onDrawRange = [this](int count) {
-        if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
-    };
+    dbTab_->onDrawRange = [this](int count) { setDrawRanges(count); };
+}
+
+void frmMain::setDrawRanges(int count) {
+    // The statistics range also follows an emptied database (1 to 0), so that no
+    // computation reads a draw that is gone.
+    if (statTab_) statTab_->setDrawRange(count);
+    if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
 }
 
 void frmMain::frmUpdateDBList() {
@@ -220,8 +230,16 @@ void frmMain::frmUpdateDBList() {
     });
 }
 
+void frmMain::frmInitStatTab() {
+    statTab_ = new StatTab(frameTab(1));
+    statTab_->onSelectionChanged = [this] { frmShowSelectedCount(); };
+}
+
+void frmMain::frmShowSelectedCount() {
+    if (statTab_) statusPanel2_->setText(statTab_->selectedCountText());
+}
+
 // The initialisers of the tabs still to come leave their frames empty.
-void frmMain::frmInitStatTab() {}
 void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitGameTab() {}
 void frmMain::frmInitTirStatTab() {}

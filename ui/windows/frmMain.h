@@ -15,6 +15,7 @@ namespace qv::ui {
 
 class DBTab;
 class PronoTab;
+class StatTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
     PronoTab* pronoTab() const { return pronoTab_; }
+    StatTab* statTab() const { return statTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -38,6 +40,8 @@ public:
     void frmShowRapport();
     // Panel 1: the number of draws in the database.
     void showDrawCount();
+    // Panel 2: the count of numbers selected on the statistics tab's grid.
+    void frmShowSelectedCount();
 
     // Asks "Etes-vous sûr de vouloir quitter <name>?"; true when the user said Yes.
     static bool confirmExit();
@@ -59,11 +63,15 @@ private:
     void frmInitGameTab();
     void frmInitTirStatTab();
     void frmInitPronoTab();
+    // The draw spinners of the other tabs after the draw list was refilled with
+    // `count` draws (0: the database is empty).
+    void setDrawRanges(int count);
 
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
     PronoTab* pronoTab_ = nullptr;
+    StatTab* statTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;

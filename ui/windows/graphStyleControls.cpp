@@ -1,0 +1,36 @@
+#include "ui/windows/graphStyleControls.h"
+
+#include "statistics/graphParam.h"
+#include "ui/windows/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace qv::ui {
+
+GraphStyleControls placeGraphStyleControls(QWidget* frame) {
+    auto* label = place(new QLabel("Type de graphique", frame), "lblGraphType", 120, 240, 1515, 315);
+    // The desktop's face is wider than the one the design was measured with: the
+    // caption takes a smaller size rather than losing its last letters.
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    auto* type = place(new QComboBox(frame), "cmbGraphType", 1620, 240, 1515, 315);
+    type->setEditable(false);
+    {
+        // Adding the first entry makes it current, which Qt reports as a change: the
+        // stored type must not follow it.
+        const QSignalBlocker quiet(type);
+        type->clear();
+        for (const std::string& name : modStats::graphParam().graphTypeName) type->addItem(QString::fromStdString(name));
+    }
+    auto* grid = place(new QCheckBox("Afficher la grille", frame), "chkShowGrid", 120, 600, 2955, 315);
+    auto* axes = place(new QCheckBox("Afficher les axes", frame), "chkShowAxes", 120, 960, 2955, 315);
+    return {type, grid, axes};
+}
+
+}  // namespace qv::ui
