@@ -5,10 +5,9 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
-#include "ui/shell/ToolbarImages.h"
+#include "ui/kit/TabToolbar.h"
 #include "ui/shell/twips.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
@@ -20,13 +19,7 @@ namespace {
 namespace dispid = dresmulet::dispid;
 using host::Variant;
 
-struct Button {
-    const char* caption;
-    const char* tooltip;
-    const char* icon;
-};
-
-constexpr Button kButtons[] = {
+constexpr ToolbarButton kButtons[] = {
     {"Importer", "Importer des tirages depuis un fichier texte de la française des jeux", "import"},
     {"Ajouter", "Ajouter une combinaison à la base de données des tirages", "add"},
     {"Modifier", "Modifier une combinaison de la base de données des tirages", "edit"},
@@ -48,18 +41,7 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     setObjectName("DBTab");
     setGeometry(frame->rect());
 
-    tbarDB_ = new QToolBar(this);
-    tbarDB_->setObjectName("tbarDB");
-    tbarDB_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbarDB_->setIconSize(QSize(24, 24));
-    for (int i = 0; i < 6; ++i) {
-        QAction* action = tbarDB_->addAction(ToolbarImages::icon(kButtons[i].icon), QString::fromUtf8(kButtons[i].caption));
-        action->setObjectName(QString("tbarDB_%1").arg(i + 1));
-        action->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
-        connect(action, &QAction::triggered, this, [this, i] { buttonClick(i + 1); });
-    }
-    tbarDB_->move(tw(10), 0);
-    tbarDB_->adjustSize();
+    tbarDB_ = makeTabToolbar(this, "tbarDB", kButtons, [this](int position) { buttonClick(position); });
 
     lvwDBcomb_ = new QTreeWidget(this);
     lvwDBcomb_->setObjectName("lvwDBcomb");

@@ -9,6 +9,10 @@
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
+#include "ui/tabs/EliminTab.h"
+#include "ui/tabs/TirStatTab.h"
+#include "ui/windows/frmAbout.h"
+#include "ui/windows/frmGridParam.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,7 +107,10 @@ void frmMain::buildMenus() {
     QMenu* config = addMenu("mnuConfig", "Configuration");
     connect(addEntry(config, "mnuPrinter", "Paramètres d'impression"), &QAction::triggered, this,
             [] { modPrinter::selectPrinter(); });
-    addEntry(config, "mnuGrid", "Paramètres des grilles")->setEnabled(false);
+    connect(addEntry(config, "mnuGrid", "Paramètres des grilles"), &QAction::triggered, this, [this] {
+        frmGridParam dialog(this);
+        dialog.exec();
+    });
     addEntry(config, "mnuGraphParam", "Paramètres des graphiques")->setEnabled(false);
 
     QMenu* help = addMenu("mnuHlp", "?");
@@ -111,7 +118,10 @@ void frmMain::buildMenus() {
     helpEntry->setShortcut(Qt::Key_F1);
     helpEntry->setShortcutContext(Qt::ApplicationShortcut);
     connect(helpEntry, &QAction::triggered, this, [] { showProgramHelp(); });
-    addEntry(help, "mnuAbout", "A propos")->setEnabled(false);
+    connect(addEntry(help, "mnuAbout", "A propos"), &QAction::triggered, this, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 }
 
 void frmMain::buildTabs() {
@@ -207,6 +217,9 @@ void frmMain::showDrawCount() {
 void frmMain::frmInitDBTab() {
     dbTab_ = new DBTab(frameTab(0), TabStrip_->width());
     dbTab_->onStatusChanged = [this] { showDrawCount(); };
+    dbTab_->onDrawRange = [this](int n) {
+        if (tirStatTab_) tirStatTab_->setDrawRange(n);
+    };
 }
 
 void frmMain::frmUpdateDBList() {
@@ -217,11 +230,20 @@ void frmMain::frmUpdateDBList() {
 
 // The initialisers of the tabs still to come leave their frames empty.
 void frmMain::frmInitStatTab() {}
-void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitGameTab() {}
-void frmMain::frmInitTirStatTab() {}
 void frmMain::frmInitPronoTab() {}
 void frmMain::frmShowRapport() {}
+
+void frmMain::frmInitEliminTab() { eliminTab_ = new EliminTab(frameTab(3)); }
+
+void frmMain::frmGetEliminators() {
+    if (eliminTab_) eliminTab_->frmGetEliminators();
+}
+
+void frmMain::frmInitTirStatTab() {
+    // The statistics tab's number grid grdStatNbrSelector is joined once that tab exists.
+    tirStatTab_ = new TirStatTab(frameTab(2), nullptr);
+}
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

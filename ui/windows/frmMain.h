@@ -14,6 +14,8 @@ class QTabBar;
 namespace qv::ui {
 
 class DBTab;
+class EliminTab;
+class TirStatTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
+    EliminTab* eliminTab() const { return eliminTab_; }
+    TirStatTab* tirStatTab() const { return tirStatTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -36,6 +40,8 @@ public:
     void frmShowRapport();
     // Panel 1: the number of draws in the database.
     void showDrawCount();
+    // Copies the eliminators tab into the program-wide eliminator set.
+    void frmGetEliminators();
 
     // Asks "Etes-vous sûr de vouloir quitter <name>?"; true when the user said Yes.
     static bool confirmExit();
@@ -61,6 +67,8 @@ private:
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
+    EliminTab* eliminTab_ = nullptr;
+    TirStatTab* tirStatTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;
