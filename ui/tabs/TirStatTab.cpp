@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -126,7 +127,14 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->setAllColumnsShowFocus(true);
     lvwTirStat_->setHeaderLabels({"Type de recherche", "Résultat"});
     lvwTirStat_->header()->setSectionsMovable(false);
-    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() * 4 / 5);
+    // "Résultat" as narrow as its heading; the labels take the rest of the width.
+    lvwTirStat_->header()->setStretchLastSection(false);
+    const int resultWidth = lvwTirStat_->header()->sectionSizeHint(1);
+    lvwTirStat_->setColumnWidth(1, resultWidth);
+    // Room is kept for the vertical scroll bar that long results bring.
+    const int scrollBar = lvwTirStat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() - resultWidth - 2 * lvwTirStat_->frameWidth() - scrollBar);
+    lvwTirStat_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     lstStatTirType_ = new QListWidget(this);
     lstStatTirType_->setObjectName("lstStatTirType");
@@ -174,6 +182,7 @@ void TirStatTab::refresh() {
     for (std::int32_t r = 1; r <= rows; ++r) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, qtext(labels[static_cast<std::size_t>(r)]));
+        item->setToolTip(0, item->text(0));  // the longest labels do not fit the column
         item->setText(1, twoDigits(values[static_cast<std::size_t>(r)]));
         items.append(item);
     }

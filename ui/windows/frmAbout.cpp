@@ -85,6 +85,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     drawLogo();
 
     frameInfo_ = place(new QFrame(this), "frameInfo", kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+    QPalette white = frameInfo_->palette();
+    white.setColor(QPalette::Window, Qt::white);  // the pictures' own background
+    frameInfo_->setPalette(white);
+    frameInfo_->setAutoFillBackground(true);
     for (int i = 0; i < 2; ++i) picInfo_[static_cast<std::size_t>(i)] = new PictureSurface("picInfo", i, frameInfo_);
 
     // The frame is as wide as the widest credit line and the pictures as tall as the
