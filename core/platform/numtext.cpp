@@ -1,5 +1,6 @@
 #include "core/platform/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,13 @@ std::optional<std::int32_t> toInt32(double value) {
 
 std::int16_t readInt16(std::string_view text) { return toInt16(leadingNumber(text)).value_or(0); }
 std::int32_t readInt32(std::string_view text) { return toInt32(leadingNumber(text)).value_or(0); }
+
+std::int16_t readInt16Clamped(std::string_view text) {
+    const double r = roundHalfEven(leadingNumber(text));
+    if (std::isnan(r)) return 0;
+    return static_cast<std::int16_t>(std::clamp<double>(r, std::numeric_limits<std::int16_t>::min(),
+                                                         std::numeric_limits<std::int16_t>::max()));
+}
 
 std::string padded(long long value, int width) {
     char buffer[32];

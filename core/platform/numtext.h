@@ -29,6 +29,9 @@ std::optional<std::int32_t> toInt32(double value);
 // it does not fit the field.
 std::int16_t readInt16(std::string_view text);
 std::int32_t readInt32(std::string_view text);
+// The same leading number held to the 16-bit range instead: "99999" gives 32767, so
+// a range check further on still sees a value out of its bounds.
+std::int16_t readInt16Clamped(std::string_view text);
 
 // Zero-padded decimal form with at least `width` digits ("00", "0000" formats).
 std::string padded(long long value, int width);

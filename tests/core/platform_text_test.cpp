@@ -90,5 +90,11 @@ TEST(IntegerConversions, RefuseWhatDoesNotFit) {
     EXPECT_EQ(numtext::padded(128, 6), "000128");
 }
 
+TEST(IntegerConversions, ClampedReadingHoldsToTheSixteenBitRange) {
+    const std::pair<const char*, int> cases[] = {{"99999", 32767}, {"-1e9", -32768}, {" 1 20", 120},
+                                                 {"2.5", 2},       {"abc", 0},       {"", 0}};
+    for (auto [text, value] : cases) EXPECT_EQ(numtext::readInt16Clamped(text), value) << text;
+}
+
 }  // namespace
 }  // namespace qv

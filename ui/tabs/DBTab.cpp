@@ -5,10 +5,9 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
-#include "ui/kit/ToolbarButtons.h"
+#include "ui/kit/TabToolbar.h"
 #include "ui/shell/twips.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
@@ -42,11 +41,7 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     setObjectName("DBTab");
     setGeometry(frame->rect());
 
-    tbarDB_ = new QToolBar(this);
-    tbarDB_->setObjectName("tbarDB");
-    addToolbarButtons(tbarDB_, kButtons, [this](int position) { buttonClick(position); });
-    tbarDB_->move(tw(10), 0);
-    tbarDB_->adjustSize();
+    tbarDB_ = makeTabToolbar(this, "tbarDB", kButtons, [this](int position) { buttonClick(position); });
 
     lvwDBcomb_ = new QTreeWidget(this);
     lvwDBcomb_->setObjectName("lvwDBcomb");

@@ -13,6 +13,10 @@
 #include "ui/windows/frmTestProno.h"
 #include "ui/tabs/StatTab.h"
 #include "ui/windows/frmGraphParam.h"
+#include "ui/tabs/EliminTab.h"
+#include "ui/tabs/TirStatTab.h"
+#include "ui/windows/frmAbout.h"
+#include "ui/windows/frmGridParam.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,7 +111,10 @@ void frmMain::buildMenus() {
     QMenu* config = addMenu("mnuConfig", "Configuration");
     connect(addEntry(config, "mnuPrinter", "Paramètres d'impression"), &QAction::triggered, this,
             [] { modPrinter::selectPrinter(); });
-    addEntry(config, "mnuGrid", "Paramètres des grilles")->setEnabled(false);
+    connect(addEntry(config, "mnuGrid", "Paramètres des grilles"), &QAction::triggered, this, [this] {
+        frmGridParam dialog(this);
+        dialog.exec();
+    });
     connect(addEntry(config, "mnuGraphParam", "Paramètres des graphiques"), &QAction::triggered, this, [this] {
         frmGraphParam dialog(this);
         dialog.exec();
@@ -118,7 +125,10 @@ void frmMain::buildMenus() {
     helpEntry->setShortcut(Qt::Key_F1);
     helpEntry->setShortcutContext(Qt::ApplicationShortcut);
     connect(helpEntry, &QAction::triggered, this, [] { showProgramHelp(); });
-    addEntry(help, "mnuAbout", "A propos")->setEnabled(false);
+    connect(addEntry(help, "mnuAbout", "A propos"), &QAction::triggered, this, [this] {
+        frmAbout about(this);
+        about.exec();
+    });
 }
 
 void frmMain::buildTabs() {
@@ -222,6 +232,7 @@ void frmMain::setDrawRanges(int count) {
     // computation reads a draw that is gone.
     if (statTab_) statTab_->setDrawRange(count);
     if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
+    if (tirStatTab_) tirStatTab_->setDrawRange(count);
 }
 
 void frmMain::frmUpdateDBList() {
@@ -240,12 +251,20 @@ void frmMain::frmShowSelectedCount() {
 }
 
 // The initialisers of the tabs still to come leave their frames empty.
-void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitGameTab() {}
-void frmMain::frmInitTirStatTab() {}
 void frmMain::frmShowRapport() {}
 
 void frmMain::frmInitPronoTab() { pronoTab_ = new PronoTab(frameTab(5)); }
+
+void frmMain::frmInitEliminTab() { eliminTab_ = new EliminTab(frameTab(3)); }
+
+void frmMain::frmGetEliminators() {
+    if (eliminTab_) eliminTab_->frmGetEliminators();
+}
+
+void frmMain::frmInitTirStatTab() {
+    tirStatTab_ = new TirStatTab(frameTab(2), statTab_ ? statTab_->grdStatNbrSelector() : nullptr);
+}
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

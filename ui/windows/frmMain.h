@@ -16,6 +16,8 @@ namespace qv::ui {
 class DBTab;
 class PronoTab;
 class StatTab;
+class EliminTab;
+class TirStatTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
     DBTab* dbTab() const { return dbTab_; }
     PronoTab* pronoTab() const { return pronoTab_; }
     StatTab* statTab() const { return statTab_; }
+    EliminTab* eliminTab() const { return eliminTab_; }
+    TirStatTab* tirStatTab() const { return tirStatTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -42,6 +46,8 @@ public:
     void showDrawCount();
     // Panel 2: the count of numbers selected on the statistics tab's grid.
     void frmShowSelectedCount();
+    // Copies the eliminators tab into the program-wide eliminator set.
+    void frmGetEliminators();
 
     // Asks "Etes-vous sûr de vouloir quitter <name>?"; true when the user said Yes.
     static bool confirmExit();
@@ -72,6 +78,8 @@ private:
     DBTab* dbTab_ = nullptr;
     PronoTab* pronoTab_ = nullptr;
     StatTab* statTab_ = nullptr;
+    EliminTab* eliminTab_ = nullptr;
+    TirStatTab* tirStatTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;

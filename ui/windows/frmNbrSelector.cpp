@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "numbergrid/GridIds.h"
 #include "ui/kit/DialogKeys.h"
+#include "ui/kit/gridSelection.h"
 #include "ui/picture/PictureSurface.h"
 
 #include <QApplication>
@@ -88,17 +89,7 @@ void frmNbrSelector::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-std::vector<std::int16_t> frmNbrSelector::chosenNumbers() {
-    std::vector<std::int16_t> numbers;
-    std::int16_t count = 0;
-    grd_->call(dispid::ListCount).toInteger(count);
-    for (std::int16_t i = 1; i <= count; ++i) {
-        std::int16_t n = 0;
-        grd_->call(dispid::List, {Variant::integer(i)}).toInteger(n);
-        numbers.push_back(n);
-    }
-    return numbers;
-}
+std::vector<std::int16_t> frmNbrSelector::chosenNumbers() { return gridSelection(*grd_); }
 
 void frmNbrSelector::grd_Click() {
     std::int16_t count = 0;

@@ -1,0 +1,142 @@
+// The grid price dialog typed into and clicked: what OK stores in the settings and
+// their file, error 601 for a blank unit or price, and Annuler storing nothing.
+#include "core/appInfo.h"
+#include "core/appState.h"
+#include "core/errors.h"
+#include "core/gridConfig.h"
+#include "support/FakeServices.h"
+#include "support/TempFolder.h"
+#include "ui/windows/frmGridParam.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qv::ui {
+namespace {
+
+class GridParamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setProgramFolder(folder.path());
+        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        resetConfig();
+    }
+    static void resetConfig() {
+        curGridConfig().setMonneyUnit("franc");
+        curGridConfig().setPrice(3.25f);
+    }
+    static void type(QLineEdit* box, const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        // Letters outside ASCII go as key events carrying their text.
+        for (QChar ch : QString::fromUtf8(text)) {
+            if (ch.unicode() < 128) QTest::keyClick(box, ch.toLatin1());
+            else QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    static QLineEdit* box(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(name); }
+    static void click(QWidget& dialog, const char* name) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    static std::string stored(const char* key) { return settingsFile().getString("grille", key, "<none>"); }
+
+    test::TempFolder folder;
+    test::FakeServices fakes;
+};
+
+struct PriceCase {
+    const char* name;
+    const char* unit;
+    const char* price;
+    bool accepted;
+    const char* storedUnit;   // in memory and in the file when accepted
+    float storedPrice;
+    const char* storedPriceText;
+};
+
+const PriceCase kPrices[] = {
+    {"Plain", "euro", "0.6", true, "euro", 0.6f, ".6"},
+    {"BlanksAround", " euro ", "  1.5", true, "euro", 1.5f, "1.5"},
+    {"DecimalComma", "euro", "0,6", true, "euro", 0.0f, "0"},
+    {"NotANumber", "écu", "abc", true, "écu", 0.0f, "0"},
+    {"Whole", "euro", "2", true, "euro", 2.0f, "2"},
+    {"BlankUnit", "   ", "1", false, nullptr, 0, nullptr},
+    {"EmptyPrice", "euro", "", false, nullptr, 0, nullptr},
+    {"BlankPrice", "euro", "  ", false, nullptr, 0, nullptr},
+};
+
+TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
+    for (const PriceCase& c : kPrices) {
+        SCOPED_TRACE(c.name);
+        resetConfig();
+        fakes.messages.shown.clear();
+        frmGridParam dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Paramètres des grilles");
+        EXPECT_EQ(box(dialog, "txtUnit")->text(), "franc");
+        EXPECT_EQ(box(dialog, "txtPrice")->text(), "3.25");
+        type(box(dialog, "txtUnit"), c.unit);
+        type(box(dialog, "txtPrice"), c.price);
+        click(dialog, "CMD_OK");
+        if (c.accepted) {
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_TRUE(fakes.messages.shown.empty());
+            EXPECT_EQ(curGridConfig().monneyUnit(), c.storedUnit);
+            EXPECT_EQ(curGridConfig().price(), c.storedPrice);
+            EXPECT_EQ(stored("unite_monnaie"), c.storedUnit);
+            EXPECT_EQ(stored("prix_grille"), c.storedPriceText);
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(fakes.messages.shown.size(), 1u);
+            EXPECT_EQ(fakes.messages.shown[0].text, "L'unité de monnaie doit être précisée.");
+            EXPECT_EQ(fakes.messages.shown[0].title, errorTitle(601));
+            EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Information);
+            EXPECT_EQ(box(dialog, "txtUnit")->text(), QString::fromUtf8(c.unit));
+            EXPECT_EQ(box(dialog, "txtPrice")->text(), QString::fromUtf8(c.price));
+            EXPECT_EQ(curGridConfig().monneyUnit(), "franc");
+            EXPECT_EQ(curGridConfig().price(), 3.25f);
+        }
+    }
+}
+
+TEST_F(GridParamTest, ReopeningShowsTheStoredValuesAndAnnulerChangesNothing) {
+    {
+        frmGridParam dialog;
+        dialog.show();
+        type(box(dialog, "txtUnit"), "euro");
+        type(box(dialog, "txtPrice"), "0.6");
+        click(dialog, "CMD_OK");
+    }
+    frmGridParam dialog;
+    dialog.show();
+    EXPECT_EQ(box(dialog, "txtUnit")->text(), "euro");
+    EXPECT_EQ(box(dialog, "txtPrice")->text(), ".6");
+    type(box(dialog, "txtUnit"), "dollar");
+    type(box(dialog, "txtPrice"), "9");
+    click(dialog, "CMD_Cancel");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(curGridConfig().monneyUnit(), "euro");
+    EXPECT_EQ(curGridConfig().price(), 0.6f);
+    EXPECT_EQ(stored("prix_grille"), ".6");
+    EXPECT_EQ(stored("unite_monnaie"), "euro");
+}
+
+TEST_F(GridParamTest, TabOrderRunsFromAnnulerToThePrice) {
+    frmGridParam dialog;
+    dialog.show();
+    QWidget* cancel = dialog.findChild<QPushButton*>("CMD_Cancel");
+    QStringList order;
+    QWidget* w = cancel;
+    for (int i = 0; i < 4; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"CMD_Cancel", "CMD_OK", "txtUnit", "txtPrice"}));
+}
+
+}  // namespace
+}  // namespace qv::ui

@@ -1,0 +1,67 @@
+#include "ui/windows/frmGridParam.h"
+
+#include "core/errors.h"
+#include "core/gridConfig.h"
+#include "core/platform/blanks.h"
+#include "core/platform/numtext.h"
+#include "ui/kit/numberText.h"
+#include "ui/windows/twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace qv::ui {
+namespace {
+
+bool blank(const QString& text) { return trimBlanks(text.toStdString()).empty(); }
+
+void frmShowError(int code) {
+    if (code == 601) showErrorBox(code, "L'unité de monnaie doit être précisée.", MsgIcon::Information);
+}
+
+}  // namespace
+
+frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmGridParam");
+    setWindowTitle("Paramètres des grilles");
+    setModal(true);
+    setFixedSize(picture::twipsRect(0, 0, 3180, 1440).size());
+
+    auto* frameGrid = place(new QGroupBox(this), "frameGrid", 60, 0, 3075, 975);
+    place(new QLabel("Unité de monnaie", frameGrid), "lblUnit", 120, 180, 1575, 315);
+    txtUnit_ = place(new QLineEdit(frameGrid), "txtUnit", 1740, 180, 1215, 315);
+    place(new QLabel("Prix d'une grille", frameGrid), "lblGridPrice", 120, 540, 1575, 315);
+    txtPrice_ = place(new QLineEdit(frameGrid), "txtPrice", 1740, 540, 1215, 315);
+
+    CMD_Cancel_ = place(new QPushButton("Annuler", this), "CMD_Cancel", 1260, 1020, 1095, 375);
+    CMD_Cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    CMD_OK_ = place(new QPushButton("OK", this), "CMD_OK", 2400, 1020, 735, 375);
+    CMD_OK_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    CMD_OK_->setDefault(true);
+    connect(CMD_OK_, &QPushButton::clicked, this, &frmGridParam::CMD_OK_Click);
+    connect(CMD_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(CMD_Cancel_, CMD_OK_);
+    setTabOrder(CMD_OK_, txtUnit_);
+    setTabOrder(txtUnit_, txtPrice_);
+
+    const gridConfig& config = curGridConfig();
+    txtUnit_->setText(qtext(config.monneyUnit()));
+    txtPrice_->setText(qtext(numtext::invariantShort(config.price(), 7)));
+}
+
+void frmGridParam::CMD_OK_Click() {
+    if (blank(txtUnit_->text()) || blank(txtPrice_->text())) {
+        frmShowError(601);
+        return;
+    }
+    gridConfig& config = curGridConfig();
+    config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
+    config.setPrice(static_cast<float>(numtext::leadingNumber(txtPrice_->text().toStdString())));
+    config.save();
+    accept();
+}
+
+}  // namespace qv::ui
