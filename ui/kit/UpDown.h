@@ -43,6 +43,9 @@ public:
     void setWrap(bool wrap) { wrap_ = wrap; }
     bool wrap() const { return wrap_; }
     void setIncrement(std::int32_t step) { increment_ = step > 0 ? step : 1; }
+    // A buddy text that does not begin with a number (an emptied box, letters) is
+    // then not read as 0: the box shows the value again and the value stays.
+    void setKeepValueOnNonNumber(bool keep) { keepOnNonNumber_ = keep; }
 
     // A text box buddy: it shows the value, its typed text is committed on focus
     // loss and Enter, and its Up and Down keys work the arrows.
@@ -84,6 +87,7 @@ private:
     std::int32_t value_ = 0;
     std::int32_t increment_ = 1;
     bool wrap_ = false;
+    bool keepOnNonNumber_ = false;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
     QLineEdit* box_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
+#include "ui/tabs/GameTab.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -206,22 +207,37 @@ void frmMain::showDrawCount() {
 
 void frmMain::frmInitDBTab() {
     dbTab_ = new DBTab(frameTab(0), TabStrip_->width());
-    dbTab_->onStatusChanged = [this] { showDrawCount(); };
+    dbTab_->onStatusChanged = [this] {
+        showDrawCount();
+        // The list refill reports no range for an empty database: a deletion of the
+        // last draw must still empty the draw spinners.
+        if (drawDB().Count() == 0) drawRangeChanged(0);
+    };
+    dbTab_->onDrawRange = [this](int n) { drawRangeChanged(n); };
+}
+
+void frmMain::drawRangeChanged(int n) {
+    if (gameTab_) gameTab_->setDrawRange(n);
 }
 
 void frmMain::frmUpdateDBList() {
     guarded([this] {
         if (dbTab_) dbTab_->frmUpdateDBList();
+        if (drawDB().Count() == 0) drawRangeChanged(0);
     });
 }
 
 // The initialisers of the tabs still to come leave their frames empty.
 void frmMain::frmInitStatTab() {}
 void frmMain::frmInitEliminTab() {}
-void frmMain::frmInitGameTab() {}
 void frmMain::frmInitTirStatTab() {}
 void frmMain::frmInitPronoTab() {}
-void frmMain::frmShowRapport() {}
+
+void frmMain::frmInitGameTab() { gameTab_ = new GameTab(frameTab(4)); }
+
+void frmMain::frmShowRapport() {
+    if (gameTab_) gameTab_->frmShowRapport();
+}
 
 bool frmMain::confirmExit() {
     return messages().messageBox("Etes-vous sûr de vouloir quitter " + curAppInfo().name + "?", curAppInfo().name,

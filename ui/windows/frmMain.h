@@ -14,6 +14,7 @@ class QTabBar;
 namespace qv::ui {
 
 class DBTab;
+class GameTab;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     QFrame* frameTab(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
+    GameTab* gameTab() const { return gameTab_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -57,10 +59,13 @@ private:
     void frmInitGameTab();
     void frmInitTirStatTab();
     void frmInitPronoTab();
+    // The draw list was refilled with n draws (0 for an empty database).
+    void drawRangeChanged(int n);
 
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
+    GameTab* gameTab_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;
