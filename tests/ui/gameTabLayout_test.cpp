@@ -2,6 +2,7 @@
 // sub-tab switch moving the rank rows, the design sub-tabs and the "Créer" counters.
 #include "gameTabFixture.h"
 #include "ui/host/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/shell/twips.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace qv::test {
 namespace {
@@ -91,8 +91,8 @@ TEST_F(GameTabLayoutTest, TextsOfEveryToolbarStripAndRow) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
     EXPECT_TRUE(tab->chkUpdateList()->isChecked());
-    EXPECT_EQ(window->findChild<QTreeWidget*>("lvwGame")->headerItem()->text(0), "N°");
-    EXPECT_EQ(tab->lvwGameDef()->columnCount(), 7);
+    EXPECT_EQ(window->findChild<ui::GridListView*>("lvwGame")->model()->headerData(0, Qt::Horizontal).toString(), "N°");
+    EXPECT_EQ(tab->lvwGameDef()->model()->columnCount(), 7);
     // The print button carries the menu.
     auto* print = qobject_cast<QToolButton*>(tab->tbarGame()->widgetForAction(tab->tbarGame()->actions().at(5)));
     EXPECT_EQ(print->menu(), tab->tbarGamePrintMenu());
@@ -183,12 +183,13 @@ TEST_F(GameTabLayoutTest, TheComposedGameShowsOnlyOnItsSubTab) {
     modGame::composedGameTab() = 2;
     showSubTab(3);
     clickTab(tab->tabGameDesign(), 2);
-    ASSERT_EQ(tab->lvwGameDef()->topLevelItemCount(), 1);
+    QAbstractItemModel* list = tab->lvwGameDef()->model();
+    ASSERT_EQ(list->rowCount(), 1);
     QStringList row;
-    for (int c = 0; c < 7; ++c) row << tab->lvwGameDef()->topLevelItem(0)->text(c);
+    for (int c = 0; c < 7; ++c) row << list->index(0, c).data().toString();
     EXPECT_EQ(row, (QStringList{"1)", "07", "08", "09", "10", "11", "12"}));
     clickTab(tab->tabGameDesign(), 3);
-    EXPECT_EQ(tab->lvwGameDef()->topLevelItemCount(), 0);
+    EXPECT_EQ(tab->lvwGameDef()->model()->rowCount(), 0);
 }
 
 TEST_F(GameTabLayoutTest, CreerCountersClampAndKeepFixedBelowWinning) {

@@ -21,10 +21,23 @@ GridListView::GridListView(QWidget* parent) : QTableView(parent) {
 }
 
 void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
-    horizontalHeader()->setDefaultSectionSize(gridColumn);
-    horizontalHeader()->setMinimumSectionSize(std::min(numberColumn, gridColumn) / 2);
-    horizontalHeader()->resizeSection(0, numberColumn);
-    for (int c = 1; model() && c < model()->columnCount(); ++c) horizontalHeader()->resizeSection(c, gridColumn);
+    numberColumn_ = numberColumn;
+    gridColumn_ = gridColumn;
+    applyColumnWidths();
+}
+
+void GridListView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    applyColumnWidths();
+}
+
+void GridListView::applyColumnWidths() {
+    if (gridColumn_ <= 0) return;
+    horizontalHeader()->setMinimumSectionSize(std::min(numberColumn_, gridColumn_) / 2);
+    horizontalHeader()->setDefaultSectionSize(gridColumn_);
+    if (!model()) return;
+    horizontalHeader()->resizeSection(0, numberColumn_);
+    for (int c = 1; c < model()->columnCount(); ++c) horizontalHeader()->resizeSection(c, gridColumn_);
 }
 
 int GridListView::selectedRow() const {

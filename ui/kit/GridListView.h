@@ -11,10 +11,17 @@ class GridListView final : public QTableView {
 public:
     explicit GridListView(QWidget* parent = nullptr);
 
-    // Column "N°" and the six number columns, in pixels.
+    // Column "N°" and the six number columns, in pixels; kept for every model set later.
     void setColumnWidths(int numberColumn, int gridColumn);
+    void setModel(QAbstractItemModel* model) override;
     // 1-based position of the selected row; 0 when no row is selected.
     int selectedRow() const;
+
+private:
+    void applyColumnWidths();
+
+    int numberColumn_ = 0;
+    int gridColumn_ = 0;
 };
 
 }  // namespace qv::ui

@@ -140,6 +140,7 @@ void GameCommands::frmUpdateGameList() {
     // however many grids there are, so it needs no progress dialog and cannot be
     // half done. Unticked, the box still keeps the list empty.
     gameModel_->clear();
+    if (s_.gameChanged) s_.gameChanged();
     if (currentGame().Count() < 1 || !c_.chkUpdateList->isChecked()) return;
     gameModel_->show(currentGame().grids());
     if (s_.afterGameListFilled) s_.afterGameListFilled();

@@ -45,6 +45,8 @@ public:
         std::function<std::vector<std::int16_t>()> pronoSelection;
         // Copies the eliminators tab into the eliminator set.
         std::function<void()> getEliminators;
+        // The current game may have changed (the list is about to be refilled).
+        std::function<void()> gameChanged;
         // Refreshes the verification display after the list was refilled.
         std::function<void()> afterGameListFilled;
     };

@@ -29,7 +29,6 @@ class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QToolBar;
-class QTreeWidget;
 
 namespace qv {
 class lotoComb;
@@ -40,6 +39,7 @@ class ControlHandle;
 
 namespace qv::ui {
 
+class GridListView;
 class UpDown;
 
 class GameTab final : public QWidget {
@@ -68,6 +68,8 @@ public:
     std::function<void()> onUpdateListClick;      // chkUpdateList Click
     std::function<void(int)> onGameDefButton;     // tbarGameDef ButtonClick
     std::function<void(int)> onCreateGameButton;  // tbarCreateGame ButtonClick
+    // The design sub-tab shown by a switch (lvwGameDef is listed again for it).
+    std::function<void(int)> onDesignTabShown;
 
     // ---- Sub-tabs ----
     int curGameTab() const { return curGameTab_; }
@@ -96,7 +98,7 @@ public:
     // ---- Controls, by their names ----
     QToolBar* tbarGame() const { return tbarGame_; }
     QMenu* tbarGamePrintMenu() const { return printMenu_; }
-    QTreeWidget* lvwGame() const { return lvwGame_; }
+    GridListView* lvwGame() const { return lvwGame_; }
     QCheckBox* chkUpdateList() const { return chkUpdateList_; }
     QTabBar* TabGame() const { return TabGame_; }
     QFrame* frameGameTab(int i) const { return frameGameTab_.at(static_cast<std::size_t>(i)); }
@@ -121,7 +123,7 @@ public:
     QFrame* frameGameDef(int i) const { return frameGameDef_.at(static_cast<std::size_t>(i)); }
     QToolBar* tbarGameDef() const { return tbarGameDef_; }
     QComboBox* cmbGameType() const { return cmbGameType_; }
-    QTreeWidget* lvwGameDef() const { return lvwGameDef_; }
+    GridListView* lvwGameDef() const { return lvwGameDef_; }
     host::ControlHandle* grdGameDef() const { return grdGameDef_.get(); }
     QLabel* lblNrandomGrid() const { return lblNrandomGrid_; }
     QLineEdit* txtNrandomGrid() const { return txtNrandomGrid_; }
@@ -150,7 +152,6 @@ private:
     void createDesignControls();
     void layoutDesignTabs();
     void placeDesignControls(int tab);
-    void listComposedGame(int tab);
     // GameTabResults.cpp
     void connectResults();
     void clearResultRows();
@@ -169,7 +170,7 @@ private:
 
     QToolBar* tbarGame_ = nullptr;
     QMenu* printMenu_ = nullptr;
-    QTreeWidget* lvwGame_ = nullptr;
+    GridListView* lvwGame_ = nullptr;
     QCheckBox* chkUpdateList_ = nullptr;
     QTabBar* TabGame_ = nullptr;
     QFrame* TabGameBody_ = nullptr;
@@ -196,7 +197,7 @@ private:
     std::array<QFrame*, kDesignTabs> frameGameDef_{};
     QToolBar* tbarGameDef_ = nullptr;
     QComboBox* cmbGameType_ = nullptr;
-    QTreeWidget* lvwGameDef_ = nullptr;
+    GridListView* lvwGameDef_ = nullptr;
     std::unique_ptr<host::ControlHandle> grdGameDef_;
     QLabel* lblNrandomGrid_ = nullptr;
     QLineEdit* txtNrandomGrid_ = nullptr;

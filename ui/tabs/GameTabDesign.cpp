@@ -7,6 +7,7 @@
 #include "games/modGame.h"
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/ValueLabel.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QToolBar>
-#include <QTreeWidget>
 
 namespace qv::ui {
 namespace {
@@ -87,7 +87,7 @@ void GameTab::createDesignControls() {
     cmbGameType_ = new QComboBox(reduced);
     cmbGameType_->setObjectName("cmbGameType");
     cmbGameType_->resize(cmbGameType_->width(), tw(315));
-    lvwGameDef_ = new QTreeWidget(reduced);
+    lvwGameDef_ = new GridListView(reduced);
     lvwGameDef_->setObjectName("lvwGameDef");
     grdGameDef_ = host::ControlHandle::create(dresmulet::kGridProgId, reduced);
     grdGameDef_->widget()->setObjectName("grdGameDef");
@@ -199,14 +199,8 @@ void GameTab::layoutDesignTabs() {
                                   updnNWin_->x() + updnNWin_->width() - lblWinNbr_->x(), tw(315));
     lblCost_->setGeometry(lblnGameDefComb_->x(), bottom(lblnGameDefComb_) + tw(120), lblnGameDefComb_->width(),
                           tw(315));
-
-    // The fixed count stays below the winning count, whichever of the two moved.
-    connect(updnNFixed_, &UpDown::Change, this, [this] {
-        if (updnNFixed_->Value() >= updnNWin_->Value()) updnNWin_->setValue(updnNFixed_->Value() + 1);
-    });
-    connect(updnNWin_, &UpDown::Change, this, [this] {
-        if (updnNFixed_->Value() >= updnNWin_->Value()) updnNFixed_->setValue(updnNWin_->Value() - 1);
-    });
+    // The fixed count is kept below the winning count by the "Créer" commands
+    // (SystemCreator), which the main window wires to these counters.
 }
 
 void GameTab::frmListReducedGames() {
@@ -228,7 +222,7 @@ void GameTab::tabGameDesign_Click() {
     frameGameDef_[static_cast<std::size_t>(curGameDesignTab_)]->hide();
     curGameDesignTab_ = next;
     placeDesignControls(next);
-    listComposedGame(next);
+    if (onDesignTabShown) onDesignTabShown(next);
 }
 
 void GameTab::placeDesignControls(int tab) {
@@ -259,26 +253,6 @@ void GameTab::placeDesignControls(int tab) {
         moveInto(grdGameDef_->widget(), frame);
     }
     moveInto(lvwGameDef_, frame);
-}
-
-// The game in construction shows only on the sub-tab it was computed on.
-void GameTab::listComposedGame(int tab) {
-    lvwGameDef_->clear();
-    if (modGame::composedGameTab() != tab) return;
-    const game& composed = composedGame();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(composed.Count());
-    std::int32_t k = 0;
-    for (const gameComb& grid : composed) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(0, QString::number(++k) + ")");
-        for (int j = 1; j <= 6; ++j) {
-            row->setText(j, twoDigits(grid.num(j)));
-            row->setTextAlignment(j, Qt::AlignCenter);
-        }
-        rows.append(row);
-    }
-    lvwGameDef_->addTopLevelItems(rows);
 }
 
 }  // namespace qv::ui

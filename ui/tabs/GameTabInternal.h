@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 class QTabBar;
-class QTreeWidget;
 class QWidget;
 
 namespace qv {
@@ -29,7 +28,7 @@ QTabBar* makeTabStrip(QWidget* parent, const char* name, std::initializer_list<T
 void moveInto(QWidget* w, QWidget* frame);
 
 // A list of grids: column "N°" of width w4, then "1" to "6" of width w3, no rows.
-void setGameListColumns(QTreeWidget* list, int w3, int w4);
+void setGameListColumns(GridListView* list, int w3, int w4);
 
 // Cheap fingerprints of what a scan was made of, to tell a stale scan from a fresh one.
 std::uint64_t fingerprint(const game& g);

@@ -4,6 +4,7 @@
 
 #include "core/draws/dbCombs.h"
 #include "ui/host/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/ValueLabel.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace qv::ui {
 namespace {
@@ -82,21 +82,7 @@ void moveInto(QWidget* w, QWidget* frame) {
     w->show();
 }
 
-void setGameListColumns(QTreeWidget* list, int w3, int w4) {
-    list->clear();
-    list->setColumnCount(0);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels({"N°", "1", "2", "3", "4", "5", "6"});
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
-    list->setColumnWidth(0, w4);
-    for (int c = 1; c <= 6; ++c) {
-        list->setColumnWidth(c, w3);
-        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-    }
-}
+void setGameListColumns(GridListView* list, int w3, int w4) { list->setColumnWidths(w4, w3); }
 
 void GameTab::createGameControls() {
     tbarGame_ = makeToolbar(this, "tbarGame",
@@ -117,9 +103,8 @@ void GameTab::createGameControls() {
     }
     tbarGame_->adjustSize();
 
-    lvwGame_ = new QTreeWidget(this);
+    lvwGame_ = new GridListView(this);
     lvwGame_->setObjectName("lvwGame");
-    lvwGame_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     chkUpdateList_ = new QCheckBox("Mise à jour de la liste", this);
     chkUpdateList_->setObjectName("chkUpdateList");

@@ -45,9 +45,9 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     setObjectName("frmGameList");
     setWindowTitle("Gestion des jeux créés");
     setModal(true);
-    setFixedSize(8640 / 15, 4140 / 15);
+    setFixedSize(8640 / 15, 4320 / 15);
 
-    tbar_ = place(new QToolBar(this), "tbar", 60, 0, 8520, 600);
+    tbar_ = place(new QToolBar(this), "tbar", 60, 30, 8520, 780);
     tbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tbar_->setIconSize(QSize(20, 20));
     for (int i = 0; i < 6; ++i) {
@@ -57,7 +57,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
         connect(action, &QAction::triggered, this, [this, i] { buttonClick(i + 1); });
     }
 
-    lvwGame_ = place(new QTreeWidget(this), "lvwGame", 60, 660, 4920, 3360);
+    lvwGame_ = place(new QTreeWidget(this), "lvwGame", 60, 840, 4920, 3360);
     lvwGame_->setRootIsDecorated(false);
     lvwGame_->setUniformRowHeights(true);
     lvwGame_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,7 +69,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     connect(lvwGame_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { itemClick(lvwGame_->indexOfTopLevelItem(item) + 1); });
 
-    auto* frame = place(new QGroupBox("Description du jeu", this), "frameDesc", 5100, 660, 3480, 1920);
+    auto* frame = place(new QGroupBox("Description du jeu", this), "frameDesc", 5100, 840, 3480, 1920);
     const char* titles[] = {"Nombre de grilles", "Numéros gagnants", "Numéros fixes", "Numéros sélectionnés"};
     QLabel** values[] = {&lblnGrid_, &lblnWin_, &lblnFixed_, &lblnSelected_};
     const char* names[] = {"lblnGrid", "lblnWin", "lblnFixed", "lblnSelected"};

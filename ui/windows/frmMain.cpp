@@ -9,7 +9,9 @@
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
+#include "ui/tabs/GameCommands.h"
 #include "ui/tabs/GameTab.h"
+#include "ui/tabs/SystemCreator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -233,7 +235,58 @@ void frmMain::frmInitEliminTab() {}
 void frmMain::frmInitTirStatTab() {}
 void frmMain::frmInitPronoTab() {}
 
-void frmMain::frmInitGameTab() { gameTab_ = new GameTab(frameTab(4)); }
+void frmMain::frmInitGameTab() {
+    gameTab_ = new GameTab(frameTab(4));
+    wireGameCommands();
+}
+
+void frmMain::wireGameCommands() {
+    GameTab* tab = gameTab_;
+    GameCommands::Controls controls;
+    controls.lvwGame = tab->lvwGame();
+    controls.chkUpdateList = tab->chkUpdateList();
+    controls.lvwGameDef = tab->lvwGameDef();
+    controls.cmbGameType = tab->cmbGameType();
+    controls.txtNrandomGrid = tab->txtNrandomGrid();
+    for (int i = 0; i < 3; ++i) controls.chkSelect[static_cast<std::size_t>(i)] = tab->chkSelect(i);
+    GameCommands::Sources sources;
+    sources.curGameDesignTab = [tab] { return tab->curGameDesignTab(); };
+    // The statistics tab's selection grid, the predictions list and the eliminators
+    // panel are read through these sources once those tabs are on the window.
+    sources.statSelection = [] { return std::vector<std::int16_t>{}; };
+    sources.pronoSelection = [] { return std::vector<std::int16_t>{}; };
+    sources.gameChanged = [tab] { tab->currentGameChanged(); };
+    sources.afterGameListFilled = [tab] { tab->updVerifComb_Change(); };
+    gameCommands_ = new GameCommands(controls, std::move(sources), mainSelector_, tab);
+
+    SystemCreator::Controls counters;
+    counters.updnNFixed = tab->updnNFixed();
+    counters.updnNWin = tab->updnNWin();
+    counters.updnNChoosen = tab->updnNChoosen();
+    counters.lvwGameDef = tab->lvwGameDef();
+    counters.lblnGameDefComb = tab->lblnGameDefComb();
+    counters.lblCost = tab->lblCost();
+    systemCreator_ = new SystemCreator(counters, tab);
+    // A system added, deleted or renamed shows in the system lists of "Réduits" and
+    // "Pos. fixes", which refill their combo box each time they are shown.
+    systemCreator_->onSystemsChanged = [] {};
+
+    tab->onGameButton = [this](int i) { guarded([&] { gameCommands_->gameButtonClick(i); }); };
+    tab->onGamePrintMenu = [this](int e) { guarded([&] { gameCommands_->gameMenuClick(e); }); };
+    tab->onUpdateListClick = [this] { gameCommands_->updateListClicked(); };
+    tab->onGameDefButton = [this](int i) { guarded([&] { gameCommands_->gameDefButtonClick(i); }); };
+    tab->onDesignTabShown = [this](int t) { gameCommands_->designTabShown(t); };
+    tab->onCreateGameButton = [this](int i) {
+        guarded([&] {
+            switch (i) {
+            case 1: systemCreator_->add(); break;
+            case 2: systemCreator_->openList(this); break;
+            case 3: systemCreator_->compute(); break;
+            default: break;
+            }
+        });
+    };
+}
 
 void frmMain::frmShowRapport() {
     if (gameTab_) gameTab_->frmShowRapport();

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: menu bar, the tab strip with its six tab frames, the status bar,
 // the loading sequence with its debug-log lines and the exit question.
+#include "core/selector.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -14,7 +16,9 @@ class QTabBar;
 namespace qv::ui {
 
 class DBTab;
+class GameCommands;
 class GameTab;
+class SystemCreator;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -29,6 +33,10 @@ public:
     QTabBar* tabStrip() const { return TabStrip_; }
     DBTab* dbTab() const { return dbTab_; }
     GameTab* gameTab() const { return gameTab_; }
+    GameCommands* gameCommands() const { return gameCommands_; }
+    SystemCreator* systemCreator() const { return systemCreator_; }
+    // The main window's number selector, shared by the statistics and the games.
+    selector& mainSelector() { return mainSelector_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -59,6 +67,8 @@ private:
     void frmInitGameTab();
     void frmInitTirStatTab();
     void frmInitPronoTab();
+    // The game-building commands on the games tab's toolbars and lists.
+    void wireGameCommands();
     // The draw list was refilled with n draws (0 for an empty database).
     void drawRangeChanged(int n);
 
@@ -66,6 +76,9 @@ private:
     std::array<QFrame*, kTabCount> frames_{};
     DBTab* dbTab_ = nullptr;
     GameTab* gameTab_ = nullptr;
+    GameCommands* gameCommands_ = nullptr;
+    SystemCreator* systemCreator_ = nullptr;
+    selector mainSelector_;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;
