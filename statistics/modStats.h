@@ -67,6 +67,10 @@ void statAbsencePeriods(std::int16_t typeCode, const gameComb& grid, std::int16_
                         std::int32_t end);
 void statUnseenTriplets(std::int16_t withCompl, std::int32_t start, std::int32_t end);
 void filterTriplets(const selector& sel);
+// The numbers of the triplets that no draw of the range holds, each once, in the
+// order of their first appearance in the triplet table. Computed in a table of its
+// own: the triplet flags of the last statistic stay as they were.
+std::vector<std::int16_t> unseenTripletNumbers(std::int16_t withCompl, std::int32_t start, std::int32_t end);
 // Position 1..18424 of the triplet a < b < c in the triplet table.
 std::int32_t tripletRank(int a, int b, int c);
 

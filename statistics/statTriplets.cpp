@@ -20,8 +20,11 @@ std::int32_t tripletRank(int a, int b, int c) {
     return base + mid + (c - b);
 }
 
-void statUnseenTriplets(std::int16_t withCompl, std::int32_t start, std::int32_t end) {
-    auto& list = modGame::tripletList();
+namespace {
+
+// Sets to -1 the flag of every triplet held by a draw of the range, 0 the others.
+void flagDrawnTriplets(std::vector<modGame::tripletRec>& list, std::int16_t withCompl, std::int32_t start,
+                       std::int32_t end) {
     for (std::size_t t = 1; t < list.size(); ++t) list[t].flag = 0;
     std::array<int, 7> l{};
     for (std::int32_t i = start; i <= end; ++i) {
@@ -39,6 +42,29 @@ void statUnseenTriplets(std::int16_t withCompl, std::int32_t start, std::int32_t
                     list.at(static_cast<std::size_t>(tripletRank(l[p], l[q], l[r]))).flag = -1;
                 }
     }
+}
+
+}  // namespace
+
+void statUnseenTriplets(std::int16_t withCompl, std::int32_t start, std::int32_t end) {
+    flagDrawnTriplets(modGame::tripletList(), withCompl, start, end);
+}
+
+std::vector<std::int16_t> unseenTripletNumbers(std::int16_t withCompl, std::int32_t start, std::int32_t end) {
+    // A table of its own: the statistics' triplet results stay as they were.
+    std::vector<modGame::tripletRec> list = modGame::tripletList();
+    flagDrawnTriplets(list, withCompl, start, end);
+    std::array<bool, 50> found{};
+    std::vector<std::int16_t> numbers;
+    for (std::size_t t = 1; t < list.size(); ++t) {
+        if (list[t].flag != 0) continue;
+        for (const std::int16_t x : {list[t].num1, list[t].num2, list[t].num3})
+            if (isLottoNumber(x) && !found[static_cast<std::size_t>(x)]) {
+                found[static_cast<std::size_t>(x)] = true;
+                numbers.push_back(x);
+            }
+    }
+    return numbers;
 }
 
 void filterTriplets(const selector& sel) {

@@ -14,7 +14,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-double leadingNumber(std::string_view text) {
+double leadingNumber(std::string_view text) { return leadingNumberIfAny(text).value_or(0.0); }
+
+std::optional<double> leadingNumberIfAny(std::string_view text) {
     // Collect the characters of the number, dropping blanks wherever they stand.
     std::string number;
     std::size_t i = 0;
@@ -35,7 +37,7 @@ double leadingNumber(std::string_view text) {
             digits = true;
         }
     }
-    if (!digits) return 0.0;
+    if (!digits) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::string exponent = "e";
         std::size_t j = i + 1;

@@ -11,6 +11,8 @@ namespace qv::numtext {
 // stand, then an optional sign, digits, a period as decimal point and an optional
 // exponent. "12.5mm" reads 12.5, "0,6" reads 0, "abc" reads 0.
 double leadingNumber(std::string_view text);
+// The same, empty when the text does not begin with a number ("abc", "", "-").
+std::optional<double> leadingNumberIfAny(std::string_view text);
 
 // Invariant short form: period as decimal point, no thousands separator, no zero
 // before the point between -1 and 1 (0.6 is ".6", -0.25 is "-.25"), no blanks.

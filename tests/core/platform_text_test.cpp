@@ -44,6 +44,13 @@ TEST_P(LeadingNumber, ReadsTheLongestLeadingNumber) {
     EXPECT_DOUBLE_EQ(numtext::leadingNumber(GetParam().text), GetParam().value);
 }
 
+TEST(LeadingNumberIfAny, IsEmptyOnlyWhenTheTextDoesNotBeginWithANumber) {
+    for (const char* none : {"abc", "", "  ", "-", "+.", ",5", "e3"}) EXPECT_FALSE(numtext::leadingNumberIfAny(none)) << none;
+    EXPECT_EQ(numtext::leadingNumberIfAny("0"), 0.0);
+    EXPECT_EQ(numtext::leadingNumberIfAny(" 12abc"), 12.0);
+    EXPECT_EQ(numtext::leadingNumberIfAny("-.5"), -0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber,
                          ::testing::Values(LeadingCase{"12.5mm", 12.5}, LeadingCase{"0,6", 0}, LeadingCase{"abc", 0},
                                            LeadingCase{"", 0}, LeadingCase{" \t 42", 42}, LeadingCase{".6", 0.6},

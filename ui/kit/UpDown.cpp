@@ -76,6 +76,10 @@ UpDown::Clamped UpDown::clampText(const QString& text) const {
 
 void UpDown::commitBuddyText() {
     if (!box_) return;
+    if (keepOnNonNumber_ && !numtext::leadingNumberIfAny(box_->text().toStdString())) {
+        showInBuddy();
+        return;
+    }
     const Clamped c = clampText(box_->text());
     if (c.clamped) box_->setText(QString::number(c.value));
     if (c.value != value_) {

@@ -48,6 +48,9 @@ public:
     void setReversed(bool reversed) { reversed_ = reversed; }
     bool reversed() const { return reversed_; }
     void setIncrement(std::int32_t step) { increment_ = step > 0 ? step : 1; }
+    // A buddy text that does not begin with a number (an emptied box, letters) is
+    // then not read as 0: the box shows the value again and the value stays.
+    void setKeepValueOnNonNumber(bool keep) { keepOnNonNumber_ = keep; }
 
     // A text box buddy: it shows the value, its typed text is committed on focus
     // loss and Enter, and its Up and Down keys work the arrows.
@@ -90,6 +93,7 @@ private:
     std::int32_t increment_ = 1;
     bool wrap_ = false;
     bool reversed_ = false;
+    bool keepOnNonNumber_ = false;
     QToolButton* up_ = nullptr;
     QToolButton* down_ = nullptr;
     QLineEdit* box_ = nullptr;

@@ -209,4 +209,13 @@ void PronoTab::showTester() {
     tester_->activateWindow();
 }
 
+std::vector<std::int16_t> PronoTab::tickedNumbers() const {
+    std::vector<std::int16_t> numbers;
+    for (int i = 0; i < lvwPronoResults_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lvwPronoResults_->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked) numbers.push_back(static_cast<std::int16_t>(row->text(0).toInt()));
+    }
+    return numbers;
+}
+
 }  // namespace qv::ui

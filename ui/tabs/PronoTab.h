@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +32,8 @@ public:
     QToolBar* toolbar() const { return tBarPronos_; }
     // One row a number: the number on two digits, its points; the ticks are the user's.
     QTreeWidget* results() const { return lvwPronoResults_; }
+    // The numbers of the ticked rows, in the list's order (a source of the game design).
+    std::vector<std::int16_t> tickedNumbers() const;
     // The open tester, null when it is not loaded.
     frmTestProno* tester() const { return tester_; }
 

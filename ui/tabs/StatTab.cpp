@@ -76,7 +76,7 @@ QString drawDate(int position) {
 
 }  // namespace
 
-StatTab::StatTab(QWidget* frame) : QWidget(frame) {
+StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainSelector_(mainSelector) {
     setObjectName("StatTab");
     setGeometry(frame->rect());
 

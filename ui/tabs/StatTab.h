@@ -35,7 +35,8 @@ class StatTab final : public QWidget {
     Q_OBJECT
 public:
     // Sets the tab up inside its frame (the empty draw range until setDrawRange).
-    explicit StatTab(QWidget* frame);
+    // mainSelector is the main window's number selector, shared with the games tab.
+    StatTab(QWidget* frame, selector& mainSelector);
     ~StatTab() override;
 
     // The study range after the draw list was refilled: 1 to count (1 to 0 when the
@@ -99,7 +100,7 @@ private:
 
     int curStatType_ = 1;
     int withCompl_ = 0;
-    selector mainSelector_;
+    selector& mainSelector_;
     // The computation the result list shows: its rows are read by its own type.
     std::optional<modStats::StatRun> shownRun_;
     std::array<QString, 2> complCaptionSuffix_;

@@ -9,6 +9,7 @@
 #include "core/services/services.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
+#include "ui/kit/gridSelection.h"
 #include "ui/tabs/PronoTab.h"
 #include "ui/windows/frmTestProno.h"
 #include "ui/tabs/StatTab.h"
@@ -17,6 +18,9 @@
 #include "ui/tabs/TirStatTab.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmGridParam.h"
+#include "ui/tabs/GameCommands.h"
+#include "ui/tabs/GameTab.h"
+#include "ui/tabs/SystemCreator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -228,11 +232,12 @@ void frmMain::frmInitDBTab() {
 }
 
 void frmMain::setDrawRanges(int count) {
-    // The statistics range also follows an emptied database (1 to 0), so that no
-    // computation reads a draw that is gone.
+    // Every draw spinner also follows an emptied database (1 to 0), so that no
+    // command reads a draw that is gone.
     if (statTab_) statTab_->setDrawRange(count);
-    if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
+    if (gameTab_) gameTab_->setDrawRange(count);
     if (tirStatTab_) tirStatTab_->setDrawRange(count);
+    if (pronoTab_ && pronoTab_->tester()) pronoTab_->tester()->setDrawRange(count);
 }
 
 void frmMain::frmUpdateDBList() {
@@ -242,7 +247,7 @@ void frmMain::frmUpdateDBList() {
 }
 
 void frmMain::frmInitStatTab() {
-    statTab_ = new StatTab(frameTab(1));
+    statTab_ = new StatTab(frameTab(1), mainSelector_);
     statTab_->onSelectionChanged = [this] { frmShowSelectedCount(); };
 }
 
@@ -250,9 +255,65 @@ void frmMain::frmShowSelectedCount() {
     if (statTab_) statusPanel2_->setText(statTab_->selectedCountText());
 }
 
-// The initialisers of the tabs still to come leave their frames empty.
-void frmMain::frmInitGameTab() {}
-void frmMain::frmShowRapport() {}
+void frmMain::frmInitGameTab() {
+    gameTab_ = new GameTab(frameTab(4));
+    wireGameCommands();
+}
+
+void frmMain::wireGameCommands() {
+    GameTab* tab = gameTab_;
+    GameCommands::Controls controls;
+    controls.lvwGame = tab->lvwGame();
+    controls.chkUpdateList = tab->chkUpdateList();
+    controls.lvwGameDef = tab->lvwGameDef();
+    controls.cmbGameType = tab->cmbGameType();
+    controls.txtNrandomGrid = tab->txtNrandomGrid();
+    for (int i = 0; i < 3; ++i) controls.chkSelect[static_cast<std::size_t>(i)] = tab->chkSelect(i);
+    GameCommands::Sources sources;
+    sources.curGameDesignTab = [tab] { return tab->curGameDesignTab(); };
+    sources.statSelection = [this] {
+        return statTab_ ? gridSelection(*statTab_->grdStatNbrSelector()) : std::vector<std::int16_t>{};
+    };
+    sources.pronoSelection = [this] {
+        return pronoTab_ ? pronoTab_->tickedNumbers() : std::vector<std::int16_t>{};
+    };
+    sources.getEliminators = [this] { frmGetEliminators(); };
+    sources.gameChanged = [tab] { tab->currentGameChanged(); };
+    sources.afterGameListFilled = [tab] { tab->updVerifComb_Change(); };
+    gameCommands_ = new GameCommands(controls, std::move(sources), mainSelector_, tab);
+
+    SystemCreator::Controls counters;
+    counters.updnNFixed = tab->updnNFixed();
+    counters.updnNWin = tab->updnNWin();
+    counters.updnNChoosen = tab->updnNChoosen();
+    counters.lvwGameDef = tab->lvwGameDef();
+    counters.lblnGameDefComb = tab->lblnGameDefComb();
+    counters.lblCost = tab->lblCost();
+    systemCreator_ = new SystemCreator(counters, tab);
+    // A system added, deleted or renamed shows in the system lists of "Réduits" and
+    // "Pos. fixes", which refill their combo box each time they are shown.
+    systemCreator_->onSystemsChanged = [] {};
+
+    tab->onGameButton = [this](int i) { guarded([&] { gameCommands_->gameButtonClick(i); }); };
+    tab->onGamePrintMenu = [this](int e) { guarded([&] { gameCommands_->gameMenuClick(e); }); };
+    tab->onUpdateListClick = [this] { gameCommands_->updateListClicked(); };
+    tab->onGameDefButton = [this](int i) { guarded([&] { gameCommands_->gameDefButtonClick(i); }); };
+    tab->onDesignTabShown = [this](int t) { gameCommands_->designTabShown(t); };
+    tab->onCreateGameButton = [this](int i) {
+        guarded([&] {
+            switch (i) {
+            case 1: systemCreator_->add(); break;
+            case 2: systemCreator_->openList(this); break;
+            case 3: systemCreator_->compute(); break;
+            default: break;
+            }
+        });
+    };
+}
+
+void frmMain::frmShowRapport() {
+    if (gameTab_) gameTab_->frmShowRapport();
+}
 
 void frmMain::frmInitPronoTab() { pronoTab_ = new PronoTab(frameTab(5)); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: menu bar, the tab strip with its six tab frames, the status bar,
 // the loading sequence with its debug-log lines and the exit question.
+#include "core/selector.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -18,6 +20,9 @@ class PronoTab;
 class StatTab;
 class EliminTab;
 class TirStatTab;
+class GameCommands;
+class GameTab;
+class SystemCreator;
 
 class frmMain final : public QMainWindow {
     Q_OBJECT
@@ -35,6 +40,11 @@ public:
     StatTab* statTab() const { return statTab_; }
     EliminTab* eliminTab() const { return eliminTab_; }
     TirStatTab* tirStatTab() const { return tirStatTab_; }
+    GameTab* gameTab() const { return gameTab_; }
+    GameCommands* gameCommands() const { return gameCommands_; }
+    SystemCreator* systemCreator() const { return systemCreator_; }
+    // The main window's number selector, shared by the statistics and the games.
+    selector& mainSelector() { return mainSelector_; }
 
     // Places the tab frames and runs the tab initialisers in their fixed order.
     void frmInitTab();
@@ -72,6 +82,8 @@ private:
     // The draw spinners of the other tabs after the draw list was refilled with
     // `count` draws (0: the database is empty).
     void setDrawRanges(int count);
+    // The game-building commands on the games tab's toolbars and lists.
+    void wireGameCommands();
 
     QTabBar* TabStrip_ = nullptr;
     std::array<QFrame*, kTabCount> frames_{};
@@ -80,6 +92,10 @@ private:
     StatTab* statTab_ = nullptr;
     EliminTab* eliminTab_ = nullptr;
     TirStatTab* tirStatTab_ = nullptr;
+    GameTab* gameTab_ = nullptr;
+    GameCommands* gameCommands_ = nullptr;
+    SystemCreator* systemCreator_ = nullptr;
+    selector mainSelector_;
     QLabel* statusPanel1_ = nullptr;
     QLabel* statusPanel2_ = nullptr;
     int curTab_ = 0;

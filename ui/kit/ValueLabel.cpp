@@ -1,0 +1,24 @@
+#include "ui/kit/ValueLabel.h"
+
+#include <QLabel>
+
+namespace qv::ui {
+
+QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font("MS Sans Serif");
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace qv::ui

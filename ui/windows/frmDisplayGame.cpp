@@ -1,0 +1,31 @@
+#include "ui/windows/frmDisplayGame.h"
+
+#include "games/gameDef.h"
+#include "ui/kit/GridListView.h"
+#include "ui/kit/numberText.h"
+#include "ui/models/GridListModel.h"
+#include "ui/windows/twips.h"
+
+#include <QPushButton>
+
+namespace qv::ui {
+
+frmDisplayGame::frmDisplayGame(const gameDef& gameDefToShow, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmDisplayGame");
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(qtext(gameDefToShow.label()));
+    setFixedSize(4500 / 15, 4800 / 15);
+
+    model_ = new GridListModel(GridListModel::Numbers::TwoDigits, this);
+    lvwGame_ = place(new GridListView(this), "lvwGame", 60, 60, 4380, 4140);
+    lvwGame_->setModel(model_);
+    const QFontMetrics metrics(font());
+    lvwGame_->setColumnWidths(metrics.horizontalAdvance("000000") + 8, metrics.horizontalAdvance("00000") + 8);
+    model_->show(gameDefToShow.grids());
+
+    auto* cmdExit = place(new QPushButton("Quitter", this), "cmdExit", 3240, 4260, 1200, 420);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace qv::ui

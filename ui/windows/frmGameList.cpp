@@ -1,0 +1,166 @@
+#include "ui/windows/frmGameList.h"
+
+#include "games/modGame.h"
+#include "ui/kit/numberText.h"
+#include "ui/shell/ToolbarImages.h"
+#include "ui/windows/frmDisplayGame.h"
+#include "ui/windows/twips.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace qv::ui {
+namespace {
+
+struct Button {
+    const char* caption;
+    const char* tooltip;
+    const char* icon;
+};
+
+constexpr Button kButtons[] = {
+    {"Supprimer", "Supprimer le jeu sélectionné", "delete"},
+    {"Renommer", "Renommer le jeu sélectionné", "edit"},
+    {"Exporter", "Exporter le jeu sélectionné au format texte", "export"},
+    {"Imprimer", "Imprimer le jeu sélectionné", "print"},
+    {"Voir", "Voir les grilles du jeu sélectionné", "file"},
+    {"Quitter", "Quitter la gestion des jeux créés", "exit"},
+};
+
+QLabel* valueLabel(QWidget* parent, const char* name, int left, int top) {
+    auto* label = place(new QLabel(parent), name, left, top, 975, 285);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setStyleSheet("background: rgb(255, 255, 192); font-weight: bold;");
+    return label;
+}
+
+}  // namespace
+
+frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmGameList");
+    setWindowTitle("Gestion des jeux créés");
+    setModal(true);
+    setFixedSize(8640 / 15, 4320 / 15);
+
+    tbar_ = place(new QToolBar(this), "tbar", 60, 30, 8520, 780);
+    tbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbar_->setIconSize(QSize(20, 20));
+    for (int i = 0; i < 6; ++i) {
+        QAction* action = tbar_->addAction(ToolbarImages::icon(kButtons[i].icon), QString::fromUtf8(kButtons[i].caption));
+        action->setObjectName(QString("tbar_%1").arg(i + 1));
+        action->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
+        connect(action, &QAction::triggered, this, [this, i] { buttonClick(i + 1); });
+    }
+
+    lvwGame_ = place(new QTreeWidget(this), "lvwGame", 60, 840, 4920, 3360);
+    lvwGame_->setRootIsDecorated(false);
+    lvwGame_->setUniformRowHeights(true);
+    lvwGame_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwGame_->setAllColumnsShowFocus(true);
+    lvwGame_->setHeaderLabels({"Descriptif du jeu", "Fichier"});
+    lvwGame_->header()->setStretchLastSection(false);
+    lvwGame_->setColumnWidth(0, 3600 / 15);
+    lvwGame_->setColumnWidth(1, 1200 / 15);
+    connect(lvwGame_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { itemClick(lvwGame_->indexOfTopLevelItem(item) + 1); });
+
+    auto* frame = place(new QGroupBox("Description du jeu", this), "frameDesc", 5100, 840, 3480, 1920);
+    const char* titles[] = {"Nombre de grilles", "Numéros gagnants", "Numéros fixes", "Numéros sélectionnés"};
+    QLabel** values[] = {&lblnGrid_, &lblnWin_, &lblnFixed_, &lblnSelected_};
+    const char* names[] = {"lblnGrid", "lblnWin", "lblnFixed", "lblnSelected"};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 300 + i * 390;
+        place(new QLabel(QString::fromUtf8(titles[i]), frame), nullptr, 120, top, 2160, 285);
+        *values[i] = valueLabel(frame, names[i], 2340, top);
+    }
+
+    frmListCreatedGames();
+}
+
+void frmGameList::frmListCreatedGames() {
+    lvwGame_->clear();
+    const auto& reduced = modGame::reducedGames();
+    const auto& fixed = modGame::fixedGames();
+    auto addRows = [this](const modGame::gameDefList& list) {
+        for (std::int32_t i = list.nBuiltin() + 1; i <= list.count(); ++i) {
+            const gameDef& def = list(i);
+            auto* row = new QTreeWidgetItem(lvwGame_);
+            row->setText(0, qtext(def.label()));
+            row->setText(1, def.file() ? qtext(def.file()->name()) : QString());
+        }
+    };
+    addRows(reduced);
+    addRows(fixed);
+}
+
+int frmGameList::frmGetSelectedItem() const {
+    for (int i = 0; i < lvwGame_->topLevelItemCount(); ++i)
+        if (lvwGame_->topLevelItem(i)->isSelected()) return i + 1;
+    return 0;
+}
+
+gameDef& frmGameList::definitionOfRow(int r, bool& fixedList, int& listIndex) const {
+    auto& reduced = modGame::reducedGames();
+    fixedList = r > reduced.nUser();
+    auto& list = fixedList ? modGame::fixedGames() : reduced;
+    listIndex = list.nBuiltin() + (fixedList ? r - reduced.nUser() : r);
+    return list(listIndex);
+}
+
+void frmGameList::itemClick(int row) {
+    if (row < 1) return;
+    bool fixedList = false;
+    int index = 0;
+    const gameDef& def = definitionOfRow(row, fixedList, index);
+    lblnFixed_->setText(plainNumber(def.nFixed()));
+    lblnGrid_->setText(plainNumber(def.nComb()));
+    lblnSelected_->setText(plainNumber(def.nSelect()));
+    lblnWin_->setText(plainNumber(def.nWin()));
+}
+
+void frmGameList::buttonClick(int index) {
+    if (index == 6) {
+        reject();
+        return;
+    }
+    const int row = frmGetSelectedItem();
+    if (row < 1) return;
+    bool fixedList = false;
+    int listIndex = 0;
+    gameDef& def = definitionOfRow(row, fixedList, listIndex);
+    switch (index) {
+    case 1:
+        modGame::removeGameDef(listIndex, fixedList ? modGame::fixedGames() : modGame::reducedGames());
+        changed_ = true;
+        frmListCreatedGames();
+        for (QLabel* label : {lblnGrid_, lblnWin_, lblnFixed_, lblnSelected_}) label->clear();
+        break;
+    case 2:
+        def.rename();
+        changed_ = true;
+        frmListCreatedGames();
+        break;
+    case 3: def.Export(); break;
+    case 4: def.printDef(); break;
+    case 5: {
+        frmDisplayGame display(def, this);
+        display.exec();
+        break;
+    }
+    default: break;
+    }
+}
+
+// "Quitter", Escape and the close box all leave the same way: the opener always
+// finds the changed flag, so a deletion is never left out of its system lists.
+void frmGameList::reject() {
+    tag_ = changed_ ? "True" : "False";
+    QDialog::reject();
+}
+
+}  // namespace qv::ui
