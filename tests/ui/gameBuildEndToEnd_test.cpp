@@ -16,41 +16,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrinterInfo>
-#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace qv::test {
 namespace {
 
 const QString kQueue = "quorvante-pdf";
-
-QDir pdfFolder() {
-    const passwd* user = ::getpwuid(::geteuid());
-    return QDir(QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF");
-}
-QStringList pdfFiles() { return pdfFolder().entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-
-// The PDF files the queue wrote since `before`, once `count` of them have pages.
-QStringList newPdfs(const QStringList& before, int count) {
-    QDeadlineTimer deadline(90000);
-    while (!deadline.hasExpired()) {
-        QStringList ready;
-        for (const QString& name : pdfFiles())
-            if (!before.contains(name) && pdfPages(pdfFolder().filePath(name)) > 0) ready << pdfFolder().filePath(name);
-        if (ready.size() >= count) return ready;
-        QThread::msleep(300);
-    }
-    return {};
-}
 
 class GameBuildEndToEndTest : public GameTabFixture {
 protected:
@@ -107,6 +84,7 @@ protected:
 };
 
 TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow) {
+    const PdfQueueLock queue;
     showSubTab(3);
     press("tbarGame", 2);  // "Effacer" the game of the fixture, Yes
     EXPECT_EQ(messages.shown.back().title, "Effacement du jeu courant");
@@ -195,7 +173,7 @@ TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow)
         runTool("bash", {QV_SOURCE_DIR "/scripts/cups-pdf.sh", kQueue}, 60000);
     if (runTool("lpstat", {"-r"}).contains("is running") && QPrinterInfo::availablePrinterNames().contains(kQueue)) {
         modPrinter::settings().currentPrinter = kQueue.toStdString();
-        QStringList before = pdfFiles();
+        QStringList before = pdfFileNames();
         printMenu(1);
         modPrinter::releasePrinter();
         QStringList pdfs = newPdfs(before, 1);
@@ -206,7 +184,7 @@ TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow)
             EXPECT_TRUE(text.contains(QString::fromStdString(game::listLine(static_cast<int>(k + 1), kept[k])).trimmed()))
                 << k;
         for (int entry : {2, 3}) {
-            before = pdfFiles();
+            before = pdfFileNames();
             whenShown("frmPrintGridPreview", [](QWidget* preview) {
                 auto* tbar = preview->findChild<QToolBar*>("tbarPrint");
                 QTest::mouseClick(tbar->widgetForAction(tbar->actions().at(2)), Qt::LeftButton);

@@ -1,8 +1,16 @@
 #pragma once
 // The PDF tools the printing tests read printouts with.
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace qv::test {
 
@@ -23,5 +31,45 @@ inline int pdfPages(const QString& path) {
         if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return 0;
 }
+
+// The folder the PDF printer queue writes its files to: PDF in the user's home.
+inline QDir pdfFolder() {
+    const passwd* user = ::getpwuid(::geteuid());
+    return QDir(QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF");
+}
+
+inline QStringList pdfFileNames() { return pdfFolder().entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+
+// The paths of the PDF files the queue wrote since `before` (names), once `count`
+// of them are complete (have pages); empty when they did not come in time.
+inline QStringList newPdfs(const QStringList& before, int count) {
+    QDeadlineTimer deadline(90000);
+    while (!deadline.hasExpired()) {
+        QStringList ready;
+        for (const QString& name : pdfFileNames())
+            if (!before.contains(name) && pdfPages(pdfFolder().filePath(name)) > 0) ready << pdfFolder().filePath(name);
+        if (ready.size() >= count) return ready;
+        QThread::msleep(300);
+    }
+    return {};
+}
+
+// Tests that print on the queue hold this for their whole run: they find their
+// printouts as the files that appeared meanwhile, so two of them printing at once
+// (CTest runs test programs in parallel) would read each other's files.
+class PdfQueueLock {
+public:
+    PdfQueueLock() : fd_(::open("/tmp/quorvante-pdf-queue.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~PdfQueueLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PdfQueueLock(const PdfQueueLock&) = delete;
+    PdfQueueLock& operator=(const PdfQueueLock&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace qv::test

@@ -14,17 +14,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
-#include <pwd.h>
-#include <unistd.h>
 
 namespace qv::ui {
 namespace {
@@ -35,36 +30,8 @@ bool schedulerRunning() { return test::runTool("lpstat", {"-r"}).contains("is ru
 
 bool queueInstalled() { return QPrinterInfo::availablePrinterNames().contains(kQueue); }
 
-// The queue's files land in the PDF folder of the user's home.
-QDir pdfFolder() {
-    const passwd* user = ::getpwuid(::geteuid());
-    return QDir(QString::fromLocal8Bit(user ? user->pw_dir : "/root") + "/PDF");
-}
-
-QSet<QString> pdfFiles() {
-    const QStringList names = pdfFolder().entryList({"*.pdf"}, QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
-}
-
-// The texts of the PDF files that appeared since `before`, once `count` of them
-// can be read.
-QStringList newPdfTexts(const QSet<QString>& before, int count) {
-    QDeadlineTimer deadline(90000);
-    while (!deadline.hasExpired()) {
-        QStringList texts;
-        QStringList names = QStringList(pdfFiles().subtract(before).values());
-        names.sort();
-        for (const QString& name : names) {
-            const QString text = test::pdfText(pdfFolder().filePath(name));
-            if (!text.trimmed().isEmpty()) texts << text;
-        }
-        if (texts.size() >= count) return texts;
-        QThread::msleep(300);
-    }
-    return {};
-}
-
 TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
+    const test::PdfQueueLock queue;
     if (!queueInstalled()) test::runTool("bash", {QV_SOURCE_DIR "/scripts/cups-pdf.sh", kQueue}, 60000);
     if (!schedulerRunning()) GTEST_SKIP() << "the print system's scheduler cannot run here";
     ASSERT_TRUE(queueInstalled()) << "no printer queue " << kQueue.toStdString();
@@ -92,7 +59,7 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     ASSERT_TRUE(modPrinter::selectPrinter());
     ASSERT_EQ(modPrinter::settings().currentPrinter, kQueue.toStdString());
 
-    const QSet<QString> before = pdfFiles();
+    const QStringList before = test::pdfFileNames();
     modPrinter::printCanvas();
     // The whole history of a real database: 5,000 draws, two a week from 1976 on.
     constexpr int kDraws = 5000;
@@ -108,8 +75,10 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     modPrinter::releasePrinter();
     EXPECT_TRUE(fakes.messages.shown.empty());
 
-    const QStringList texts = newPdfTexts(before, 2);
-    ASSERT_EQ(texts.size(), 2) << "the queue wrote no readable PDF files in " << pdfFolder().path().toStdString();
+    QStringList texts;
+    for (const QString& path : test::newPdfs(before, 2)) texts << test::pdfText(path);
+    ASSERT_EQ(texts.size(), 2) << "the queue wrote no readable PDF files in "
+                               << test::pdfFolder().path().toStdString();
     const QString calibration = texts.filter("Haut de la grille ici").value(0);
     const QString list = texts.filter("Base de donn").value(0);
     EXPECT_EQ(calibration.count("Haut de la grille ici"), 2) << calibration.toStdString();

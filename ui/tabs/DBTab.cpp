@@ -5,7 +5,7 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
-#include "ui/kit/TabToolbar.h"
+#include "ui/kit/Toolbar.h"
 #include "ui/shell/twips.h"
 
 #include <QHeaderView>

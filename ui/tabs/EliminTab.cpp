@@ -4,7 +4,7 @@
 #include "core/platform/numtext.h"
 #include "core/selector.h"
 #include "games/eliminators.h"
-#include "ui/kit/TabToolbar.h"
+#include "ui/kit/Toolbar.h"
 #include "ui/shell/twips.h"
 
 #include <QCheckBox>

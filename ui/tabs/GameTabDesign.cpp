@@ -77,10 +77,10 @@ void GameTab::createDesignControls() {
 
     QFrame* reduced = frameGameDef_[kReduced];
     tbarGameDef_ = makeToolbar(reduced, "tbarGameDef",
-                               {{"Ajouter", "Ajouter le jeu composé au jeu courant", 1},
-                                {"Sélection", "Sélectionner les numéros", 17},
-                                {"Effacer", "Effacer le jeu composé", 12},
-                                {"Calculer", "Effectue le calcul du jeu sélectionné", 3}},
+                               {{"Ajouter", "Ajouter le jeu composé au jeu courant", "add"},
+                                {"Sélection", "Sélectionner les numéros", "select"},
+                                {"Effacer", "Effacer le jeu composé", "modify"},
+                                {"Calculer", "Effectue le calcul du jeu sélectionné", "compute"}},
                                [this](int position) {
                                    if (onGameDefButton) onGameDefButton(position);
                                });
@@ -109,9 +109,9 @@ void GameTab::createDesignControls() {
     QFrame* create = frameGameDef_[kCreate];
     tbarCreateGame_ =
         makeToolbar(create, "tbarCreateGame",
-                    {{"Ajouter", "Ajoute le jeu défini à la liste des jeux réduits ou à positions fixes", 1},
-                     {"Liste", "Gère la liste des jeux créés", 5},
-                     {"Calculer", "Calculer le jeu", 3}},
+                    {{"Ajouter", "Ajoute le jeu défini à la liste des jeux réduits ou à positions fixes", "add"},
+                     {"Liste", "Gère la liste des jeux créés", "edit"},
+                     {"Calculer", "Calculer le jeu", "compute"}},
                     [this](int position) {
                         if (onCreateGameButton) onCreateGameButton(position);
                     });

@@ -86,12 +86,12 @@ void setGameListColumns(GridListView* list, int w3, int w4) { list->setColumnWid
 
 void GameTab::createGameControls() {
     tbarGame_ = makeToolbar(this, "tbarGame",
-                            {{"Charger", "Charger un jeu existant", 11},
-                             {"Effacer", "Effacer toutes les combinaisons du jeu en cours", 12},
-                             {"Supprimer", "Supprimer la combinaison sélectionner", 4},
-                             {"Eliminer", "Utiliser les éliminateur pour éliminer des combinaisons", 6},
-                             {"Sauver", "Sauvegarder le jeu", 9},
-                             {"Imprimer", "Imprimer le jeu courant", 15}},
+                            {{"Charger", "Charger un jeu existant", "import"},
+                             {"Effacer", "Effacer toutes les combinaisons du jeu en cours", "modify"},
+                             {"Supprimer", "Supprimer la combinaison sélectionner", "delete"},
+                             {"Eliminer", "Utiliser les éliminateur pour éliminer des combinaisons", "elimin"},
+                             {"Sauver", "Sauvegarder le jeu", "file"},
+                             {"Imprimer", "Imprimer le jeu courant", "print"}},
                             [this](int position) {
                                 if (onGameButton) onGameButton(position);
                             });
@@ -165,9 +165,9 @@ void GameTab::createGameControls() {
     // "Performances"
     QFrame* perfo = frameGameTab_[kPerfo];
     tbarPerfo_ = makeToolbar(perfo, "tbarPerfo",
-                             {{"Balayage", "Effectue un balayage de toutes le combinaisons de la base de données", 13},
+                             {{"Balayage", "Effectue un balayage de toutes le combinaisons de la base de données", "OK"},
                               {"Aléatoire",
-                               "Evalue la performance du jeu d'après un tirage aléatoire de N combinaisons", 16}},
+                               "Evalue la performance du jeu d'après un tirage aléatoire de N combinaisons", "random"}},
                              [this](int position) { tbarPerfo_ButtonClick(position); });
     for (int i = 0; i < kRanks; ++i) {
         auto* button = new QPushButton(perfo);
@@ -186,9 +186,9 @@ void GameTab::createGameControls() {
     // "Rapports"
     QFrame* rapp = frameGameTab_[kRapp];
     tbarRapp_ = makeToolbar(rapp, "tbarRapp",
-                            {{"Charger", "Charger un fichier de données de rapports", 11},
-                             {"Sauver", "Sauvegarder un fichier de données de rapport", 8},
-                             {"Défaut", "Faire du jeu de rapport de gain courant, le jeu de rapport de gain par défaut", 5}},
+                            {{"Charger", "Charger un fichier de données de rapports", "import"},
+                             {"Sauver", "Sauvegarder un fichier de données de rapport", "export"},
+                             {"Défaut", "Faire du jeu de rapport de gain courant, le jeu de rapport de gain par défaut", "edit"}},
                             [this](int position) { tbarRapp_ButtonClick(position); });
     for (int i = 0; i < kRanks; ++i) {
         QLineEdit* box = makeBox(rapp, indexed("txtRapPrice", i));

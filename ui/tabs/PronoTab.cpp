@@ -5,7 +5,7 @@
 #include "core/platform/numtext.h"
 #include "statistics/pronostics.h"
 #include "ui/kit/BusyFlag.h"
-#include "ui/kit/KeyedToolbar.h"
+#include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"
@@ -42,16 +42,12 @@ PronoTab::PronoTab(QWidget* frame) : QWidget(frame) {
     setObjectName("PronoTab");
     setGeometry(frame->rect());
 
-    tBarPronos_ = new QToolBar(this);
-    tBarPronos_->setObjectName("tBarPronos");
-    tBarPronos_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tBarPronos_->setIconSize(QSize(24, 24));
-    addKeyedButtons(tBarPronos_,
-                    {{"load", "Charger", "Charger une configuration", "import"},
-                     {"save", "Sauver", "Sauvegarder la configuration", "file"},
-                     {"compute", "Calculer", "Calculer les pronostiques", "compute"},
-                     {"test", "Tester", "Tester les pronostiques", "verify"}},
-                    [this](const QString& key) { buttonClick(key); });
+    static constexpr KeyedButton kButtons[] = {{"load", "Charger", "Charger une configuration", "import"},
+                                               {"save", "Sauver", "Sauvegarder la configuration", "file"},
+                                               {"compute", "Calculer", "Calculer les pronostiques", "compute"},
+                                               {"test", "Tester", "Tester les pronostiques", "verify"}};
+    tBarPronos_ = makeToolbar(this, "tBarPronos");
+    addKeyedButtons(tBarPronos_, kButtons, [this](const QString& key) { buttonClick(key); });
     tBarPronos_->move(tw(10), 0);
     tBarPronos_->adjustSize();
 

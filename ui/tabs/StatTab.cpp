@@ -9,7 +9,7 @@
 #include "ui/kit/ListSort.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/numberText.h"
-#include "ui/kit/ToolbarButtons.h"
+#include "ui/kit/Toolbar.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/StatResultList.h"
 #include "ui/windows/frmGraph.h"
@@ -133,8 +133,7 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
 StatTab::~StatTab() { delete graphWindow_.data(); }
 
 void StatTab::buildToolbar() {
-    tbarStats_ = new QToolBar(this);
-    tbarStats_->setObjectName("tbarStats");
+    tbarStats_ = makeToolbar(this, "tbarStats");
     addToolbarButtons(tbarStats_, kButtons, [this](int position) { tbarStats_ButtonClick(position); });
     button(kGraphButton)->setCheckable(true);
     button(kComplButton)->setCheckable(true);

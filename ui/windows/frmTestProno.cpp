@@ -6,7 +6,7 @@
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
 #include "statistics/pronostics.h"
-#include "ui/kit/KeyedToolbar.h"
+#include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/numberText.h"
@@ -55,10 +55,9 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     toolBar_ = place(new QToolBar(this), "toolBar", 0, 0, 5580, 420);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    addKeyedButtons(toolBar_,
-                    {{"compute", "Calculer", "Lancer le calcul", "compute"},
-                     {"exit", "Quitter", "Quitter le testeur de pronostiques", "exit"}},
-                    [this](const QString& key) { buttonClick(key); });
+    static constexpr KeyedButton kButtons[] = {{"compute", "Calculer", "Lancer le calcul", "compute"},
+                                               {"exit", "Quitter", "Quitter le testeur de pronostiques", "exit"}};
+    addKeyedButtons(toolBar_, kButtons, [this](const QString& key) { buttonClick(key); });
 
     place(new QLabel("Etablir le pronostique sur la base du tirage", this), "lbl", 60, 540, 4335, 315);
     txtNumTir_ = place(new QLineEdit(this), "txtNumTir", 4440, 480, 795, 375);
