@@ -120,9 +120,11 @@ bool gameDef::load() {
         at(8 + static_cast<std::size_t>(i));
         qv::gameComb grid;
         int total = 0;
+        std::uint64_t seen = 0;  // a grid holds six different positions
         for (int place = 1; place <= 6; ++place) {
             const std::int16_t v = in.i16();
-            if (v < 1 || v > nSelect) sound = false;
+            if (v < 1 || v > nSelect || (seen >> v & 1) != 0) sound = false;
+            else seen |= std::uint64_t{1} << v;
             grid.setNum(place, v);
             total += v;
         }

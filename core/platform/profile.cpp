@@ -130,10 +130,18 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key, st
 
 bool ProfileFile::deleteKey(std::string_view section, std::string_view key) const {
     auto lines = readLines(path_);
-    const auto loc = locate(lines, cp1252::fromUtf8(section), cp1252::fromUtf8(key));
-    if (!loc.keyLine) return true;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*loc.keyLine));
-    return writeLines(path_, lines);
+    const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
+    // Every line of the key goes, in every part of the file headed by the section, so
+    // that no second line of a hand-edited file brings the key back.
+    std::vector<std::string> kept;
+    bool inside = false;
+    for (const auto& line : lines) {
+        if (const auto name = sectionName(line)) inside = sameName(*name, sectionBytes);
+        else if (const auto kv = inside ? keyLine(line) : std::nullopt; kv && sameName(kv->key, keyBytes)) continue;
+        kept.push_back(line);
+    }
+    if (kept.size() == lines.size()) return true;
+    return writeLines(path_, kept);
 }
 
 double ProfileFile::getNumber(std::string_view section, std::string_view key, double defaultValue) const {

@@ -140,6 +140,7 @@ TEST_F(GameDefTest, LoadRefusesUnsoundFiles) {
         {"absurd nComb", patched(7 * 128, 2000000000, 4), 4401},
         {"position 0", patched(8 * 128 + 2, 0, 2), 4401},
         {"position above nSelect", patched(9 * 128 + 10, 11, 2), 4401},
+        {"position repeated", patched(9 * 128 + 10, 5, 2), 4401},
         {"truncated body", sound.substr(0, sound.size() - 3), 4401},
         {"text longer than its record", patched(2 * 128, 300, 2), 4401},
     };
