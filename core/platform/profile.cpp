@@ -97,6 +97,16 @@ Location locate(const std::vector<std::string>& lines, std::string_view section,
     return loc;
 }
 
+// The value as written after "=": a value that reading would change (blanks at its
+// ends are trimmed, one pair of matching quotes around it is dropped) goes in quotes,
+// so that it reads back as it was given.
+std::string storedValue(const std::string& value) {
+    if (value.empty()) return value;
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (quoted || trim(value).size() != value.size()) return '"' + value + '"';
+    return value;
+}
+
 }  // namespace
 
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
@@ -115,7 +125,7 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
     auto lines = readLines(path_);
     const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    const std::string newLine = keyBytes + "=" + cp1252::fromUtf8(value);
+    const std::string newLine = keyBytes + "=" + storedValue(cp1252::fromUtf8(value));
     const auto loc = locate(lines, sectionBytes, keyBytes);
     if (loc.keyLine) {
         lines[*loc.keyLine] = newLine;

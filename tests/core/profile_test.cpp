@@ -64,6 +64,16 @@ TEST_F(ProfileTest, DeletingAKeyRemovesEveryLineOfItInItsSection) {
               "[jeux reduits]\r\njeu1=rgame-1.gam\r\n[grille]\r\njeu0=garde\r\n[Jeux Reduits]\r\n");
 }
 
+// Reading trims a value and drops one pair of quotes around it: a value that would
+// change so is written in quotes and reads back as it was given.
+TEST_F(ProfileTest, EveryValueReadsBackAsWritten) {
+    for (const std::string value : {" euro ", "'euro'", "\"euro\"", "\"'x'\"", "\"", "a \"b\"", "plain"}) {
+        ASSERT_TRUE(ini.writeString("grille", "unite_monnaie", value));
+        EXPECT_EQ(ini.getString("grille", "unite_monnaie", "-"), value);
+    }
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=plain\r\n");
+}
+
 TEST_F(ProfileTest, NumbersUseTheInvariantShortFormAndTheLeadingNumber) {
     ini.writeNumber("impression", "OffsetX", 0.6);
     EXPECT_EQ(ini.getString("impression", "OffsetX", ""), ".6");

@@ -54,7 +54,7 @@ std::vector<Probe> probesOf(const std::string& bytes) {
     return probes;
 }
 
-constexpr const char* kAbsent = "\x01absent";
+constexpr const char* kAbsent = "\x01" "absent";
 
 std::vector<std::string> valuesOf(const qv::ProfileFile& ini, const std::vector<Probe>& probes) {
     std::vector<std::string> out;

@@ -160,9 +160,10 @@ TEST_F(GameDefTest, LoadRefusesUnsoundFiles) {
     }
 }
 
-// The name recorded in a file is used only when it is a plain name of the folder.
+// The name recorded in a file is used only when it is a definition file's name of the folder.
 TEST_F(GameDefTest, RecordedNameOutsideTheFolderIsNotUsed) {
-    for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", ""}) {
+    for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", "",
+                                   "tirages.dbl", "quorvante.ini", "rgame-.gam", "rgame-1x.gam"}) {
         gameDef def = makeDef("x", 0, {"01 / 02 / 03 / 04 / 05 / 06"});
         def.save(0, 0);
         std::string bytes = folder.read("rgame-0.gam");

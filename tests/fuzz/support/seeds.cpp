@@ -3,6 +3,7 @@
 #include "core/draws/dbCombs.h"
 #include "core/fileHead.h"
 #include "core/gridConfig.h"
+#include "core/modMaths.h"
 #include "core/payout/rapport.h"
 #include "core/platform/cp1252.h"
 #include "games/eliminators.h"
@@ -97,6 +98,7 @@ void payouts(const test::TempFolder& dir) {
 }
 
 void definitions(const test::TempFolder& dir) {
+    modMaths::initCnk();
     modGame::initGames();
     modGame::reducedGames()(1).save(0, 0);
     copyIn("gam", "reduced.gam", dir.file("rgame-0.gam"));
@@ -148,7 +150,7 @@ void settings(const test::TempFolder& dir) {
     curGridConfig().setMonneyUnit("euro");
     curGridConfig().setPrice(0.6f);
     curGridConfig().save();
-    saveGraphParam();
+    modStats::saveGraphParam();
     settingsFile().writeString("jeux reduits", "jeu0", "rgame-0.gam");
     settingsFile().writeString("jeux reduits", "jeu1", "rgame-1.gam");
     settingsFile().writeString("jeux a positions fixes", "jeu0", "fgame-0.gam");
