@@ -8,8 +8,6 @@
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 
-#include <algorithm>
-
 namespace qv {
 namespace {
 
@@ -31,15 +29,6 @@ bool soundCounts(std::int16_t nCond, std::int16_t nFixed, std::int16_t nSelect, 
                  std::int32_t nComb) {
     return nSelect >= 6 && nSelect <= 49 && nWin >= 1 && nWin <= 6 && nFixed >= 0 && nFixed < nWin &&
            nCond >= 0 && nCond <= nSelect && nComb >= 0;
-}
-
-// "rgame-" or "fgame-", decimal digits, ".gam": the names definitions are saved under.
-bool isDefinitionFileName(std::string_view name) {
-    if (name.size() < 11 || (name.substr(0, 6) != "rgame-" && name.substr(0, 6) != "fgame-") ||
-        name.substr(name.size() - 4) != ".gam")
-        return false;
-    const auto digits = name.substr(6, name.size() - 10);
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -113,7 +102,11 @@ bool gameDef::load() {
         if (in.pos() > recordStart(record) + kRecord) sound = false;
         return value;
     };
-    const std::string name = text(2);
+    // The name recorded in the file is checked with its record but not used: the file
+    // keeps the name it was opened under, the one its settings key gives. Another name
+    // (another definition's file, the draw database) would make the next rename write
+    // over that file and a removal delete it.
+    text(2);
     const std::string label = text(3);
     std::int16_t counts[4];
     for (std::size_t i = 0; i < 4; ++i) {
@@ -147,10 +140,6 @@ bool gameDef::load() {
         file.showUnknownFormat();
         return false;
     }
-    // The name recorded in the file is kept only when it is a definition file's name
-    // of the program's folder; otherwise the file keeps the name it was opened under
-    // (a later rename or removal must never write over or delete another file).
-    if (isPlainFileName(name) && isDefinitionFileName(name)) file.setName(name);
     label_ = label;
     nCond_ = nCond;
     nFixed_ = nFixed;

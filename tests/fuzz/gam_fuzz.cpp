@@ -1,5 +1,6 @@
 // User game definitions ".gam". A refused file leaves the definition's label, counts
-// and grids as they were; an accepted one saves and loads back the same definition.
+// and grids as they were; an accepted one saves, under its own name only, and loads
+// back the same definition.
 #include "games/gameDef.h"
 #include "support/fuzzSupport.h"
 
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& dir = fuzz::folder();
     test::FakeServices services;
     dir.write("rgame-0.gam", fuzz::bytesOf(data, size));
+    dir.write("tirages.dbl", "garde");  // no save of a definition may touch another file
 
     gameDef def;
     def.setLabel("avant");
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     QV_FUZZ_CHECK(def.save(-1, -1));
+    QV_FUZZ_CHECK(dir.read("tirages.dbl") == "garde");
     gameDef again;
     openAs(again, def.file()->name());
     QV_FUZZ_CHECK(again.load());

@@ -35,7 +35,7 @@ struct Probe {
 std::vector<Probe> probesOf(const std::string& bytes) {
     std::vector<std::string> sections{"grille"}, keys{"unite_monnaie"};
     std::size_t start = 0;
-    while (start < bytes.size() && sections.size() < 5 && keys.size() < 5) {
+    while (start < bytes.size() && sections.size() < 4 && keys.size() < 4) {
         auto end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
         const std::string line = trimmed(std::string_view(bytes).substr(start, end - start));

@@ -160,10 +160,10 @@ TEST_F(GameDefTest, LoadRefusesUnsoundFiles) {
     }
 }
 
-// The name recorded in a file is used only when it is a definition file's name of the folder.
+// The file keeps the name it was opened under, whatever name is recorded inside it.
 TEST_F(GameDefTest, RecordedNameOutsideTheFolderIsNotUsed) {
     for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", "",
-                                   "tirages.dbl", "quorvante.ini", "rgame-.gam", "rgame-1x.gam"}) {
+                                   "tirages.dbl", "quorvante.ini", "rgame-1.gam"}) {
         gameDef def = makeDef("x", 0, {"01 / 02 / 03 / 04 / 05 / 06"});
         def.save(0, 0);
         std::string bytes = folder.read("rgame-0.gam");

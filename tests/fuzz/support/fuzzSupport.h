@@ -4,6 +4,7 @@
 // the run on the first broken promise (libFuzzer then keeps the input).
 #include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/draws/dbCombs.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #define QV_FUZZ_CHECK(condition)                                                                          \
     do {                                                                                                  \
@@ -41,6 +44,37 @@ inline const test::TempFolder& folder() {
 
 inline std::string bytesOf(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline void pointAt(dbCombs& db, const std::string& folder, const std::string& name) {
+    db.dbFile().setPath(folder);
+    db.dbFile().setName(name);
+}
+
+// Six numbers, then the complementary number.
+inline lotoComb combOf(std::initializer_list<std::int16_t> seven) {
+    lotoComb c;
+    int k = 1;
+    for (auto n : seven) {
+        if (k <= 6) c.setNum(k, n);
+        else c.compl_ = n;
+        ++k;
+    }
+    c.updateSums();
+    return c;
+}
+
+// Each draw's day, draw of the day, six numbers and complementary number, in order.
+using DrawKey = std::tuple<double, std::int16_t, std::array<std::int16_t, 7>>;
+inline std::vector<DrawKey> drawsOf(const dbCombs& db) {
+    std::vector<DrawKey> out;
+    for (const auto& d : db) {
+        std::array<std::int16_t, 7> n{};
+        for (int k = 1; k <= 6; ++k) n[static_cast<std::size_t>(k - 1)] = d.comb().num(k);
+        n[6] = d.comb().compl_;
+        out.emplace_back(d.day, d.id, n);
+    }
+    return out;
 }
 
 }  // namespace qv::fuzz

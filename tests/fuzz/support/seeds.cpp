@@ -34,18 +34,6 @@ void copyIn(const std::string& reader, const std::string& name, const std::strin
     put(reader, name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-lotoComb combOf(std::initializer_list<std::int16_t> seven) {
-    lotoComb c;
-    int k = 1;
-    for (auto n : seven) {
-        if (k <= 6) c.setNum(k, n);
-        else c.compl_ = n;
-        ++k;
-    }
-    c.updateSums();
-    return c;
-}
-
 void headers() {
     for (std::int16_t type = 1; type <= 6; ++type) {
         fileHead head;
@@ -64,10 +52,10 @@ void draws(const test::TempFolder& dir) {
     db.dbFile().setName("tirages.dbl");
     db.load();
     copyIn("draws", "empty.dbl", dir.file("tirages.dbl"));
-    db.Add(28629, 1, combOf({3, 14, 21, 30, 39, 45, 27}), true);
+    db.Add(28629, 1, fuzz::combOf({3, 14, 21, 30, 39, 45, 27}), true);
     copyIn("draws", "one.dbl", dir.file("tirages.dbl"));
-    db.Add(37919, 1, combOf({5, 12, 23, 34, 41, 45, 7}), true);
-    db.Add(37919, 2, combOf({1, 2, 3, 4, 5, 49, 48}), true);
+    db.Add(37919, 1, fuzz::combOf({5, 12, 23, 34, 41, 45, 7}), true);
+    db.Add(37919, 2, fuzz::combOf({1, 2, 3, 4, 5, 49, 48}), true);
     copyIn("draws", "three.dbl", dir.file("tirages.dbl"));
 }
 
