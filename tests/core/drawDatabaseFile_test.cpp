@@ -20,6 +20,15 @@ protected:
     dbCombs db;
 };
 
+// The numbers 1 to 6 and the complementary number 7.
+lotoComb oneToSeven() {
+    lotoComb comb;
+    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
+    comb.compl_ = 7;
+    comb.updateSums();
+    return comb;
+}
+
 const std::vector<Draw> kThree = {
     {1976, 5, 19, 1, {3, 14, 21, 30, 39, 45, 27}},
     {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}},
@@ -119,11 +128,7 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
         ASSERT_EQ(services.messages.shown.size(), 1u);
         EXPECT_NE(services.messages.shown[0].title.find("Erreur système"), std::string::npos);
 
-        lotoComb comb;
-        for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-        comb.compl_ = 7;
-        comb.updateSums();
-        ASSERT_NE(db.Add(day(2004, 1, 3), 1, comb, true), nullptr);
+        ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
         EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
         files::remove(folder.file("tirages.dbl.bak"));
     }
@@ -134,11 +139,7 @@ TEST_F(DrawFile, ARefusedFileIsKeptUnderABackupNameBeforeTheNextWrite) {
     folder.write("tirages.dbl", foreign);
     db.load();
     services.messages.shown.clear();
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-    comb.compl_ = 7;
-    comb.updateSums();
-    ASSERT_NE(db.Add(day(2004, 1, 3), 1, comb, true), nullptr);
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
     EXPECT_EQ(folder.read("tirages.dbl.bak"), foreign);
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_NE(services.messages.shown[0].text.find("tirages.dbl.bak"), std::string::npos);

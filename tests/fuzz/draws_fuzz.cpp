@@ -6,19 +6,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string input = fuzz::bytesOf(data, size);
-    dir.write("tirages.dbl", input);
+    fuzz::Run run(data, size, "tirages.dbl");
+    const auto& dir = run.dir;
+    const auto& services = run.services;
 
     dbCombs db;
     fuzz::pointAt(db, dir.path(), "tirages.dbl");
     db.load();
-    QV_FUZZ_CHECK(dir.read("tirages.dbl") == input);
+    QV_FUZZ_CHECK(dir.read("tirages.dbl") == run.input);
     if (!services.messages.shown.empty()) {
         QV_FUZZ_CHECK(db.Count() == 0);
         QV_FUZZ_CHECK(db.Add(40000, 1, fuzz::combOf({1, 2, 3, 4, 5, 6, 7}), true) != nullptr);
-        QV_FUZZ_CHECK(dir.read("tirages.dbl.bak") == input);
+        QV_FUZZ_CHECK(dir.read("tirages.dbl.bak") == run.input);
         return 0;
     }
     for (const auto& d : db) QV_FUZZ_CHECK(d.check() == DrawFault::none);

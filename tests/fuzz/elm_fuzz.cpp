@@ -21,15 +21,14 @@ auto contentOf(const qv::eliminators& set) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string path = dir.write("filtres.elm", fuzz::bytesOf(data, size));
+    fuzz::Run run(data, size, "filtres.elm");
+    const auto& dir = run.dir;
 
     eliminators set;
     set.init();
     set.Item(8).setEliminNbr(7, -1);
     const auto before = contentOf(set);
-    if (!set.loadFile(path)) {
+    if (!set.loadFile(run.path)) {
         QV_FUZZ_CHECK(contentOf(set) == before);
         return 0;
     }

@@ -30,9 +30,8 @@ void openAs(qv::gameDef& d, const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    dir.write("rgame-0.gam", fuzz::bytesOf(data, size));
+    fuzz::Run run(data, size, "rgame-0.gam");
+    const auto& dir = run.dir;
     dir.write("tirages.dbl", "garde");  // no save of a definition may touch another file
 
     gameDef def;

@@ -76,15 +76,13 @@ void othersUnchanged(const qv::ProfileFile& ini, const std::vector<Probe>& probe
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string input = fuzz::bytesOf(data, size);
-    dir.write("quorvante.ini", input);
+    fuzz::Run run(data, size, "quorvante.ini");
+    const auto& dir = run.dir;
     const ProfileFile ini = settingsFile();
 
     gridConfig config;
     config.load();
-    QV_FUZZ_CHECK(dir.read("quorvante.ini") == input);
+    QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
     QV_FUZZ_CHECK(config.save());
     gridConfig again;
     again.load();
@@ -92,16 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float p1 = again.price(), p2 = config.price();
     QV_FUZZ_CHECK(std::memcmp(&p1, &p2, sizeof p1) == 0 || (p1 != p1 && p2 != p2));
 
-    const auto probes = probesOf(input);
+    const auto probes = probesOf(run.input);
     for (const Probe& target : {probes.back(), probes.front()}) {
         if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
-        dir.write("quorvante.ini", input);
+        dir.write("quorvante.ini", run.input);
         const auto before = valuesOf(ini, probes);
         QV_FUZZ_CHECK(ini.writeString(target.section, target.key, "v"));
         QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == "v");
         othersUnchanged(ini, probes, before, target);
 
-        dir.write("quorvante.ini", input);
+        dir.write("quorvante.ini", run.input);
         QV_FUZZ_CHECK(ini.deleteKey(target.section, target.key));
         QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == kAbsent);
         othersUnchanged(ini, probes, before, target);

@@ -23,14 +23,13 @@ std::vector<std::array<std::int16_t, 7>> gridsOf(const qv::game& g) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string path = dir.write("jeu.lst", fuzz::bytesOf(data, size));
+    fuzz::Run run(data, size, "jeu.lst");
+    const auto& dir = run.dir;
 
     game g;
     g.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
     const auto before = gridsOf(g);
-    if (!g.loadFile(path)) {
+    if (!g.loadFile(run.path)) {
         QV_FUZZ_CHECK(gridsOf(g) == before);
         return 0;
     }

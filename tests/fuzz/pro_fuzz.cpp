@@ -18,9 +18,8 @@ auto rulesOf(const qv::pronostics& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string path = dir.write("regles.pro", fuzz::bytesOf(data, size));
+    fuzz::Run run(data, size, "regles.pro");
+    const auto& dir = run.dir;
 
     pronostics set;
     pronos rule;
@@ -30,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rule.enableN = true;
     set.Add(rule, "");
     const auto before = rulesOf(set);
-    if (!set.load(path)) {
+    if (!set.load(run.path)) {
         QV_FUZZ_CHECK(rulesOf(set) == before);
         return 0;
     }

@@ -19,18 +19,16 @@ bool samePayouts(const qv::rapport& a, const qv::rapport& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
-    const auto& dir = fuzz::folder();
-    test::FakeServices services;
-    const std::string input = fuzz::bytesOf(data, size);
-    const std::string path = dir.write("table.rap", input);
+    fuzz::Run run(data, size, "table.rap");
+    const auto& dir = run.dir;
 
     rapport table, before;
     for (std::int16_t i = 0; i < rapport::kRanks; ++i) {
         table.setValue(i, 1.5f * static_cast<float>(i + 1));
         before.setValue(i, 1.5f * static_cast<float>(i + 1));
     }
-    const bool read = table.readFile(path);
-    QV_FUZZ_CHECK(dir.read("table.rap") == input);
+    const bool read = table.readFile(run.path);
+    QV_FUZZ_CHECK(dir.read("table.rap") == run.input);
     if (!read) {
         QV_FUZZ_CHECK(samePayouts(table, before));
         return 0;

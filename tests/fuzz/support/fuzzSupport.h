@@ -46,6 +46,17 @@ inline std::string bytesOf(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// One run of a target: the emptied folder, fresh fakes, and the input written there
+// as the file `name`.
+struct Run {
+    Run(const std::uint8_t* data, std::size_t size, const std::string& name)
+        : dir(folder()), input(bytesOf(data, size)), path(dir.write(name, input)) {}
+    const test::TempFolder& dir;
+    test::FakeServices services;
+    const std::string input;
+    const std::string path;
+};
+
 inline void pointAt(dbCombs& db, const std::string& folder, const std::string& name) {
     db.dbFile().setPath(folder);
     db.dbFile().setName(name);
