@@ -108,7 +108,11 @@ bool gameDef::load() {
         if (in.pos() > recordStart(record) + kRecord) sound = false;
         return value;
     };
-    const std::string name = text(2);
+    // The name recorded in the file is checked with its record but not used: the file
+    // keeps the name it was opened under, the one its settings key gives. Another name
+    // (another definition's file, the draw database) would make the next rename write
+    // over that file and a removal delete it.
+    text(2);
     const std::string label = text(3);
     std::int16_t counts[4];
     for (std::size_t i = 0; i < 4; ++i) {
@@ -126,9 +130,11 @@ bool gameDef::load() {
         at(8 + static_cast<std::size_t>(i));
         qv::gameComb grid;
         int total = 0;
+        std::uint64_t seen = 0;  // a grid holds six different positions
         for (int place = 1; place <= 6; ++place) {
             const std::int16_t v = in.i16();
-            if (v < 1 || v > nSelect) sound = false;
+            if (v < 1 || v > nSelect || (seen >> v & 1) != 0) sound = false;
+            else seen |= std::uint64_t{1} << v;
             grid.setNum(place, v);
             total += v;
         }
@@ -140,9 +146,6 @@ bool gameDef::load() {
         file.showUnknownFormat();
         return false;
     }
-    // The name recorded in the file is kept only when it is a plain file name of the
-    // program's folder; otherwise the file keeps the name it was opened under.
-    if (isPlainFileName(name)) file.setName(name);
     label_ = label;
     nCond_ = nCond;
     nFixed_ = nFixed;

@@ -107,7 +107,7 @@ void game::load() {
 bool game::loadFile(const std::string& fullName) {
     xFile file;
     file.setFullName(fullName);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(fullName.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(files::openForReading(fullName), &std::fclose);
     long fileLength = -1;
     if (f && std::fseek(f.get(), 0, SEEK_END) == 0) fileLength = std::ftell(f.get());
     if (fileLength < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) {

@@ -49,17 +49,24 @@ void pronos::copySettings(const pronos& other) {
     enableP = other.enableP;
 }
 
-std::string pronos::toString(std::int16_t width) const {
-    std::string s = "#LABEL#" + label + "#N#" + numtext::padded(n, 6) + "#P#" + numtext::padded(p, 6) + "#POINTS#" +
-                    numtext::padded(nPoint, 6) + "#TYPE#" + numtext::padded(pronoType, 2) +
-                    (enableN ? "#ENABLE_N#" : "#DISABLE_N#") + (enableP ? "#ENABLE_P#" : "#DISABLE_P#");
+std::string pronos::unpaddedRecord() const {
+    return "#LABEL#" + label + "#N#" + numtext::padded(n, 6) + "#P#" + numtext::padded(p, 6) + "#POINTS#" +
+           numtext::padded(nPoint, 6) + "#TYPE#" + numtext::padded(pronoType, 2) +
+           (enableN ? "#ENABLE_N#" : "#DISABLE_N#") + (enableP ? "#ENABLE_P#" : "#DISABLE_P#");
+}
+
+bool pronos::fitsRecord(std::int16_t width) const {
     // The record is written one byte a character: its width counts characters.
-    const std::size_t chars = cp1252::charCount(s);
-    if (width < 0 || chars > static_cast<std::size_t>(width)) {
+    return width >= 0 && cp1252::charCount(unpaddedRecord()) <= static_cast<std::size_t>(width);
+}
+
+std::string pronos::toString(std::int16_t width) const {
+    if (!fitsRecord(width)) {
         showError(4552, "");
         return {};
     }
-    return s + std::string(static_cast<std::size_t>(width) - chars, ' ');
+    const std::string s = unpaddedRecord();
+    return s + std::string(static_cast<std::size_t>(width) - cp1252::charCount(s), ' ');
 }
 
 bool pronos::fromString(const std::string& record) {

@@ -27,6 +27,8 @@ public:
     bool fromString(const std::string& record);
     // The record blank-padded to width; "" after error 4552 when it is longer.
     std::string toString(std::int16_t width) const;
+    // Whether toString(width) gives the record (no error shown).
+    bool fitsRecord(std::int16_t width) const;
 
     // Whether the windows the rule's type reads lie inside the draw database.
     bool windowsInside() const;
@@ -39,6 +41,7 @@ public:
     void copySettings(const pronos& other);
 
 private:
+    std::string unpaddedRecord() const;
     void computeOutNotRecent();
     void computeNotOut();
     void computePairNotOut();

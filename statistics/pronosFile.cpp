@@ -51,7 +51,7 @@ bool pronostics::load(const std::string& fileName) {
         return false;
     }
     const long count = std::stol(countText);
-    std::vector<pronos> read(static_cast<std::size_t>(std::min<long>(count, static_cast<long>(in.remaining() / width) + 1)));
+    std::vector<pronos> read;
     for (long i = 0; i < count; ++i) {
         // A record cut short by the end of the file is missing its keys: refused.
         const std::string record = in.fixedText(static_cast<std::size_t>(width));
@@ -59,7 +59,18 @@ bool pronostics::load(const std::string& fileName) {
             reportUnreadable("Clef Libellé");
             return false;
         }
-        if (!read[static_cast<std::size_t>(i)].fromString(record)) return false;
+        pronos rule;
+        if (!rule.fromString(record)) return false;
+        // A rule this program could not write back (a wider record, a longer label)
+        // is refused here rather than lost at the next save.
+        if (!rule.fitsRecord(kRecordWidth)) {
+            showErrorBox(4553,
+                         "Lecture du fichier de pronostique impossible!\r\nLe pronostique numéro " +
+                             std::to_string(i + 1) + " est trop long pour être enregistré.",
+                         MsgIcon::Critical);
+            return false;
+        }
+        read.push_back(std::move(rule));
     }
     rules_.clear();
     for (const pronos& rule : read) Add(rule, "");

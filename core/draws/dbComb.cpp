@@ -76,6 +76,8 @@ DrawFault dbComb::check() const {
         seen[static_cast<std::size_t>(n)] = true;
     }
     if (id != 1 && id != 2) return DrawFault::badDrawOfDay;
+    // A day from 31 December 1899 to 31 December 9999: the days a date can name.
+    if (!(day >= 1 && day <= kLastDay)) return DrawFault::badDate;
     return DrawFault::none;
 }
 

@@ -18,6 +18,9 @@ enum class DrawFault { none, missingField, badValue, badDate, badNumbers, badDra
 
 class dbComb {
 public:
+    // The last day a draw may have: 31 December 9999.
+    static constexpr double kLastDay = 2958465;
+
     double day = 0;  // days since 30 December 1899, whole days
     std::int16_t id = 0;
 
@@ -35,7 +38,7 @@ public:
     // Anything but DrawFault::none leaves the draw partly filled.
     DrawFault fromString(std::string_view line, const FdjColumns& col);
     // Whether the draw is one the lottery can give: seven distinct numbers of
-    // 1..49 and draw 1 or 2 of the day.
+    // 1..49, draw 1 or 2 of the day and a day after 30 December 1899.
     DrawFault check() const;
 
     // Lets the user correct the draw: seven numbers in the number selector, then

@@ -136,17 +136,21 @@ void dbCombs::load() {
     const double records = (static_cast<double>(bytes->size()) - static_cast<double>(fileHead::kRecordBytes)) /
                            static_cast<double>(kRecordBytes);
     const auto n = static_cast<std::size_t>(std::max(0.0, numtext::roundHalfEven(records)));
-    if (n > 0 && n * kRecordBytes + kDrawBytes > bytes->size()) {
-        // The last draw is cut short: the file is damaged and is not read.
+    // A last draw cut short, or a record that no draw can have written, means a
+    // damaged file: nothing of it is read, and it is kept aside before the next write.
+    auto refuseDamaged = [&] {
+        draws_.clear();
         fileRefused_ = true;
         showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + dbFile_.fullName());
-        return;
-    }
+    };
+    if (n > 0 && n * kRecordBytes + kDrawBytes > bytes->size()) return refuseDamaged();
     draws_.reserve(n);
     for (std::size_t i = 1; i <= n; ++i) {
         events().processEvents();
         in.seek(i * kRecordBytes);
-        append(readDraw(in));
+        const dbComb draw = readDraw(in);
+        if (draw.check() != DrawFault::none) return refuseDamaged();
+        append(draw);
     }
 }
 

@@ -27,18 +27,35 @@ std::optional<std::uint64_t> size(const std::string& path) {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+std::FILE* openForReading(const std::string& path) {
+    // Opened without blocking so that a pipe without a writer cannot hold the program;
+    // the file's kind is then read from the open descriptor itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 std::optional<Bytes> readAll(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openForReading(path);
     if (!f) return std::nullopt;
     Bytes bytes;
     // One read for the whole file when its length is known, then whatever follows.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long length = std::ftell(f);
-        std::rewind(f);
-        if (length > 0) {
-            bytes.resize(static_cast<std::size_t>(length));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        }
+    struct stat st{};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     }
     unsigned char buffer[1 << 16];
     std::size_t n;

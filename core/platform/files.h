@@ -2,6 +2,7 @@
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ using Bytes = std::vector<unsigned char>;
 
 bool exists(const std::string& path);  // an ordinary file is there
 bool remove(const std::string& path);
+// Opens an ordinary file for reading. Anything else (a folder, a device, a pipe) is
+// refused at once, without waiting for a writer: nullptr, as for a missing file.
+std::FILE* openForReading(const std::string& path);
+// The whole content of an ordinary file; nullopt for anything else or a read error.
 std::optional<Bytes> readAll(const std::string& path);
 std::optional<std::uint64_t> size(const std::string& path);
 

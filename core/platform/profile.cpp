@@ -97,6 +97,16 @@ Location locate(const std::vector<std::string>& lines, std::string_view section,
     return loc;
 }
 
+// The value as written after "=": a value that reading would change (blanks at its
+// ends are trimmed, one pair of matching quotes around it is dropped) goes in quotes,
+// so that it reads back as it was given.
+std::string storedValue(const std::string& value) {
+    if (value.empty()) return value;
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (quoted || trim(value).size() != value.size()) return '"' + value + '"';
+    return value;
+}
+
 }  // namespace
 
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
@@ -115,7 +125,7 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
     auto lines = readLines(path_);
     const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    const std::string newLine = keyBytes + "=" + cp1252::fromUtf8(value);
+    const std::string newLine = keyBytes + "=" + storedValue(cp1252::fromUtf8(value));
     const auto loc = locate(lines, sectionBytes, keyBytes);
     if (loc.keyLine) {
         lines[*loc.keyLine] = newLine;
@@ -130,10 +140,18 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key, st
 
 bool ProfileFile::deleteKey(std::string_view section, std::string_view key) const {
     auto lines = readLines(path_);
-    const auto loc = locate(lines, cp1252::fromUtf8(section), cp1252::fromUtf8(key));
-    if (!loc.keyLine) return true;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*loc.keyLine));
-    return writeLines(path_, lines);
+    const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
+    // Every line of the key goes, in every part of the file headed by the section, so
+    // that no second line of a hand-edited file brings the key back.
+    std::vector<std::string> kept;
+    bool inside = false;
+    for (const auto& line : lines) {
+        if (const auto name = sectionName(line)) inside = sameName(*name, sectionBytes);
+        else if (const auto kv = inside ? keyLine(line) : std::nullopt; kv && sameName(kv->key, keyBytes)) continue;
+        kept.push_back(line);
+    }
+    if (kept.size() == lines.size()) return true;
+    return writeLines(path_, kept);
 }
 
 double ProfileFile::getNumber(std::string_view section, std::string_view key, double defaultValue) const {

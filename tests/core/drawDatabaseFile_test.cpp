@@ -22,6 +22,15 @@ protected:
     dbCombs db;
 };
 
+// The numbers 1 to 6 and the complementary number 7.
+lotoComb oneToSeven() {
+    lotoComb comb;
+    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
+    comb.compl_ = 7;
+    comb.updateSums();
+    return comb;
+}
+
 const std::vector<Draw> kThree = {
     {1976, 5, 19, 1, {3, 14, 21, 30, 39, 45, 27}},
     {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}},
@@ -100,16 +109,39 @@ TEST_F(DrawFile, RefusedFilesLeaveTheDatabaseEmptyAndTheFileUntouched) {
     }
 }
 
+// A record that no draw can have written makes the whole file a damaged one: refused
+// at load, then kept under the backup name before the next write replaces it.
+TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
+    const std::vector<Draw> cases = {
+        {1899, 12, 30, 1, {3, 14, 21, 30, 39, 45, 27}},  // day 0
+        {2003, 10, 25, 1, {0, 12, 23, 34, 41, 45, 7}},   // number 0
+        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 50, 7}},   // number 50
+        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 45}},  // complementary number among the six
+        {2003, 10, 25, 1, {5, 12, 12, 34, 41, 45, 7}},   // a number twice
+        {2003, 10, 25, 3, {5, 12, 23, 34, 41, 45, 7}},   // third draw of the day
+    };
+    for (const auto& damaged : cases) {
+        const std::string bytes = dblBytes({kThree[0], damaged, kThree[2]});
+        folder.write("tirages.dbl", bytes);
+        services.messages.shown.clear();
+        db.load();
+        EXPECT_EQ(db.Count(), 0);
+        EXPECT_EQ(file(), bytes);
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        EXPECT_NE(services.messages.shown[0].title.find("Erreur système"), std::string::npos);
+
+        ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+        EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
+        files::remove(folder.file("tirages.dbl.bak"));
+    }
+}
+
 TEST_F(DrawFile, ARefusedFileIsKeptUnderABackupNameBeforeTheNextWrite) {
     const std::string foreign = dblBytes(kThree, "Autre logiciel");
     folder.write("tirages.dbl", foreign);
     db.load();
     services.messages.shown.clear();
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-    comb.compl_ = 7;
-    comb.updateSums();
-    ASSERT_NE(db.Add(day(2004, 1, 3), 1, comb, true), nullptr);
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
     EXPECT_EQ(folder.read("tirages.dbl.bak"), foreign);
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_NE(services.messages.shown[0].text.find("tirages.dbl.bak"), std::string::npos);

@@ -25,7 +25,7 @@ protected:
 
     void loadDraws(int count) {
         std::vector<Draw> draws;
-        for (int k = 0; k < count; ++k) draws.push_back({1977 + k, 1, 6, 1 + k % 2, {3, 14, 21, 30, 39, 45 - k, 7}});
+        for (int k = 0; k < count; ++k) draws.push_back({1977 + k, 1, 6, 1 + k % 2, {3, 14, 21, 30, 39, 48 - k, 7}});
         folder.write("tirages.dbl", dblBytes(draws));
         db.load();
     }
@@ -44,9 +44,9 @@ TEST_F(DrawPrintTest, PrintsHeadingDateAndThreeDrawsALine) {
     EXPECT_EQ(printed.lines[4], "Base de données imprimée le " + oledate::formatDdMmYyyy(oledate::today()));
     EXPECT_EQ(printed.lines[5], "");
     EXPECT_EQ(printed.lines[6],
-              "0001) 06/01/1977 - (1) 03 14 21 30 39 45 (07) --- 0002) 06/01/1978 - (2) 03 14 21 30 39 44 (07) --- "
-              "0003) 06/01/1979 - (1) 03 14 21 30 39 43 (07)");
-    EXPECT_EQ(printed.lines[8], "0007) 06/01/1983 - (1) 03 14 21 30 39 39 (07)");
+              "0001) 06/01/1977 - (1) 03 14 21 30 39 48 (07) --- 0002) 06/01/1978 - (2) 03 14 21 30 39 47 (07) --- "
+              "0003) 06/01/1979 - (1) 03 14 21 30 39 46 (07)");
+    EXPECT_EQ(printed.lines[8], "0007) 06/01/1983 - (1) 03 14 21 30 39 42 (07)");
     const auto texts = printed.all("text");
     EXPECT_EQ(texts.back().font.size, 8);
     const auto dateLine = std::find_if(texts.begin(), texts.end(), [](const auto& op) { return op.text.rfind("Base", 0) == 0; });

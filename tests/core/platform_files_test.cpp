@@ -39,6 +39,21 @@ TEST(OleDate, FormatsAndParsesFrenchDates) {
         EXPECT_FALSE(oledate::parseDdMmYyyy(bad)) << bad;
 }
 
+// A pipe without a writer, a device or a folder picked in a file dialog is refused at
+// once: opening it neither waits for a writer nor reads without end.
+TEST(Files, OnlyOrdinaryFilesAreRead) {
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ::mkdir(dir.file("folder").c_str(), 0755);
+    for (const std::string path : {dir.file("pipe"), std::string("/dev/zero"), std::string("/dev/null"),
+                                   dir.file("folder"), dir.file("missing")}) {
+        EXPECT_EQ(files::openForReading(path), nullptr) << path;
+        EXPECT_FALSE(files::readAll(path)) << path;
+    }
+    dir.write("plain.bin", std::string("a\0b", 3));
+    EXPECT_EQ(files::readAll(dir.file("plain.bin")), (files::Bytes{'a', 0, 'b'}));
+}
+
 TEST(Files, ReplaceAtomicallyWritesAndKeepsTheOldFileOnFailure) {
     test::TempFolder dir;
     const std::string path = dir.file("data.bin");

@@ -52,6 +52,28 @@ TEST_F(ProfileTest, KeysCanBeDeleted) {
     EXPECT_TRUE(ini.deleteKey("jeux reduits", "absent"));
 }
 
+// A hand-edited file may repeat a key or its section: deleting the key removes every
+// line of it under that section, and nothing of other sections.
+TEST_F(ProfileTest, DeletingAKeyRemovesEveryLineOfItInItsSection) {
+    dir.write("quorvante.ini",
+              "[jeux reduits]\r\njeu0=rgame-0.gam\r\nJEU0 = autre.gam\r\njeu1=rgame-1.gam\r\n"
+              "[grille]\r\njeu0=garde\r\n[Jeux Reduits]\r\njeu0=encore.gam\r\n");
+    ASSERT_TRUE(ini.deleteKey("jeux reduits", "jeu0"));
+    EXPECT_EQ(ini.getString("jeux reduits", "jeu0", "rien"), "rien");
+    EXPECT_EQ(dir.read("quorvante.ini"),
+              "[jeux reduits]\r\njeu1=rgame-1.gam\r\n[grille]\r\njeu0=garde\r\n[Jeux Reduits]\r\n");
+}
+
+// Reading trims a value and drops one pair of quotes around it: a value that would
+// change so is written in quotes and reads back as it was given.
+TEST_F(ProfileTest, EveryValueReadsBackAsWritten) {
+    for (const std::string value : {" euro ", "'euro'", "\"euro\"", "\"'x'\"", "\"", "a \"b\"", "plain"}) {
+        ASSERT_TRUE(ini.writeString("grille", "unite_monnaie", value));
+        EXPECT_EQ(ini.getString("grille", "unite_monnaie", "-"), value);
+    }
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=plain\r\n");
+}
+
 TEST_F(ProfileTest, NumbersUseTheInvariantShortFormAndTheLeadingNumber) {
     ini.writeNumber("impression", "OffsetX", 0.6);
     EXPECT_EQ(ini.getString("impression", "OffsetX", ""), ".6");

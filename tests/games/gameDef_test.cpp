@@ -140,6 +140,7 @@ TEST_F(GameDefTest, LoadRefusesUnsoundFiles) {
         {"absurd nComb", patched(7 * 128, 2000000000, 4), 4401},
         {"position 0", patched(8 * 128 + 2, 0, 2), 4401},
         {"position above nSelect", patched(9 * 128 + 10, 11, 2), 4401},
+        {"position repeated", patched(9 * 128 + 10, 5, 2), 4401},
         {"truncated body", sound.substr(0, sound.size() - 3), 4401},
         {"text longer than its record", patched(2 * 128, 300, 2), 4401},
     };
@@ -159,9 +160,10 @@ TEST_F(GameDefTest, LoadRefusesUnsoundFiles) {
     }
 }
 
-// The name recorded in a file is used only when it is a plain name of the folder.
+// The file keeps the name it was opened under, whatever name is recorded inside it.
 TEST_F(GameDefTest, RecordedNameOutsideTheFolderIsNotUsed) {
-    for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", ""}) {
+    for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", "",
+                                   "tirages.dbl", "quorvante.ini", "rgame-1.gam"}) {
         gameDef def = makeDef("x", 0, {"01 / 02 / 03 / 04 / 05 / 06"});
         def.save(0, 0);
         std::string bytes = folder.read("rgame-0.gam");

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -134,6 +135,18 @@ TEST_F(GameFileTest, AnotherFileTypeIsRefusedByItsHeader) {
     EXPECT_EQ(g.Count(), 1);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, errorTitle(4401));
+}
+
+// A pipe or a device chosen in the open dialog is refused at once, the game unchanged.
+TEST_F(GameFileTest, OnlyOrdinaryFilesAreLoaded) {
+    ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
+    for (const std::string chosen : {path("pipe.lst"), std::string("/dev/zero")}) {
+        fakes.messages.shown.clear();
+        game g = test::gameOf({{1, 2, 3, 4, 5, 6}});
+        EXPECT_FALSE(g.loadFile(chosen));
+        EXPECT_EQ(g.Count(), 1);
+        EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    }
 }
 
 TEST_F(GameFileTest, CancelledLoadLeavesTheGameAsItWas) {

@@ -229,6 +229,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"Empty", [](std::string) { return std::string(); }, 3001, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A rule that reads but that the program's own 256-character record cannot hold is
+// refused at load: it would otherwise make every later save of the set fail.
+TEST_F(PronosticsTest, RulesThatCouldNotBeSavedBackAreRefusedAtLoad) {
+    setRules(12, 3, 4, 6);
+    ASSERT_TRUE(c().save(folder.file("good.pro")));
+    const std::string good = folder.read("good.pro");
+    auto fileOf = [&](std::size_t width, const std::string& rule) {
+        std::string header = good.substr(0, 256);
+        header.replace(header.find("#DATALEN#") + 9, 6, width == 256 ? "000256" : "000512");
+        std::string count = "1", record = rule;
+        count.resize(width, ' ');
+        record.resize(width, ' ');
+        return header + count + record;
+    };
+    const std::string flags = "#ENABLE_N##ENABLE_P#";
+    const std::string cases[] = {
+        // a record of 512 characters holding a label of 300
+        fileOf(512, "#LABEL#" + std::string(300, 'x') + "#N#000001#P#000001#POINTS#000001#TYPE#01" + flags),
+        // numbers written short: the record fits 256 characters, its rewrite does not
+        fileOf(256, "#LABEL#" + std::string(210, 'x') + "#N#1#P#1#POINTS#1#TYPE#1" + flags),
+    };
+    for (const auto& bytes : cases) {
+        fakes.messages.shown.clear();
+        folder.write("long.pro", bytes);
+        const auto before = rules();
+        EXPECT_FALSE(c().load(folder.file("long.pro")));
+        EXPECT_EQ(rules(), before);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].title, "Quorvante: Erreur N° 4553");
+        EXPECT_NE(shown()[0].text.find("trop long"), std::string::npos);
+        ASSERT_TRUE(c().save(folder.file("again.pro")));
+    }
+}
+
 TEST_F(PronosticsTest, SaveThatCannotBuildEveryRecordLeavesTheOldFile) {
     const std::string path = folder.file("jeu.pro");
     folder.write("jeu.pro", "ancien contenu");

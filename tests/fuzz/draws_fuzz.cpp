@@ -1,0 +1,32 @@
+// The draw database "tirages.dbl". Loading never changes the file; a refused file
+// leaves no draw and is kept as ".bak" before the next write; an accepted one holds
+// only real draws and writes back to a file that loads the same draws.
+#include "core/draws/dbCombs.h"
+#include "support/fuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace qv;
+    fuzz::Run run(data, size, "tirages.dbl");
+    const auto& dir = run.dir;
+    const auto& services = run.services;
+
+    dbCombs db;
+    fuzz::pointAt(db, dir.path(), "tirages.dbl");
+    db.load();
+    QV_FUZZ_CHECK(dir.read("tirages.dbl") == run.input);
+    if (!services.messages.shown.empty()) {
+        QV_FUZZ_CHECK(db.Count() == 0);
+        QV_FUZZ_CHECK(db.Add(40000, 1, fuzz::combOf({1, 2, 3, 4, 5, 6, 7}), true) != nullptr);
+        QV_FUZZ_CHECK(dir.read("tirages.dbl.bak") == run.input);
+        return 0;
+    }
+    for (const auto& d : db) QV_FUZZ_CHECK(d.check() == DrawFault::none);
+    const files::Bytes written = db.fileBytes();
+    dir.write("again.dbl", std::string(written.begin(), written.end()));
+    dbCombs again;
+    fuzz::pointAt(again, dir.path(), "again.dbl");
+    again.load();
+    QV_FUZZ_CHECK(services.messages.shown.empty());
+    QV_FUZZ_CHECK(fuzz::drawsOf(again) == fuzz::drawsOf(db));
+    return 0;
+}

@@ -1,0 +1,108 @@
+// The settings file "quorvante.ini". Reading never changes it; the grid price
+// settings read from it save and read back the same; writing a key changes that key
+// alone, and deleting it leaves no line of it, whatever else the file holds.
+#include "core/gridConfig.h"
+#include "core/platform/cp1252.h"
+#include "core/platform/profile.h"
+#include "support/fuzzSupport.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct Probe {
+    std::string section, key;
+};
+
+// Section and key names that the file's lines suggest, a few of each, every pair.
+std::vector<Probe> probesOf(const std::string& bytes) {
+    std::vector<std::string> sections{"grille"}, keys{"unite_monnaie"};
+    std::size_t start = 0;
+    while (start < bytes.size() && sections.size() < 4 && keys.size() < 4) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = trimmed(std::string_view(bytes).substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            if (const auto close = line.find(']'); close != std::string::npos)
+                sections.push_back(qv::cp1252::toUtf8(trimmed(std::string_view(line).substr(1, close - 1))));
+        } else if (const auto eq = line.find('='); eq != std::string::npos) {
+            const std::string key = trimmed(std::string_view(line).substr(0, eq));
+            if (!key.empty()) keys.push_back(qv::cp1252::toUtf8(key));
+        }
+    }
+    std::vector<Probe> probes;
+    for (const auto& s : sections)
+        for (const auto& k : keys) probes.push_back({s, k});
+    return probes;
+}
+
+constexpr const char* kAbsent = "\x01" "absent";
+
+std::vector<std::string> valuesOf(const qv::ProfileFile& ini, const std::vector<Probe>& probes) {
+    std::vector<std::string> out;
+    for (const auto& p : probes) out.push_back(ini.getString(p.section, p.key, kAbsent));
+    return out;
+}
+
+// Every probe but the changed one reads as before.
+void othersUnchanged(const qv::ProfileFile& ini, const std::vector<Probe>& probes,
+                     const std::vector<std::string>& before, const Probe& changed) {
+    const auto after = valuesOf(ini, probes);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (sameName(probes[i].section, changed.section) && sameName(probes[i].key, changed.key)) continue;
+        QV_FUZZ_CHECK(after[i] == before[i]);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace qv;
+    fuzz::Run run(data, size, "quorvante.ini");
+    const auto& dir = run.dir;
+    const ProfileFile ini = settingsFile();
+
+    gridConfig config;
+    config.load();
+    QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
+    QV_FUZZ_CHECK(config.save());
+    gridConfig again;
+    again.load();
+    QV_FUZZ_CHECK(again.monneyUnit() == config.monneyUnit());
+    const float p1 = again.price(), p2 = config.price();
+    QV_FUZZ_CHECK(std::memcmp(&p1, &p2, sizeof p1) == 0 || (p1 != p1 && p2 != p2));
+
+    const auto probes = probesOf(run.input);
+    for (const Probe& target : {probes.back(), probes.front()}) {
+        if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
+        dir.write("quorvante.ini", run.input);
+        const auto before = valuesOf(ini, probes);
+        QV_FUZZ_CHECK(ini.writeString(target.section, target.key, "v"));
+        QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == "v");
+        othersUnchanged(ini, probes, before, target);
+
+        dir.write("quorvante.ini", run.input);
+        QV_FUZZ_CHECK(ini.deleteKey(target.section, target.key));
+        QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == kAbsent);
+        othersUnchanged(ini, probes, before, target);
+    }
+    return 0;
+}
