@@ -1,8 +1,11 @@
 // Verification: the rank each grid wins in a draw, counted for the game and priced
-// with the payout table. The counting runs on bit slices (verifyKernel); a game
+// with the payout table. The counting runs on bit slices (verifyKernel), the draws
+// of a round shared among the cores; the results are then added up, and the bar
+// moved, draw by draw on the calling thread. A game
 // holding a grid that is not six different numbers of 1..49 is counted grid by
 // grid exactly as the rule reads, position by position.
 #include "core/draws/dbCombs.h"
+#include "core/parallel/parallelFor.h"
 #include "core/payout/rapport.h"
 #include "core/services/services.h"
 #include "games/game.h"
@@ -17,6 +20,12 @@ using verifyKernel::DrawMask;
 using verifyKernel::kKeys;
 
 constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
+// Draws one thread counts at a time: the grids' slices are read once for all of
+// them, so a chunk must hold many draws for the reading to be worth it.
+constexpr std::int64_t kChunkDraws = 128;
+
+// Draws counted in parallel before their results are added up on the window thread.
+std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * parallel::threadCount()); }
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 
@@ -78,15 +87,19 @@ public:
         if (simple_) slices_ = verifyKernel::GridSlices(masks.data(), masks.size());
     }
 
+    // The key counts of the draws, the draws shared among the cores.
     void count(const lotoComb* draws, std::size_t nd, std::vector<std::uint32_t>& counts) {
         counts.assign(nd * kKeys, 0);
-        if (!simple_) {
-            countKeysByRule(game_, draws, nd, counts.data());
-            return;
-        }
         drawMasks_.resize(nd);
         for (std::size_t d = 0; d < nd; ++d) drawMasks_[d] = drawMask(draws[d]);
-        slices_.count(drawMasks_.data(), nd, counts.data());
+        std::uint32_t* out = counts.data();
+        parallel::forChunks(static_cast<std::int64_t>(nd), kChunkDraws, [&](std::int64_t first, std::int64_t last) {
+            const auto a = static_cast<std::size_t>(first), n = static_cast<std::size_t>(last - first);
+            if (simple_)
+                slices_.count(drawMasks_.data() + a, n, out + a * kKeys);
+            else
+                countKeysByRule(game_, draws + a, n, out + a * kKeys);
+        });
     }
 
 private:
@@ -141,8 +154,9 @@ gameResult game::verifyCombList(const std::vector<lotoComb>& draws, std::int32_t
     Counter counter(*this);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    for (std::size_t start = 0; start < count; start += kScanStep) {
-        const std::size_t nd = std::min(kScanStep, count - start);
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < count; start += round) {
+        const std::size_t nd = std::min(round, count - start);
         counter.count(draws.data() + start, nd, counts);
         for (std::size_t d = 0; d < nd; ++d) {
             addTo(total, drawResult(counts.data() + d * kKeys, payout));
@@ -165,8 +179,9 @@ gameResult VerifyGame(const dbCombs& db, const game& g, ProgressBar& bar, gameWi
     Counter counter(g);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    for (std::size_t start = 0; start < draws.size(); start += kScanStep) {
-        const std::size_t nd = std::min(kScanStep, draws.size() - start);
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < draws.size(); start += round) {
+        const std::size_t nd = std::min(round, draws.size() - start);
         counter.count(draws.data() + start, nd, counts);
         for (std::size_t d = 0; d < nd; ++d) {
             const auto i = static_cast<std::int32_t>(start + d + 1);

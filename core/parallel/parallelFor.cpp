@@ -1,23 +1,49 @@
 #include "core/parallel/parallelFor.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 #include <sys/mman.h>
 
 namespace qv::parallel {
 namespace {
+
 std::atomic<int> limit{0};
+
+int cores() {
+#ifdef _OPENMP
+    static const int n = std::max(1, omp_get_num_procs());
+#else
+    static const int n = 1;
+#endif
+    return n;
 }
 
+// The cores that other programs leave free, from the load average of the last
+// minute, looked at once a second at most. Our own thread counts as free.
+int freeCores() {
+    using Clock = std::chrono::steady_clock;
+    static std::atomic<std::int64_t> lastLook{std::numeric_limits<std::int64_t>::min()};
+    static std::atomic<int> lastFree{1};
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+    if (now - lastLook.load(std::memory_order_relaxed) >= 1000) {
+        double load[1] = {0};
+        const int busy = ::getloadavg(load, 1) == 1 ? static_cast<int>(load[0] + 0.5) : 0;
+        lastFree.store(std::clamp(cores() + 1 - busy, 1, cores()), std::memory_order_relaxed);
+        lastLook.store(now, std::memory_order_relaxed);
+    }
+    return lastFree.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
 int threadCount() {
-#ifdef _OPENMP
-    static const int cores = std::max(1, omp_get_num_procs());
-#else
-    static const int cores = 1;
-#endif
     const int l = limit.load(std::memory_order_relaxed);
-    return l > 0 ? std::min(l, cores) : cores;
+    return l > 0 ? std::min(l, cores()) : freeCores();
 }
 
 void adviseHugePages(void* data, std::size_t bytes) {

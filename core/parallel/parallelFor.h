@@ -18,10 +18,12 @@
 
 namespace qv::parallel {
 
-// The threads a loop uses: every core, unless limited with setThreadLimit.
+// The threads a loop uses: the cores that the other programs leave free (from the
+// load average; at least one). On a busy machine more threads than free cores would
+// only wait for one another (OpenMP's threads spin between two rounds).
 int threadCount();
-// Limits the loops to n threads (n >= 1); 0 goes back to every core. For the
-// benchmarks, which measure the one-core path beside the parallel one.
+// Sets the loops to exactly min(n, cores) threads, whatever the load; 0 goes back
+// to the free cores. For the benchmarks, which measure one core beside all of them.
 void setThreadLimit(int n);
 
 // Rounds of at least `minRound` items (a multiple of `step`, so that the callers
