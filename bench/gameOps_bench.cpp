@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace qv {
@@ -238,12 +239,16 @@ BENCHMARK(BM_RandomGame)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(400'0
 
 // ---- Each command beside its former one-core path, in the same run. ----
 
+// The commands measured on every core of the machine, whatever its load (on a busy
+// machine they would otherwise take only the cores the others leave free).
+const int kAllCores = static_cast<int>(std::thread::hardware_concurrency());
+
 // Runs f with the parallel loops limited to one thread.
 template <typename F>
 void onOneCore(F&& f) {
     parallel::setThreadLimit(1);
     f();
-    parallel::setThreadLimit(0);
+    parallel::setThreadLimit(kAllCores);
 }
 
 const game& everyCombination() {
@@ -257,6 +262,7 @@ const game& everyCombination() {
 }
 
 void BM_EveryCombinationVersusReference(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
     modMaths::initCnk();
     const auto numbers = allNumbers();
     std::vector<gameComb> before;
@@ -288,6 +294,7 @@ eliminators& eightEliminatorsOn() {
 // The eight eliminators over every combination of 49 numbers; the reference is the
 // same filters on one core.
 void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
     const game& all = everyCombination();
     eightEliminatorsOn();
     using Clock = std::chrono::steady_clock;
@@ -322,6 +329,7 @@ bool sameResult(const gameResult& a, const gameResult& b) {
 // The whole verification command against 5,000 draws; the reference is the same
 // kernel on one core.
 void verifyVersusOneCore(benchmark::State& state, const game& g) {
+    parallel::setThreadLimit(kAllCores);
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     dbCombs db;
     double day = 30000;
@@ -348,6 +356,7 @@ BENCHMARK(BM_VerifyEveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)
 // Loading a million grids, beside a plain read of the same (cached) file and beside
 // the former loop.
 void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     const std::string path = "/tmp/qv_bench_r" + std::to_string(::getpid()) + ".lst";
     millionGrids().saveFile(path);
@@ -372,6 +381,7 @@ void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
 BENCHMARK(BM_LoadMillionGridsVersusPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LoadMillionGridsVersusReference(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     const std::string path = "/tmp/qv_bench_v" + std::to_string(::getpid()) + ".lst";
     millionGrids().saveFile(path);

@@ -2,6 +2,7 @@
 // search, every parameter set with up to 30 numbers, and the systems of up to 5
 // numbers over 49 numbers. Counters: grids chosen, and the bytes of
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
+#include "core/parallel/parallelFor.h"
 #include "games/reducedSearch.h"
 #include "reference/compare.h"
 #include "reference/reducedSearchReference.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +55,7 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
 // The search beside the former one (a byte count per candidate, one core): same
 // grids, and the times and their ratio. Also the bytes each holds while it runs.
 void searchVersusReference(benchmark::State& state, int p, int k, int n) {
+    qv::parallel::setThreadLimit(static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<qv::gameComb> before, after;
     qv::benchref::compare(
         state, [&] { qv::reducedSearchReference::search(p, k, n, before); },

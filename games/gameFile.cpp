@@ -146,13 +146,14 @@ bool game::loadFile(const std::string& fullName) {
     dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::size_t>(n, 2)));
     dialog->setCancelMark("0");
 
-    // The grids go to a list of their own: a refused file or a cancel leaves the
-    // game as it was before the load. The records are read and turned into grids in
-    // parallel, each chunk reading its own part of the file; between rounds (at
-    // multiples of the poll step, before the record of that number is read) the
-    // calling thread moves the bar and reads the Cancel mark. Place k holds record k.
-    std::vector<gameComb> read;
-    parallel::growForFill(read, n);
+    // The grids go after the game's own; a refused file or a cancel takes them back,
+    // leaving the game as it was before the load. The records are read and turned
+    // into grids in parallel, each chunk reading its own part of the file; between
+    // rounds (at multiples of the poll step, before the record of that number is
+    // read) the calling thread moves the bar and reads the Cancel mark.
+    const std::size_t before = grids_.size();
+    parallel::growForFill(grids_, before + n);
+    gameComb* out = grids_.data() + before;  // out[k - 1]: record k
     const int fd = ::fileno(f.get());
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
@@ -191,7 +192,7 @@ bool game::loadFile(const std::string& fullName) {
                     }
                     return;
                 }
-                read[k - 1] = gameComb::make(nums, static_cast<std::int16_t>(sum));  // the stored sum is not used
+                out[k - 1] = gameComb::make(nums, static_cast<std::int16_t>(sum));  // the stored sum is not used
             }
         },
         [&](std::int64_t done) {
@@ -205,6 +206,7 @@ bool game::loadFile(const std::string& fullName) {
             dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             return true;
         });
+    if (cancelled || readFailed || firstFault <= n) grids_.resize(before);
     if (cancelled) return false;
     if (readFailed) {
         dialog.reset();
@@ -220,7 +222,6 @@ bool game::loadFile(const std::string& fullName) {
         return refuse(gridFault(nums, k));
     }
     dialog.reset();
-    grids_.insert(grids_.end(), read.begin(), read.end());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "games/verifyKernel.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qv {
 namespace {
@@ -36,20 +37,28 @@ DrawMask drawMask(const lotoComb& draw) {
     return m;
 }
 
-// The grids as masks; false when some grid is not six different numbers of 1..49.
+// The grids as masks (in parallel); false when some grid is not six different
+// numbers of 1..49.
 bool gridMasks(const game& g, std::vector<std::uint64_t>& masks) {
-    masks.resize(g.grids().size());
-    std::size_t i = 0;
-    for (const gameComb& grid : g) {
-        std::uint64_t m = 0;
-        for (const std::int16_t n : grid.numbers()) {
-            const std::uint64_t b = bit(n);
-            if (b == 0 || (m & b)) return false;
-            m |= b;
-        }
-        masks[i++] = m;
-    }
-    return true;
+    const std::vector<gameComb>& grids = g.grids();
+    masks.resize(grids.size());
+    std::atomic<bool> simple{true};
+    parallel::forChunks(static_cast<std::int64_t>(grids.size()), std::int64_t{1} << 16,
+                        [&](std::int64_t first, std::int64_t last) {
+                            for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
+                                std::uint64_t m = 0;
+                                for (const std::int16_t n : grids[i].numbers()) {
+                                    const std::uint64_t b = bit(n);
+                                    if (b == 0 || (m & b)) {
+                                        simple.store(false, std::memory_order_relaxed);
+                                        return;
+                                    }
+                                    m |= b;
+                                }
+                                masks[i] = m;
+                            }
+                        });
+    return simple.load();
 }
 
 // The rule itself: m counts the grid's positions whose number is among the six

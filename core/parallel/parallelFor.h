@@ -28,8 +28,9 @@ void setThreadLimit(int n);
 
 // Rounds of at least `minRound` items (a multiple of `step`, so that the callers
 // that poll every `step` items poll at the same items as one by one), at most
-// `maxRounds` of them: a long command looks at its window a few hundred times.
-inline std::int64_t roundSize(std::int64_t count, std::int64_t step, std::int64_t maxRounds = 256) {
+// `maxRounds` of them: a long command looks at its window a few dozen times, each
+// round long enough that waking the threads for it costs little.
+inline std::int64_t roundSize(std::int64_t count, std::int64_t step, std::int64_t maxRounds = 32) {
     const std::int64_t wanted = std::max<std::int64_t>(step, (count + maxRounds - 1) / maxRounds);
     return (wanted + step - 1) / step * step;
 }

@@ -79,7 +79,7 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
         [](std::int64_t done) { return done < 20'000; }));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 20'000);
     EXPECT_EQ(parallel::roundSize(38'760, 5'000), 5'000);
-    EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 55'000);
+    EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 440'000);
 }
 
 TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {
