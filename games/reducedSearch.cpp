@@ -39,11 +39,8 @@ inline std::uint32_t rankOf(Mask mask) {
 // rank(A + x + y) = two[g(x)][g(y)] + C(x, g(x) + 1) + C(y, g(y) + 2).
 class JoinedRanks {
 public:
-    JoinedRanks(const std::array<int, 6>& a, int size, int m, bool pairs) {
-        for (int v = 0, g = 0; v < m; ++v) {
-            while (g < size && a[g] < v) ++g;
-            below_[v] = static_cast<std::uint8_t>(g);
-        }
+    JoinedRanks(const std::array<int, 6>& a, int size, bool pairs) {
+        for (int i = 0; i < size; ++i) set_ |= Mask{1} << a[i];
         for (int gx = 0; gx <= size; ++gx) {
             std::uint32_t r1 = 0;
             for (int i = 0; i < size; ++i) r1 += kBinom[a[i]][i + 1 + (i >= gx ? 1 : 0)];
@@ -56,16 +53,18 @@ public:
         }
     }
     std::uint32_t with(int x) const {
-        const int g = below_[x];
+        const int g = below(x);
         return one_[g] + kBinom[x][g + 1];
     }
     std::uint32_t with(int x, int y) const {
-        const int gx = below_[x], gy = below_[y];
+        const int gx = below(x), gy = below(y);
         return two_[gx][gy] + kBinom[x][gx + 1] + kBinom[y][gy + 2];
     }
 
 private:
-    std::array<std::uint8_t, 49> below_{};
+    int below(int v) const { return std::popcount(set_ & ((Mask{1} << v) - 1)); }
+
+    Mask set_ = 0;
     std::array<std::uint32_t, 7> one_{};
     std::array<std::array<std::uint32_t, 7>, 7> two_{};
 };
@@ -156,7 +155,7 @@ private:
         // w of single added elements, by their place in comp.
         std::array<std::uint16_t, 49> w1{};
         forEachPart(tup, q_ - 1, [&](const std::array<int, 6>& a, int size) {
-            const JoinedRanks ranks(a, size, m_, false);
+            const JoinedRanks ranks(a, size, false);
             for (int x = 0; x < len; ++x) w1[x] += static_cast<std::uint16_t>(uncovered(ranks.with(comp[x])));
             tableWork += len;
         });
@@ -165,7 +164,7 @@ private:
         if (pairs) {
             w2_.assign(static_cast<std::size_t>(len * len), 0);
             forEachPart(tup, q_ - 2, [&](const std::array<int, 6>& a, int size) {
-                const JoinedRanks ranks(a, size, m_, true);
+                const JoinedRanks ranks(a, size, true);
                 for (int x = 0; x < len; ++x) {
                     std::uint8_t* row = w2_.data() + x * len;
                     for (int y = x + 1; y < len; ++y)
