@@ -135,15 +135,12 @@ private:
     // the sum, over the parts B of at most q added elements, of
     // w(B) = the uncovered p-tuples among A + B for every A of q - |B| elements.
     // w of the empty part, of each single and of each pair is tabled before the walk.
+    // Used when a grid holds more than the p-tuple (d >= 1).
     Mask bestCandidate(Mask tuple) {
         const int d = r_ - q_;
-        if (d == 0) {
-            if (!tick(1, number_)) stopped_ = true;
-            return tuple;
-        }
         std::array<int, 6> tup{};
-        int size = 0;
-        for (Mask b = tuple; b; b &= b - 1) tup[size++] = std::countr_zero(b);
+        int held = 0;
+        for (Mask b = tuple; b; b &= b - 1) tup[held++] = std::countr_zero(b);
         std::array<int, 49> comp{};
         int len = 0;
         for (int e = 0; e < m_; ++e)
