@@ -7,7 +7,9 @@
 #include <bit>
 
 // GCC 12 warns inside its own AVX-512 headers (their undefined pass-through operand).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace qv::verifyKernel {
