@@ -23,10 +23,11 @@ using verifyKernel::kKeys;
 constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
 // Draws one thread counts at a time: the grids' slices are read once for all of
 // them, so a chunk must hold many draws for the reading to be worth it.
-constexpr std::int64_t kChunkDraws = 128;
+constexpr std::int64_t kChunkDraws = 64;
 
-// Draws counted in parallel before their results are added up on the window thread.
-std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * parallel::threadCount()); }
+// Draws counted in parallel before their results are added up on the window thread:
+// a few chunks a thread, so that a thread held up by another program is made up for.
+std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 4 * parallel::threadCount()); }
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 

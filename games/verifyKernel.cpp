@@ -146,7 +146,7 @@ __attribute__((target("avx512f,avx512bw,avx512vpopcntdq"))) void countAvx512(con
 
 GridSlices::GridSlices(const std::uint64_t* masks, std::size_t n)
     : n_(n), blocks_((n + kBlockGrids - 1) / kBlockGrids) {
-    words_.assign(blocks_ * kNumbers * kWords, 0);
+    parallel::growForFill(words_, blocks_ * kNumbers * kWords);  // zeros, on huge pages when large
     // Each block's slices are its own: the blocks are turned in parallel.
     parallel::forChunks(static_cast<std::int64_t>(blocks_), 64, [&](std::int64_t first, std::int64_t last) {
         const std::size_t end = std::min(n, static_cast<std::size_t>(last) * kBlockGrids);
