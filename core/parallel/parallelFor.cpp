@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include <sys/mman.h>
 
@@ -27,10 +26,11 @@ int cores() {
 // minute, looked at once a second at most. Our own thread counts as free.
 int freeCores() {
     using Clock = std::chrono::steady_clock;
-    static std::atomic<std::int64_t> lastLook{std::numeric_limits<std::int64_t>::min()};
+    static std::atomic<std::int64_t> lastLook{-1};  // never looked yet
     static std::atomic<int> lastFree{1};
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    if (now - lastLook.load(std::memory_order_relaxed) >= 1000) {
+    const std::int64_t last = lastLook.load(std::memory_order_relaxed);
+    if (last < 0 || now - last >= 1000) {
         double load[1] = {0};
         const int busy = ::getloadavg(load, 1) == 1 ? static_cast<int>(load[0] + 0.5) : 0;
         lastFree.store(std::clamp(cores() + 1 - busy, 1, cores()), std::memory_order_relaxed);
