@@ -56,6 +56,11 @@ inline std::int64_t grainFor(std::int64_t count, std::int64_t minGrain = 1) {
     return std::max<std::int64_t>(minGrain, count / (4 * threadCount()) + 1);
 }
 
+// The fewest items of a chunk in a round: the rounds' items (grids, records, p-tuples)
+// cost nanoseconds, and waking the threads costs microseconds, so a small command
+// runs on the calling thread alone.
+constexpr std::int64_t kMinRoundGrain = 1024;
+
 // Runs body(first, last) over [0, count), round after round of `round` items; after
 // each round, on the calling thread, between(done) with the items done so far; when
 // it returns false no further round starts and the loop returns false.
@@ -64,7 +69,7 @@ bool forRounds(std::int64_t count, std::int64_t round, Body&& body, Between&& be
     round = std::max<std::int64_t>(round, 1);
     for (std::int64_t first = 0; first < count; first += round) {
         const std::int64_t last = std::min(count, first + round);
-        forChunks(last - first, grainFor(last - first, 64),
+        forChunks(last - first, grainFor(last - first, kMinRoundGrain),
                   [&](std::int64_t a, std::int64_t b) { body(first + a, first + b); });
         if (!between(last)) return false;
     }
