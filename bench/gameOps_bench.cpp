@@ -1,18 +1,25 @@
 // Speed of the games: every combination of 49 numbers, verification against the
 // whole history (our kernels beside the plain popcount loop), the eight eliminators,
-// the game file and random games.
+// the game file and random games; then each long command beside its former
+// one-core path (bench/reference), with the ratio of the two times.
 #include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
 #include "games/eliminators.h"
 #include "games/game.h"
 #include "games/verifyKernel.h"
+#include "core/parallel/parallelFor.h"
+#include "reference/compare.h"
+#include "reference/gameOpsReference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace qv {
@@ -229,6 +236,167 @@ void BM_RandomGame(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomGame)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(400'000)->Arg(1'600'000)->Complexity(
     benchmark::oN);
+
+// ---- Each command beside its former one-core path, in the same run. ----
+
+// The commands measured on every core of the machine, whatever its load (on a busy
+// machine they would otherwise take only the cores the others leave free).
+const int kAllCores = static_cast<int>(std::thread::hardware_concurrency());
+
+// Runs f with the parallel loops limited to one thread.
+template <typename F>
+void onOneCore(F&& f) {
+    parallel::setThreadLimit(1);
+    f();
+    parallel::setThreadLimit(kAllCores);
+}
+
+const game& everyCombination() {
+    static const game g = [] {
+        modMaths::initCnk();
+        game r;
+        r.computeManual(allNumbers());
+        return r;
+    }();
+    return g;
+}
+
+void BM_EveryCombinationVersusReference(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
+    modMaths::initCnk();
+    const auto numbers = allNumbers();
+    std::vector<gameComb> before;
+    game after;
+    benchref::compare(
+        state, [&] { before = gameOpsReference::everyCombination(numbers); },
+        [&] {
+            after = game{};
+            after.computeManual(numbers);
+        });
+    if (before != after.grids()) state.SkipWithError("the grids differ from the reference");
+    state.counters["threads"] = parallel::threadCount();
+}
+BENCHMARK(BM_EveryCombinationVersusReference)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+eliminators& eightEliminatorsOn() {
+    eliminators& set = curEliminators();
+    set = eliminators{};
+    set.init();
+    const std::array<std::int16_t, 8> values{4, 4, 60, 240, 5, 5, 3, 0};
+    for (int k = 1; k <= 8; ++k) {
+        set.Item(k).status = 1;
+        set.Item(k).Value = values[static_cast<std::size_t>(k - 1)];
+    }
+    set.Item(8).setEliminNbr(13, -1);
+    return set;
+}
+
+// The eight eliminators over every combination of 49 numbers; the reference is the
+// same filters on one core.
+void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
+    const game& all = everyCombination();
+    eightEliminatorsOn();
+    using Clock = std::chrono::steady_clock;
+    double referenceMs = 0, ms = 0;
+    bool same = true;
+    for (auto _ : state) {
+        game one = all, many = all;
+        auto t0 = Clock::now();
+        onOneCore([&] { one.EliminComb(); });
+        auto t1 = Clock::now();
+        many.EliminComb();
+        auto t2 = Clock::now();
+        referenceMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        same = same && one.grids() == many.grids();
+        state.counters["remaining"] = static_cast<double>(many.Count());
+    }
+    if (!same) state.SkipWithError("the grids differ from the reference");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["referenceMs"] = referenceMs / n;
+    state.counters["ms"] = ms / n;
+    state.counters["ratio"] = referenceMs / ms;
+}
+BENCHMARK(BM_EightEliminatorsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bool sameResult(const gameResult& a, const gameResult& b) {
+    for (int k = 1; k <= gameResult::kRanks; ++k)
+        if (a.nWin(k) != b.nWin(k) || a.price(k) != b.price(k)) return false;
+    return true;
+}
+
+// The whole verification command against 5,000 draws; the reference is the same
+// kernel on one core.
+void verifyVersusOneCore(benchmark::State& state, const game& g) {
+    parallel::setThreadLimit(kAllCores);
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    dbCombs db;
+    double day = 30000;
+    for (const lotoComb& d : randomDraws(kDraws)) db.Add(day++, 1, d, false);
+    NullProgressBar bar;
+    gameWins winsOne, winsMany;
+    gameResult one, many;
+    benchref::compare(
+        state, [&] { onOneCore([&] { one = VerifyGame(db, g, bar, winsOne); }); },
+        [&] { many = VerifyGame(db, g, bar, winsMany); });
+    if (!sameResult(one, many)) state.SkipWithError("the results differ from the reference");
+    state.counters["grids"] = static_cast<double>(g.Count());
+    state.counters["threads"] = parallel::threadCount();
+}
+
+void BM_VerifyMillionGridsVersusOneCore(benchmark::State& state) { verifyVersusOneCore(state, millionGrids()); }
+BENCHMARK(BM_VerifyMillionGridsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VerifyEveryCombinationVersusOneCore(benchmark::State& state) {
+    verifyVersusOneCore(state, everyCombination());
+}
+BENCHMARK(BM_VerifyEveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Loading a million grids, beside a plain read of the same (cached) file and beside
+// the former loop.
+void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    const std::string path = "/tmp/qv_bench_r" + std::to_string(::getpid()) + ".lst";
+    millionGrids().saveFile(path);
+    std::vector<char> bytes;
+    game loaded;
+    benchref::compare(
+        state,
+        [&] {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            bytes.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+            ::pread(fd, bytes.data(), bytes.size(), 0);
+            ::close(fd);
+        },
+        [&] {
+            loaded = game{};
+            loaded.loadFile(path);
+        });
+    if (loaded.grids() != gameOpsReference::load(path)) state.SkipWithError("the grids differ from the reference");
+    state.counters["timesPlainRead"] = state.counters["ms"] / state.counters["referenceMs"];
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadMillionGridsVersusPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadMillionGridsVersusReference(benchmark::State& state) {
+    parallel::setThreadLimit(kAllCores);
+    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    const std::string path = "/tmp/qv_bench_v" + std::to_string(::getpid()) + ".lst";
+    millionGrids().saveFile(path);
+    std::vector<gameComb> before;
+    game after;
+    benchref::compare(
+        state, [&] { before = gameOpsReference::load(path); },
+        [&] {
+            after = game{};
+            after.loadFile(path);
+        });
+    if (before != after.grids()) state.SkipWithError("the grids differ from the reference");
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadMillionGridsVersusReference)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace qv

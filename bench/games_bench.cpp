@@ -1,13 +1,18 @@
-// Speed of the reduced-system search: every parameter set with up to 30 numbers, and
-// the systems of up to 5 numbers over 49 numbers. Counters: grids chosen, and the bytes of
+// Speed of the reduced-system search: every system over 49 numbers beside the former
+// search, every parameter set with up to 30 numbers, and the systems of up to 5
+// numbers over 49 numbers. Counters: grids chosen, and the bytes of
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
+#include "core/parallel/parallelFor.h"
 #include "games/reducedSearch.h"
+#include "reference/compare.h"
+#include "reference/reducedSearchReference.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,7 +52,28 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
 }
 
+// The search beside the former one (a byte count per candidate, one core): same
+// grids, and the times and their ratio. Also the bytes each holds while it runs.
+void searchVersusReference(benchmark::State& state, int p, int k, int n) {
+    qv::parallel::setThreadLimit(static_cast<int>(std::thread::hardware_concurrency()));
+    std::vector<qv::gameComb> before, after;
+    qv::benchref::compare(
+        state, [&] { qv::reducedSearchReference::search(p, k, n, before); },
+        [&] { qv::reducedSearch::search(p, k, n, after); });
+    if (before != after) state.SkipWithError("the grids differ from the reference");
+    state.counters["grids"] = static_cast<double>(after.size());
+    state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
+    state.counters["referenceWorkBytes"] = static_cast<double>(qv::reducedSearchReference::workBytes(p, k, n));
+}
+
 const bool registered = [] {
+    // Every system over 49 numbers, beside the reference.
+    for (int k = 1; k <= 6; ++k)
+        for (int p = 0; p < k; ++p)
+            benchmark::RegisterBenchmark(("versus/p" + std::to_string(p) + "/k" + std::to_string(k) + "/n49").c_str(),
+                                         searchVersusReference, p, k, 49)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
     for (int n = 6; n <= 30; ++n)
         for (int k = 1; k <= 6; ++k)
             for (int p = 0; p < k; ++p)

@@ -1,9 +1,11 @@
 // Building a game from a selection: every combination of six of its numbers, or a
 // count of distinct random grids.
 #include "core/modMaths.h"
+#include "core/parallel/parallelFor.h"
 #include "core/selector.h"
 #include "core/services/services.h"
 #include "games/game.h"
+#include "games/combinations.h"
 #include "games/gameDef.h"
 
 #include <chrono>
@@ -87,38 +89,35 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
     dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::int64_t>(total + 1, 2)));
     dialog->setCancelMark("0");
 
-    // A cancel takes back only the grids of this computation.
+    // A cancel takes back only the grids of this computation. The grids are written
+    // by place, in parallel, round after round; between rounds (a multiple of the
+    // poll step of grids) the bar moves and the Cancel mark is read.
     const std::size_t before = grids_.size();
-    grids_.reserve(before + static_cast<std::size_t>(total));
-    std::int64_t added = 0;
-    std::array<std::int16_t, 6> g{};
-    for (int i1 = 0; i1 < n - 5; ++i1) {
-        g[0] = s[static_cast<std::size_t>(i1)];
-        for (int i2 = i1 + 1; i2 < n - 4; ++i2) {
-            g[1] = s[static_cast<std::size_t>(i2)];
-            for (int i3 = i2 + 1; i3 < n - 3; ++i3) {
-                g[2] = s[static_cast<std::size_t>(i3)];
-                for (int i4 = i3 + 1; i4 < n - 2; ++i4) {
-                    g[3] = s[static_cast<std::size_t>(i4)];
-                    for (int i5 = i4 + 1; i5 < n - 1; ++i5) {
-                        g[4] = s[static_cast<std::size_t>(i5)];
-                        for (int i6 = i5 + 1; i6 < n; ++i6) {
-                            g[5] = s[static_cast<std::size_t>(i6)];
-                            grids_.push_back(sortedGrid(g));
-                            if (++added % kPollStep == 0) {
-                                events().processEvents();
-                                if (dialog->cancelMark() == "1") {
-                                    dialog.reset();
-                                    grids_.resize(before);
-                                    return false;
-                                }
-                                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(added));
-                            }
-                        }
-                    }
-                }
-            }
-        }
+    if (total == 0) {
+        dialog.reset();
+        events().processEvents();
+        return true;
+    }
+    parallel::growForFill(grids_, before + static_cast<std::size_t>(total));
+    gameComb* out = grids_.data() + before;
+    const bool finished = combinations::forEachInParallel(
+        n, 6, parallel::roundSize(total, kPollStep),
+        [&](std::int64_t place, const combinations::Subset& idx) {
+            std::array<std::int16_t, 6> g{};
+            for (std::size_t t = 0; t < 6; ++t) g[t] = s[static_cast<std::size_t>(idx[t])];
+            out[place] = sortedGrid(g);
+        },
+        [&](std::int64_t done) {
+            if (done % kPollStep != 0) return true;
+            events().processEvents();
+            if (dialog->cancelMark() == "1") return false;
+            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
+            return true;
+        });
+    if (!finished) {
+        dialog.reset();
+        grids_.resize(before);
+        return false;
     }
     dialog.reset();
     events().processEvents();

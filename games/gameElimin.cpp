@@ -1,6 +1,7 @@
 // Grid elimination: each eliminator switched on marks the grids it rejects; the
 // marked grids then go in one pass.
 #include "buildinfo.h"
+#include "core/parallel/parallelFor.h"
 #include "core/services/services.h"
 #include "games/eliminators.h"
 #include "games/game.h"
@@ -82,17 +83,23 @@ void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& gr
              ProgressDialog& dialog) {
     dialog.setBarRange(ProgressBarId::Main, 1, static_cast<double>(grids.size() + 1));
     dialog.setBarValue(ProgressBarId::Main, 1);
-    const std::size_t n = grids.size();
-    for (std::size_t start = 0; start < n; start += kPollStep) {
-        const std::size_t stop = std::min(n, start + kPollStep);
-        for (std::size_t i = start; i < stop; ++i) {
-            if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
-        }
-        if (stop % kPollStep == 0) {
-            dialog.setBarValue(ProgressBarId::Main, static_cast<double>(stop));
-            events().processEvents();
-        }
-    }
+    // The grids are shared among the cores round after round (each grid's mark is its
+    // own); between rounds the bar moves and pending events run.
+    const auto n = static_cast<std::int64_t>(grids.size());
+    parallel::forRounds(
+        n, parallel::roundSize(n, kPollStep),
+        [&](std::int64_t first, std::int64_t last) {
+            for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
+                if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
+            }
+        },
+        [&](std::int64_t done) {
+            if (done % static_cast<std::int64_t>(kPollStep) == 0) {
+                dialog.setBarValue(ProgressBarId::Main, static_cast<double>(done));
+                events().processEvents();
+            }
+            return true;
+        });
 }
 
 void runFilter(int k, const eliminator& e, const std::vector<gameComb>& grids, Marks& marks, ProgressDialog& dialog) {

@@ -3,15 +3,19 @@
 #include "core/appInfo.h"
 #include "core/errors.h"
 #include "core/modFileSelector.h"
+#include "core/parallel/parallelFor.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
 #include "core/xFile.h"
 #include "games/game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 namespace qv {
 namespace {
@@ -142,41 +146,82 @@ bool game::loadFile(const std::string& fullName) {
     dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::size_t>(n, 2)));
     dialog->setCancelMark("0");
 
-    // The grids go to a list of their own: a refused file or a cancel leaves the
-    // game as it was before the load. The file is read a piece at a time.
-    std::vector<gameComb> read;
-    read.reserve(n);
-    files::Bytes piece(kPollStep * kRecordBytes);
-    for (std::size_t first = 1; first <= n; first += kPollStep) {
-        const std::size_t count = std::min(kPollStep, n - first + 1);
-        const std::size_t bytes = std::min(count * kRecordBytes, length - first * kRecordBytes);
-        if (std::fread(piece.data(), 1, bytes, f.get()) != bytes) {
-            dialog.reset();
-            showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
-            return false;
-        }
-        const unsigned char* p = piece.data();
-        for (std::size_t k = first; k < first + count; ++k, p += kRecordBytes) {
-            if (k % kPollStep == 0) {
-                events().processEvents();
-                if (dialog->cancelMark() == "1") return false;
-                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(k));
+    // The grids go after the game's own; a refused file or a cancel takes them back,
+    // leaving the game as it was before the load. The records are read and turned
+    // into grids in parallel, each chunk reading its own part of the file; between
+    // rounds (at multiples of the poll step, before the record of that number is
+    // read) the calling thread moves the bar and reads the Cancel mark.
+    const std::size_t before = grids_.size();
+    parallel::growForFill(grids_, before + n);
+    gameComb* out = grids_.data() + before;  // out[k - 1]: record k
+    const int fd = ::fileno(f.get());
+    std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
+    std::atomic<bool> readFailed{false};
+    bool cancelled = false;
+    parallel::forRounds(
+        static_cast<std::int64_t>(n + 1), parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep),
+        [&](std::int64_t from, std::int64_t to) {
+            const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(from));
+            const auto last = static_cast<std::size_t>(to);
+            if (first >= last) return;
+            const std::size_t offset = first * kRecordBytes;
+            const std::size_t bytes = std::min(last * kRecordBytes, length) - offset;
+            thread_local files::Bytes piece;
+            piece.resize(bytes);
+            for (std::size_t got = 0; got < bytes;) {
+                const ssize_t r = ::pread(fd, piece.data() + got, bytes - got, static_cast<off_t>(offset + got));
+                if (r <= 0) {
+                    readFailed = true;
+                    return;
+                }
+                got += static_cast<std::size_t>(r);
             }
-            std::array<std::int16_t, 6> nums;
-            int sum = 0;
-            for (std::size_t t = 0; t < 6; ++t) {
-                nums[t] = readI16(p + 2 * t);
-                sum += nums[t];
+            const unsigned char* p = piece.data();
+            for (std::size_t k = first; k < last; ++k, p += kRecordBytes) {
+                std::array<std::int16_t, 6> nums;
+                int sum = 0;
+                bool fault = false;
+                for (std::size_t t = 0; t < 6; ++t) {
+                    nums[t] = readI16(p + 2 * t);
+                    sum += nums[t];
+                    fault = fault || nums[t] < 1 || nums[t] > 49;
+                    for (std::size_t u = 0; u < t; ++u) fault = fault || nums[u] == nums[t];
+                }
+                if (fault) {
+                    for (std::size_t seen = firstFault; k < seen && !firstFault.compare_exchange_weak(seen, k);) {
+                    }
+                    return;
+                }
+                out[k - 1] = gameComb::make(nums, static_cast<std::int16_t>(sum));  // the stored sum is not used
             }
-            if (const std::string fault = gridFault(nums, k); !fault.empty()) {
-                dialog.reset();
-                return refuse(fault);
+        },
+        [&](std::int64_t done) {
+            if (readFailed || firstFault <= n) return false;
+            if (static_cast<std::size_t>(done) > n || done % static_cast<std::int64_t>(kPollStep) != 0) return true;
+            events().processEvents();
+            if (dialog->cancelMark() == "1") {
+                cancelled = true;
+                return false;
             }
-            read.push_back(gameComb::make(nums, static_cast<std::int16_t>(sum)));  // the stored sum is not used
-        }
+            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
+            return true;
+        });
+    if (cancelled || readFailed || firstFault <= n) grids_.resize(before);
+    if (cancelled) return false;
+    if (readFailed) {
+        dialog.reset();
+        showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+        return false;
+    }
+    if (const std::size_t k = firstFault; k <= n) {
+        std::array<std::int16_t, 6> nums{};
+        unsigned char record[kGridBytes];
+        if (::pread(fd, record, kGridBytes, static_cast<off_t>(k * kRecordBytes)) == static_cast<ssize_t>(kGridBytes))
+            for (std::size_t t = 0; t < 6; ++t) nums[t] = readI16(record + 2 * t);
+        dialog.reset();
+        return refuse(gridFault(nums, k));
     }
     dialog.reset();
-    grids_.insert(grids_.end(), read.begin(), read.end());
     return true;
 }
 

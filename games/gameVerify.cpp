@@ -1,14 +1,18 @@
 // Verification: the rank each grid wins in a draw, counted for the game and priced
-// with the payout table. The counting runs on bit slices (verifyKernel); a game
+// with the payout table. The counting runs on bit slices (verifyKernel), the draws
+// of a round shared among the cores; the results are then added up, and the bar
+// moved, draw by draw on the calling thread. A game
 // holding a grid that is not six different numbers of 1..49 is counted grid by
 // grid exactly as the rule reads, position by position.
 #include "core/draws/dbCombs.h"
+#include "core/parallel/parallelFor.h"
 #include "core/payout/rapport.h"
 #include "core/services/services.h"
 #include "games/game.h"
 #include "games/verifyKernel.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qv {
 namespace {
@@ -17,6 +21,13 @@ using verifyKernel::DrawMask;
 using verifyKernel::kKeys;
 
 constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
+// Draws one thread counts at a time: the grids' slices are read once for all of
+// them, so a chunk must hold many draws for the reading to be worth it.
+constexpr std::int64_t kChunkDraws = 64;
+
+// Draws counted in parallel before their results are added up on the window thread:
+// a few chunks a thread, so that a thread held up by another program is made up for.
+std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 4 * parallel::threadCount()); }
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 
@@ -27,20 +38,28 @@ DrawMask drawMask(const lotoComb& draw) {
     return m;
 }
 
-// The grids as masks; false when some grid is not six different numbers of 1..49.
+// The grids as masks (in parallel); false when some grid is not six different
+// numbers of 1..49.
 bool gridMasks(const game& g, std::vector<std::uint64_t>& masks) {
-    masks.resize(g.grids().size());
-    std::size_t i = 0;
-    for (const gameComb& grid : g) {
-        std::uint64_t m = 0;
-        for (const std::int16_t n : grid.numbers()) {
-            const std::uint64_t b = bit(n);
-            if (b == 0 || (m & b)) return false;
-            m |= b;
-        }
-        masks[i++] = m;
-    }
-    return true;
+    const std::vector<gameComb>& grids = g.grids();
+    masks.resize(grids.size());
+    std::atomic<bool> simple{true};
+    parallel::forChunks(static_cast<std::int64_t>(grids.size()), std::int64_t{1} << 16,
+                        [&](std::int64_t first, std::int64_t last) {
+                            for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
+                                std::uint64_t m = 0;
+                                for (const std::int16_t n : grids[i].numbers()) {
+                                    const std::uint64_t b = bit(n);
+                                    if (b == 0 || (m & b)) {
+                                        simple.store(false, std::memory_order_relaxed);
+                                        return;
+                                    }
+                                    m |= b;
+                                }
+                                masks[i] = m;
+                            }
+                        });
+    return simple.load();
 }
 
 // The rule itself: m counts the grid's positions whose number is among the six
@@ -78,15 +97,19 @@ public:
         if (simple_) slices_ = verifyKernel::GridSlices(masks.data(), masks.size());
     }
 
+    // The key counts of the draws, the draws shared among the cores.
     void count(const lotoComb* draws, std::size_t nd, std::vector<std::uint32_t>& counts) {
         counts.assign(nd * kKeys, 0);
-        if (!simple_) {
-            countKeysByRule(game_, draws, nd, counts.data());
-            return;
-        }
         drawMasks_.resize(nd);
         for (std::size_t d = 0; d < nd; ++d) drawMasks_[d] = drawMask(draws[d]);
-        slices_.count(drawMasks_.data(), nd, counts.data());
+        std::uint32_t* out = counts.data();
+        parallel::forChunks(static_cast<std::int64_t>(nd), kChunkDraws, [&](std::int64_t first, std::int64_t last) {
+            const auto a = static_cast<std::size_t>(first), n = static_cast<std::size_t>(last - first);
+            if (simple_)
+                slices_.count(drawMasks_.data() + a, n, out + a * kKeys);
+            else
+                countKeysByRule(game_, draws + a, n, out + a * kKeys);
+        });
     }
 
 private:
@@ -141,8 +164,9 @@ gameResult game::verifyCombList(const std::vector<lotoComb>& draws, std::int32_t
     Counter counter(*this);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    for (std::size_t start = 0; start < count; start += kScanStep) {
-        const std::size_t nd = std::min(kScanStep, count - start);
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < count; start += round) {
+        const std::size_t nd = std::min(round, count - start);
         counter.count(draws.data() + start, nd, counts);
         for (std::size_t d = 0; d < nd; ++d) {
             addTo(total, drawResult(counts.data() + d * kKeys, payout));
@@ -165,8 +189,9 @@ gameResult VerifyGame(const dbCombs& db, const game& g, ProgressBar& bar, gameWi
     Counter counter(g);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    for (std::size_t start = 0; start < draws.size(); start += kScanStep) {
-        const std::size_t nd = std::min(kScanStep, draws.size() - start);
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < draws.size(); start += round) {
+        const std::size_t nd = std::min(round, draws.size() - start);
         counter.count(draws.data() + start, nd, counts);
         for (std::size_t d = 0; d < nd; ++d) {
             const auto i = static_cast<std::int32_t>(start + d + 1);

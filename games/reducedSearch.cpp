@@ -1,5 +1,8 @@
 #include "games/reducedSearch.h"
 
+#include "core/parallel/parallelFor.h"
+#include "games/combinations.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -30,16 +33,41 @@ inline std::uint32_t rankOf(Mask mask) {
     return rank;
 }
 
-// Moves the ascending q-subset t of 0..n-1 to the next one in lexicographic order;
-// false after the last.
-bool nextCombination(std::array<int, 6>& t, int q, int n) {
-    int i = q - 1;
-    while (i >= 0 && t[i] == n - q + i) --i;
-    if (i < 0) return false;
-    ++t[i];
-    for (int j = i + 1; j < q; ++j) t[j] = t[j - 1] + 1;
-    return true;
-}
+// Colexicographic ranks of a fixed ascending set A of elements joined by one or two
+// more elements not in A, from tables: with g(v) the count of elements of A below v,
+// rank(A + x) = one[g(x)] + C(x, g(x) + 1) and, for x < y,
+// rank(A + x + y) = two[g(x)][g(y)] + C(x, g(x) + 1) + C(y, g(y) + 2).
+class JoinedRanks {
+public:
+    JoinedRanks(const std::array<int, 6>& a, int size, bool pairs) {
+        for (int i = 0; i < size; ++i) set_ |= Mask{1} << a[i];
+        for (int gx = 0; gx <= size; ++gx) {
+            std::uint32_t r1 = 0;
+            for (int i = 0; i < size; ++i) r1 += kBinom[a[i]][i + 1 + (i >= gx ? 1 : 0)];
+            one_[gx] = r1;
+            for (int gy = gx; pairs && gy <= size; ++gy) {
+                std::uint32_t r2 = 0;
+                for (int i = 0; i < size; ++i) r2 += kBinom[a[i]][i + 1 + (i >= gx ? 1 : 0) + (i >= gy ? 1 : 0)];
+                two_[gx][gy] = r2;
+            }
+        }
+    }
+    std::uint32_t with(int x) const {
+        const int g = below(x);
+        return one_[g] + kBinom[x][g + 1];
+    }
+    std::uint32_t with(int x, int y) const {
+        const int gx = below(x), gy = below(y);
+        return two_[gx][gy] + kBinom[x][gx + 1] + kBinom[y][gy + 2];
+    }
+
+private:
+    int below(int v) const { return std::popcount(set_ & ((Mask{1} << v) - 1)); }
+
+    Mask set_ = 0;
+    std::array<std::uint32_t, 7> one_{};
+    std::array<std::array<std::uint32_t, 7>, 7> two_{};
+};
 
 class Engine {
 public:
@@ -48,15 +76,9 @@ public:
 
     bool run(std::vector<gameComb>& grids) {
         const std::int64_t nCand = binom(m_, r_), nTuples = binom(m_, q_);
-        // Phase 1: every candidate starts with all its p-tuples uncovered.
+        // Phase 1: the candidates are walked as they are needed; nothing to list.
         begin(Phase::Candidates, nCand);
-        uncovered_.resize(static_cast<std::size_t>(nCand));
-        const auto full = static_cast<std::uint8_t>(binom(r_, q_));
-        for (std::int64_t at = 0; at < nCand; at += kWorkStep) {
-            const std::int64_t end = std::min(nCand, at + kWorkStep);
-            std::fill(uncovered_.begin() + at, uncovered_.begin() + end, full);
-            if (!tick(end - at, end)) return false;
-        }
+        if (observer_ && !observer_->keepGoing(nCand, 0)) return false;
         // Phase 2: no p-tuple is covered yet.
         begin(Phase::PTuples, nTuples);
         const std::int64_t words = (nTuples + 63) / 64;
@@ -69,6 +91,7 @@ public:
         // Phase 3: the greedy choice, p-tuple by p-tuple in lexicographic order.
         begin(Phase::Search, nTuples);
         grids.clear();
+        if (q_ == r_) return takeEveryCandidate(grids, nTuples);
         std::array<int, 6> t{};
         for (int i = 0; i < q_; ++i) t[i] = i;
         for (std::int64_t number = 1;; ++number) {
@@ -77,12 +100,13 @@ public:
             number_ = number;
             if (!isCovered(rankOf(tuple))) {
                 const Mask chosen = bestCandidate(tuple);
-                if (stopped_ || !cover(chosen)) return false;
+                if (stopped_) return false;
+                cover(chosen);
                 grids.push_back(toGrid(chosen));
             } else if (!tick(1, number)) {
                 return false;
             }
-            if (!nextCombination(t, q_, m_)) break;
+            if (!combinations::next(t, q_, m_)) break;
         }
         return true;
     }
@@ -101,68 +125,152 @@ private:
     }
 
     bool isCovered(std::uint32_t rank) const { return (covered_[rank >> 6] >> (rank & 63)) & 1; }
+    int uncovered(std::uint32_t rank) const { return isCovered(rank) ? 0 : 1; }
 
-    // Calls f(mask) for every candidate holding the set, in lexicographic order (for
-    // sets of one size, the order of the added elements is the order of the whole).
-    // The work is counted as it goes; when the observer stops the search, the walk
-    // ends early with stopped_ set.
-    template <typename F>
-    void forEachSuperset(Mask set, F&& f) {
+    // Among the candidates holding the p-tuple, the one with the most uncovered
+    // p-tuples; on a tie the last in lexicographic order. A candidate is the p-tuple
+    // and d = r - q more elements (in the lexicographic order of those). Its
+    // uncovered p-tuples are counted from the covered bits: a p-tuple of it is a
+    // part A of the p-tuple joined by a part B of the added elements, so the count is
+    // the sum, over the parts B of at most q added elements, of
+    // w(B) = the uncovered p-tuples among A + B for every A of q - |B| elements.
+    // w of the empty part, of each single and of each pair is tabled before the walk.
+    // Used when a grid holds more than the p-tuple (d >= 1).
+    Mask bestCandidate(Mask tuple) {
         const int d = r_ - q_;
-        if (d == 0) {
-            f(set);
-            if (!tick(1, number_)) stopped_ = true;
-            return;
-        }
+        std::array<int, 6> tup{};
+        int held = 0;
+        for (Mask b = tuple; b; b &= b - 1) tup[held++] = std::countr_zero(b);
         std::array<int, 49> comp{};
         int len = 0;
         for (int e = 0; e < m_; ++e)
-            if (!((set >> e) & 1)) comp[len++] = e;
+            if (!((tuple >> e) & 1)) comp[len++] = e;
+
+        // w of the empty part: the p-tuple itself, uncovered.
+        const int w0 = 1;
+        std::int64_t tableWork = 0;  // covered bits read for the tables
+        // w of single added elements, by their place in comp.
+        std::array<std::uint16_t, 49> w1{};
+        forEachPart(tup, q_ - 1, [&](const std::array<int, 6>& a, int size) {
+            const JoinedRanks ranks(a, size, false);
+            for (int x = 0; x < len; ++x) w1[x] += static_cast<std::uint16_t>(uncovered(ranks.with(comp[x])));
+            tableWork += len;
+        });
+        // w of pairs of added elements.
+        const bool pairs = d >= 2 && q_ >= 2;
+        if (pairs) {
+            w2_.assign(static_cast<std::size_t>(len * len), 0);
+            forEachPart(tup, q_ - 2, [&](const std::array<int, 6>& a, int size) {
+                const JoinedRanks ranks(a, size, true);
+                for (int x = 0; x < len; ++x) {
+                    std::uint8_t* row = w2_.data() + x * len;
+                    for (int y = x + 1; y < len; ++y)
+                        row[y] = static_cast<std::uint8_t>(row[y] + uncovered(ranks.with(comp[x], comp[y])));
+                }
+                tableWork += len * (len - 1) / 2;
+            });
+        }
+        // Triples of added elements count only when they are a p-tuple by themselves
+        // (q = 3, three elements added).
+        const bool triples = d >= 3 && q_ == 3;
+        if (!tick(tableWork, number_)) {
+            stopped_ = true;
+            return 0;
+        }
+
+        int best = -1;
         std::array<int, 6> idx{};
-        std::array<Mask, 7> pre{};
-        pre[0] = set;
+        std::array<int, 7> sum{};  // sum[j]: the count of the first j added elements
+        sum[0] = w0;
+        // idx[0..d-1] walk the d-subsets of 0..len-1 in lexicographic order; the last
+        // varies in the inner loop, the partial sums of the others are kept.
+        // What added element x brings at place j, after the elements idx[0..j-1].
+        auto gain = [&](int j, int x) {
+            int s = w1[x];
+            if (pairs)
+                for (int i = 0; i < j; ++i) s += w2_[idx[i] * len + x];
+            if (triples)
+                for (int i = 0; i < j; ++i)
+                    for (int l = i + 1; l < j; ++l)
+                        s += uncovered(kBinom[comp[idx[i]]][1] + kBinom[comp[idx[l]]][2] + kBinom[comp[x]][3]);
+            return s;
+        };
+        auto extend = [&](int j) { sum[j + 1] = sum[j] + gain(j, idx[j]); };
         for (int i = 0; i < d - 1; ++i) {
             idx[i] = i;
-            pre[i + 1] = pre[i] | (Mask{1} << comp[i]);
+            extend(i);
         }
+        Mask bestMask = 0;
         for (int from = d - 1;;) {
-            const Mask base = pre[d - 1];
-            for (int x = from; x < len; ++x) f(base | (Mask{1} << comp[x]));
-            if (!tick(len - from, number_)) {
+            const int j = d - 1;
+            for (int x = from; x < len; ++x) {
+                idx[j] = x;
+                const int s = sum[j] + gain(j, x);
+                if (s >= best) {
+                    best = s;
+                    bestMask = tuple;
+                    for (int i = 0; i <= j; ++i) bestMask |= Mask{1} << comp[idx[i]];
+                }
+            }
+            if (!tick((len - from) * (triples ? 2 : 1), number_)) {
                 stopped_ = true;
-                return;
+                return 0;
             }
             int i = d - 2;
             while (i >= 0 && idx[i] == len - d + i) --i;
             if (i < 0) break;
             ++idx[i];
-            pre[i + 1] = pre[i] | (Mask{1} << comp[idx[i]]);
-            for (int j = i + 1; j < d - 1; ++j) {
-                idx[j] = idx[j - 1] + 1;
-                pre[j + 1] = pre[j] | (Mask{1} << comp[idx[j]]);
+            extend(i);
+            for (int l = i + 1; l < d - 1; ++l) {
+                idx[l] = idx[l - 1] + 1;
+                extend(l);
             }
             from = d >= 2 ? idx[d - 2] + 1 : 0;
         }
-    }
-
-    // Among the candidates holding the p-tuple, the one with the most uncovered
-    // p-tuples; on a tie the last in lexicographic order.
-    Mask bestCandidate(Mask tuple) {
-        int best = -1;
-        Mask bestMask = 0;
-        forEachSuperset(tuple, [&](Mask candidate) {
-            const int count = uncovered_[rankOf(candidate)];
-            if (count >= best) {
-                best = count;
-                bestMask = candidate;
-            }
-        });
         return bestMask;
     }
 
-    // Marks every p-tuple of the chosen grid covered and lowers the counts of the
-    // candidates that hold a newly covered one.
-    bool cover(Mask chosen) {
+    // Calls f(a, size) for every part a (ascending) of `size` elements of the
+    // p-tuple's elements; nothing when size is negative.
+    template <typename F>
+    void forEachPart(const std::array<int, 6>& tup, int size, F&& f) const {
+        if (size < 0) return;
+        std::array<int, 6> s{};
+        for (int i = 0; i < size; ++i) s[i] = i;
+        while (true) {
+            std::array<int, 6> a{};
+            for (int i = 0; i < size; ++i) a[i] = tup[s[i]];
+            f(a, size);
+            if (size == 0 || !combinations::next(s, size, q_)) break;
+        }
+    }
+
+    // When a grid holds a single p-tuple (nWin = 6), each p-tuple is its own and only
+    // candidate: every one is chosen, in lexicographic order. The grids are written
+    // by place, in parallel; a stop keeps those before the stopping point.
+    bool takeEveryCandidate(std::vector<gameComb>& grids, std::int64_t nTuples) {
+        parallel::growForFill(grids, static_cast<std::size_t>(nTuples));
+        std::int64_t done = 0;
+        const bool finished = combinations::forEachInParallel(
+            m_, q_, kWorkStep,
+            [&](std::int64_t place, const combinations::Subset& s) {
+                gameComb& grid = grids[static_cast<std::size_t>(place)];
+                std::array<std::int16_t, 6> n{};
+                for (int i = 0; i < p_; ++i) n[i] = static_cast<std::int16_t>(i + 1);
+                for (int i = 0; i < q_; ++i) n[p_ + i] = static_cast<std::int16_t>(s[i] + p_ + 1);
+                grid = gameComb::make(n, 0);
+            },
+            [&](std::int64_t d) {
+                done = d;
+                coveredCount_ = d;
+                return observer_ ? observer_->keepGoing(d, d) : true;
+            });
+        if (!finished) grids.resize(static_cast<std::size_t>(done));
+        return finished;
+    }
+
+    // Marks every p-tuple of the chosen grid covered.
+    void cover(Mask chosen) {
         std::array<int, 6> e{};
         int n = 0;
         for (Mask b = chosen; b; b &= b - 1) e[n++] = std::countr_zero(b);
@@ -175,12 +283,9 @@ private:
             if (!isCovered(rank)) {
                 covered_[rank >> 6] |= Mask{1} << (rank & 63);
                 ++coveredCount_;
-                forEachSuperset(sub, [&](Mask candidate) { --uncovered_[rankOf(candidate)]; });
-                if (stopped_) return false;
             }
-            if (!nextCombination(s, q_, r_)) break;
+            if (!combinations::next(s, q_, r_)) break;
         }
-        return true;
     }
 
     gameComb toGrid(Mask chosen) const {
@@ -194,8 +299,8 @@ private:
 
     const int p_, q_, r_, m_;
     Observer* observer_;
-    std::vector<std::uint8_t> uncovered_;
     std::vector<Mask> covered_;
+    std::vector<std::uint8_t> w2_;  // w of the pairs of added elements, len x len
     std::int64_t work_ = 0, coveredCount_ = 0;
     std::int64_t number_ = 0;  // the p-tuple being handled
     bool stopped_ = false;
@@ -212,7 +317,8 @@ std::int64_t candidateCount(int nFixed, int nSelect) { return binom(nSelect - nF
 std::int64_t pTupleCount(int nFixed, int nWin, int nSelect) { return binom(nSelect - nFixed, nWin - nFixed); }
 
 std::int64_t workBytes(int nFixed, int nWin, int nSelect) {
-    return candidateCount(nFixed, nSelect) + (pTupleCount(nFixed, nWin, nSelect) + 63) / 64 * 8;
+    const std::int64_t free = nSelect - nFixed;
+    return (pTupleCount(nFixed, nWin, nSelect) + 63) / 64 * 8 + free * free;
 }
 
 bool search(int nFixed, int nWin, int nSelect, std::vector<gameComb>& grids, Observer* observer) {

@@ -5,10 +5,11 @@
 // chosen is, among the candidate grids holding it, the one holding the most uncovered
 // p-tuples, the last in lexicographic order on a tie.
 //
-// Candidates and p-tuples are bitmasks of the free positions; each candidate keeps an
-// incremental count of its uncovered p-tuples (one byte, indexed by its colexicographic
-// rank), so a choice costs one pass over the candidates holding the p-tuple and, for
-// each p-tuple it covers, one pass over the candidates holding that.
+// Candidates and p-tuples are bitmasks of the free positions. The search keeps only
+// one covered bit per p-tuple (a few kilobytes for most systems, so it stays in the
+// cache); a choice walks the candidates holding the p-tuple and counts each one's
+// uncovered p-tuples from those bits, with the parts shared by many candidates (the
+// p-tuples through one or two added elements) summed once before the walk.
 #include "core/gameComb.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ bool validParameters(int nFixed, int nWin, int nSelect);
 std::int64_t candidateCount(int nFixed, int nSelect);
 std::int64_t pTupleCount(int nFixed, int nWin, int nSelect);
 
-// Bytes the search holds while it runs (counts and flags, not the grids).
+// Bytes the search holds while it runs (flags and partial sums, not the grids).
 std::int64_t workBytes(int nFixed, int nWin, int nSelect);
 
 // Runs the search on valid parameters. grids is left alone when the observer stops

@@ -1,11 +1,15 @@
 #include "games/verifyKernel.h"
 
+#include "core/parallel/parallelFor.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 
 // GCC 12 warns inside its own AVX-512 headers (their undefined pass-through operand).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace qv::verifyKernel {
@@ -142,16 +146,20 @@ __attribute__((target("avx512f,avx512bw,avx512vpopcntdq"))) void countAvx512(con
 
 GridSlices::GridSlices(const std::uint64_t* masks, std::size_t n)
     : n_(n), blocks_((n + kBlockGrids - 1) / kBlockGrids) {
-    words_.assign(blocks_ * kNumbers * kWords, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t block = i / kBlockGrids, bit = i % kBlockGrids;
-        std::uint64_t m = masks[i] & (((std::uint64_t{1} << kNumbers) - 1) << 1);
-        while (m != 0) {
-            const auto number = static_cast<std::size_t>(std::countr_zero(m));
-            m &= m - 1;
-            words_[(block * kNumbers + number - 1) * kWords + bit / 64] |= std::uint64_t{1} << (bit % 64);
+    parallel::growForFill(words_, blocks_ * kNumbers * kWords);  // zeros, on huge pages when large
+    // Each block's slices are its own: the blocks are turned in parallel.
+    parallel::forChunks(static_cast<std::int64_t>(blocks_), 64, [&](std::int64_t first, std::int64_t last) {
+        const std::size_t end = std::min(n, static_cast<std::size_t>(last) * kBlockGrids);
+        for (std::size_t i = static_cast<std::size_t>(first) * kBlockGrids; i < end; ++i) {
+            const std::size_t block = i / kBlockGrids, bit = i % kBlockGrids;
+            std::uint64_t m = masks[i] & (((std::uint64_t{1} << kNumbers) - 1) << 1);
+            while (m != 0) {
+                const auto number = static_cast<std::size_t>(std::countr_zero(m));
+                m &= m - 1;
+                words_[(block * kNumbers + number - 1) * kWords + bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
         }
-    }
+    });
 }
 
 Isa bestIsa() {

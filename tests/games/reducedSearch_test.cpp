@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -104,12 +105,26 @@ private:
 };
 
 TEST_F(ReducedSearch, ObserverIsCalledAtStepsAndStopsTheSearch) {
+    // A system of 35 numbers: enough work for several steps of the search.
     std::vector<gameComb> full;
     StopAt never(-1);
-    ASSERT_TRUE(reducedSearch::search(0, 3, 22, full, &never));
+    ASSERT_TRUE(reducedSearch::search(0, 3, 35, full, &never));
     using reducedSearch::Phase;
     EXPECT_EQ(never.phases, (std::vector<Phase>{Phase::Candidates, Phase::PTuples, Phase::Search}));
     ASSERT_GT(never.calls, 4);
+
+    // nWin = 6 takes every candidate in order; a stop keeps the grids before it.
+    std::vector<gameComb> all;
+    StopAt whole(-1);
+    ASSERT_TRUE(reducedSearch::search(0, 6, 30, all, &whole));
+    ASSERT_EQ(all.size(), 593775u);
+    ASSERT_GT(whole.calls, 2);
+    std::vector<gameComb> part;
+    StopAt partway(whole.calls - 1);
+    EXPECT_FALSE(reducedSearch::search(0, 6, 30, part, &partway));
+    ASSERT_GT(part.size(), 0u);
+    ASSERT_LT(part.size(), all.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin()));
 
     // Stopped in the first phase: the caller's grids are left alone.
     std::vector<gameComb> grids = {gameComb{}};
@@ -120,7 +135,7 @@ TEST_F(ReducedSearch, ObserverIsCalledAtStepsAndStopsTheSearch) {
 
     // Stopped in the third: the grids chosen so far, a beginning of the full result.
     StopAt later(never.calls - 1);
-    EXPECT_FALSE(reducedSearch::search(0, 3, 22, grids, &later));
+    EXPECT_FALSE(reducedSearch::search(0, 3, 35, grids, &later));
     ASSERT_LT(grids.size(), full.size());
     ASSERT_GT(grids.size(), 0u);
     EXPECT_EQ(text(grids), text({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(grids.size())}));

@@ -1,0 +1,181 @@
+// The parallel loops: the helper itself, and each long command giving on four
+// threads exactly what it gives on one.
+#include "core/draws/dbCombs.h"
+#include "core/modMaths.h"
+#include "core/parallel/parallelFor.h"
+#include "games/eliminators.h"
+#include "games/reducedSearch.h"
+#include "gameFixtures.h"
+#include "support/FakeServices.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace qv {
+namespace {
+
+class ParallelLoops : public ::testing::Test {
+protected:
+    ParallelLoops() {
+        modMaths::initCnk();
+        test::initIdentity();
+    }
+    ~ParallelLoops() override { parallel::setThreadLimit(0); }
+
+    // What f gives on one thread and on four (whatever the machine's load).
+    template <typename R>
+    std::pair<R, R> oneAndFour(const std::function<R()>& f) {
+        parallel::setThreadLimit(1);
+        R one = f();
+        parallel::setThreadLimit(4);
+        R four = f();
+        return {one, four};
+    }
+
+    static std::vector<std::int16_t> numbers(int n) {
+        std::vector<std::int16_t> s;
+        for (int i = 0; i < n; ++i) s.push_back(static_cast<std::int16_t>(49 - i));  // descending
+        return s;
+    }
+
+    test::FakeServices fakes;
+    test::TempFolder folder;
+};
+
+TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
+    parallel::setThreadLimit(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const std::int64_t count : {0, 1, 63, 1000, 100'003}) {
+        std::vector<int> seen(static_cast<std::size_t>(count), 0);
+        std::vector<std::int64_t> reports;
+        bool onCaller = true;
+        const bool finished = parallel::forRounds(
+            count, 10'000,
+            [&](std::int64_t first, std::int64_t last) {
+                for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+            },
+            [&](std::int64_t done) {
+                onCaller = onCaller && std::this_thread::get_id() == caller;
+                reports.push_back(done);
+                return true;
+            });
+        EXPECT_TRUE(finished);
+        EXPECT_TRUE(onCaller);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count) << count;
+        EXPECT_EQ(reports.size(), static_cast<std::size_t>((count + 9'999) / 10'000)) << count;
+        if (!reports.empty()) EXPECT_EQ(reports.back(), count);
+    }
+    // Stopped after the second round: no item of a later round is touched.
+    std::vector<int> seen(50'000, 0);
+    EXPECT_FALSE(parallel::forRounds(
+        50'000, 10'000,
+        [&](std::int64_t first, std::int64_t last) {
+            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+        },
+        [](std::int64_t done) { return done < 20'000; }));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 20'000);
+    EXPECT_EQ(parallel::roundSize(38'760, 5'000), 5'000);
+    EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 440'000);
+}
+
+TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {
+    const auto built = oneAndFour<std::vector<gameComb>>([&] {
+        game g = test::gameOf({{1, 2, 3, 4, 5, 6}});
+        EXPECT_TRUE(g.computeManual(numbers(20)));
+        return g.grids();
+    });
+    ASSERT_EQ(built.first.size(), 38'761u);
+    EXPECT_EQ(built.first, built.second);
+
+    curEliminators() = eliminators{};
+    curEliminators().init();
+    const std::array<std::int16_t, 8> values{4, 4, 70, 230, 5, 5, 3, 0};
+    for (int k = 1; k <= 8; ++k) {
+        curEliminators().Item(k).status = 1;
+        curEliminators().Item(k).Value = values[static_cast<std::size_t>(k - 1)];
+    }
+    curEliminators().Item(8).setEliminNbr(13, -1);
+    const auto kept = oneAndFour<std::vector<gameComb>>([&] {
+        game g;
+        for (const gameComb& c : built.first) g.Add(c);
+        g.EliminComb();
+        return g.grids();
+    });
+    EXPECT_GT(kept.first.size(), 0u);
+    EXPECT_LT(kept.first.size(), built.first.size());
+    EXPECT_EQ(kept.first, kept.second);
+    curEliminators() = eliminators{};
+
+    game source;
+    for (const gameComb& c : built.first) source.Add(c);
+    const std::string path = folder.path() + "/all.lst";
+    ASSERT_TRUE(source.saveFile(path));
+    const auto loaded = oneAndFour<std::vector<gameComb>>([&] {
+        game g = test::gameOf({{7, 8, 9, 10, 11, 12}});
+        EXPECT_TRUE(g.loadFile(path));
+        return g.grids();
+    });
+    ASSERT_EQ(loaded.first.size(), 38'762u);
+    EXPECT_TRUE(std::equal(built.first.begin(), built.first.end(), loaded.first.begin() + 1));
+    EXPECT_EQ(loaded.first, loaded.second);
+}
+
+TEST_F(ParallelLoops, VerificationGivesTheSameResultsAndWinningDraws) {
+    std::mt19937 random(7);
+    game g;
+    for (int i = 0; i < 3000; ++i) {
+        std::array<std::int16_t, 6> n{};
+        for (std::size_t t = 0; t < 6; ++t) n[t] = static_cast<std::int16_t>(8 * t + 1 + random() % 8);
+        g.Add(test::grid(n));
+    }
+    dbCombs db;
+    std::vector<lotoComb> draws;
+    for (int i = 0; i < 700; ++i) {
+        std::array<std::int16_t, 6> n{};
+        for (std::size_t t = 0; t < 6; ++t) n[t] = static_cast<std::int16_t>(8 * t + 1 + random() % 8);
+        draws.push_back(test::draw(n, 49));
+        db.Add(1000 + i, 1, draws.back(), false);
+    }
+    using Outcome = std::vector<std::int64_t>;
+    auto outcome = [](const gameResult& r, const gameWins* wins) {
+        Outcome o;
+        for (int k = 1; k <= gameResult::kRanks; ++k) {
+            o.push_back(r.nWin(k));
+            o.push_back(static_cast<std::int64_t>(r.price(k) * 100));
+            if (!wins) continue;
+            for (const gameWin& w : wins->wins(k)) o.insert(o.end(), {w.idbcomb, w.nWin});
+        }
+        return o;
+    };
+    const auto history = oneAndFour<Outcome>([&] {
+        test::RecordingBar bar;
+        gameWins wins;
+        const gameResult r = VerifyGame(db, g, bar, wins);
+        EXPECT_EQ(bar.values.size(), 700u / 16 + 1);
+        return outcome(r, &wins);
+    });
+    EXPECT_EQ(history.first, history.second);
+    EXPECT_GT(history.first[4], 0);  // some grids won rank 3
+    const auto list = oneAndFour<Outcome>([&] {
+        test::RecordingBar bar;
+        return outcome(g.verifyCombList(draws, 700, bar), nullptr);
+    });
+    EXPECT_EQ(list.first, list.second);
+}
+
+TEST_F(ParallelLoops, TakingEveryCandidateGivesTheSameGrids) {
+    const auto grids = oneAndFour<std::vector<gameComb>>([] {
+        std::vector<gameComb> g;
+        EXPECT_TRUE(reducedSearch::search(1, 6, 25, g));
+        return g;
+    });
+    ASSERT_EQ(grids.first.size(), 42'504u);  // C(24, 5)
+    EXPECT_EQ(grids.first, grids.second);
+}
+
+}  // namespace
+}  // namespace qv
