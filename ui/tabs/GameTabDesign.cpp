@@ -69,6 +69,8 @@ void GameTab::createDesignControls() {
                                    {"Aléatoire", "Création de grilles au contenu aléatoire"},
                                    {"Sélecteurs", "Permet de définir une méthode de sélection de numéros pour les jeux"},
                                    {"Créer", "Créer des systèmes de jeux à partir d'algorithles ittératifs"}});
+    // Six captions in the width of the "Jeux" frame: tabs of a narrower padding.
+    tabGameDesign_->setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
     for (int i = 0; i < kDesignTabs; ++i) {
         auto* frame = new QFrame(jeux);
         frame->setObjectName(QString("frameGameDef%1").arg(i));
@@ -156,7 +158,11 @@ void GameTab::layoutDesignTabs() {
     const int listTop = bottom(cmbGameType_) + tw(30);
     lvwGameDef_->setGeometry(tw(10), listTop, 6 * w3_ + w4_ + tw(300), box.height() - listTop);
     const int right = lvwGameDef_->x() + lvwGameDef_->width();
-    const QSize grid = grdGameDef_->widget()->size();
+    // The desktop's larger toolbars leave the list less height than the grid's design
+    // height: the grid then shrinks to the list's height, keeping its proportions.
+    QSize grid = grdGameDef_->widget()->size();
+    if (grid.height() > lvwGameDef_->height())
+        grid = QSize(grid.width() * lvwGameDef_->height() / grid.height(), lvwGameDef_->height());
     grdGameDef_->setGeometry(QRect(right + (box.width() - right - grid.width()) / 2,
                                    lvwGameDef_->y() + (lvwGameDef_->height() - grid.height()) / 2, grid.width(),
                                    grid.height()));
