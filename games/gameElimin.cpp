@@ -1,10 +1,12 @@
 // Grid elimination: each eliminator switched on marks the grids it rejects; the
-// marked grids then go in one pass.
+// marked grids then go, the kept ones staying in their order.
 #include "buildinfo.h"
 #include "core/parallel/parallelFor.h"
 #include "core/services/services.h"
 #include "games/eliminators.h"
 #include "games/game.h"
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -115,6 +117,43 @@ void runFilter(int k, const eliminator& e, const std::vector<gameComb>& grids, M
     }
 }
 
+// Keeps the unmarked grids in their order and returns how many there are. Each
+// block of grids first packs its own kept grids at its start, the blocks side by
+// side on every core; then the packed blocks slide down one after the other (each
+// block's place ends before the next block starts, so the copies never overwrite
+// grids still to be moved).
+std::size_t packUnmarked(std::vector<gameComb>& grids, const Marks& marks, ProgressDialog& dialog) {
+    constexpr std::int64_t kBlock = 16 * static_cast<std::int64_t>(kPollStep);
+    const auto n = static_cast<std::int64_t>(grids.size());
+    const std::int64_t blocks = (n + kBlock - 1) / kBlock;
+    std::vector<std::size_t> kept(static_cast<std::size_t>(blocks), 0);
+    parallel::forRounds(
+        blocks, parallel::roundSize(blocks, 1),
+        [&](std::int64_t firstBlock, std::int64_t lastBlock) {
+            for (std::int64_t b = firstBlock; b < lastBlock; ++b) {
+                const auto begin = static_cast<std::size_t>(b * kBlock);
+                const auto end = static_cast<std::size_t>(std::min(n, (b + 1) * kBlock));
+                std::size_t to = begin;
+                for (std::size_t i = begin; i < end; ++i)
+                    if (!marks[i]) grids[to++] = grids[i];
+                kept[static_cast<std::size_t>(b)] = to - begin;
+            }
+        },
+        [&](std::int64_t doneBlocks) {
+            dialog.setBarValue(ProgressBarId::Main, static_cast<double>(std::min(n, doneBlocks * kBlock)));
+            events().processEvents();
+            return true;
+        });
+    std::size_t total = 0;
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        const auto begin = grids.begin() + static_cast<std::ptrdiff_t>(b * kBlock);
+        std::copy(begin, begin + static_cast<std::ptrdiff_t>(kept[static_cast<std::size_t>(b)]),
+                  grids.begin() + static_cast<std::ptrdiff_t>(total));
+        total += kept[static_cast<std::size_t>(b)];
+    }
+    return total;
+}
+
 }  // namespace
 
 void game::EliminComb() {
@@ -143,16 +182,7 @@ void game::EliminComb() {
         dialog->setBarValue(ProgressBarId::Inner, k + 1);
     }
 
-    // One pass keeps the unmarked grids in their order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < grids_.size(); ++i) {
-        if (!marks[i]) grids_[kept++] = grids_[i];
-        if ((i + 1) % kPollStep == 0) {
-            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(i + 1));
-            events().processEvents();
-        }
-    }
-    grids_.resize(kept);
+    grids_.resize(packUnmarked(grids_, marks, *dialog));
 
     dialog->setBarValue(ProgressBarId::Inner, 10);
     dialog.reset();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <thread>
@@ -122,6 +123,36 @@ TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {
     ASSERT_EQ(loaded.first.size(), 38'762u);
     EXPECT_TRUE(std::equal(built.first.begin(), built.first.end(), loaded.first.begin() + 1));
     EXPECT_EQ(loaded.first, loaded.second);
+}
+
+// Elimination decides grid by grid, so a game filtered whole keeps what its parts
+// filtered one by one keep, in the same order: the whole game here spans several of
+// the blocks the kept grids are packed in, each part lies inside one.
+TEST_F(ParallelLoops, EliminationOfAWholeGameKeepsWhatItsPartsKeep) {
+    game all;
+    ASSERT_TRUE(all.computeManual(numbers(23)));
+    ASSERT_EQ(all.grids().size(), 100'947u);
+    curEliminators() = eliminators{};
+    curEliminators().init();
+    curEliminators().Item(3).status = 1;
+    curEliminators().Item(3).Value = 60;
+    curEliminators().Item(7).status = 1;
+    curEliminators().Item(7).Value = 3;
+
+    std::vector<gameComb> expected;
+    constexpr std::size_t kPart = 30'000;
+    for (std::size_t first = 0; first < all.grids().size(); first += kPart) {
+        game part;
+        const std::size_t last = std::min(all.grids().size(), first + kPart);
+        for (std::size_t i = first; i < last; ++i) part.Add(all.grids()[i]);
+        part.EliminComb();
+        expected.insert(expected.end(), part.grids().begin(), part.grids().end());
+    }
+    all.EliminComb();
+    curEliminators() = eliminators{};
+    EXPECT_GT(expected.size(), 0u);
+    EXPECT_LT(expected.size(), 100'947u);
+    EXPECT_EQ(all.grids(), expected);
 }
 
 TEST_F(ParallelLoops, VerificationGivesTheSameResultsAndWinningDraws) {
