@@ -1,7 +1,9 @@
 // Showing the current game in its list: the grid model over every combination of 49
 // numbers (13,983,816 grids) in the program's list view, beside the reference path of
-// one widget item per row, measured on 100,000 grids and extrapolated to the same
-// count. Counters: the ratio of the two times and the memory the list takes per row.
+// one widget item per row (measured on 100,000 grids and extrapolated to the same
+// count) and beside one table view over the whole game (the list before it showed a
+// page at a time). Counters: the time of one show, the ratios of the times and the
+// bytes each view holds per row of the game.
 #include "core/modMaths.h"
 #include "games/game.h"
 #include "ui/kit/GridListView.h"
@@ -10,10 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <chrono>
-#include <fstream>
+#include <functional>
+#include <malloc.h>
 
 namespace qv {
 namespace {
@@ -36,12 +41,10 @@ const game& everyCombination() {
     return g;
 }
 
-// Resident memory of the process, in bytes.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0;
+// Bytes the allocator holds for the program (small blocks and mapped ones).
+double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
 // The reference: the rows as widget items, the way a list is filled item by item.
@@ -56,11 +59,6 @@ void fillItems(QTreeWidget& list, const std::vector<gameComb>& grids, std::size_
         rows.append(row);
     }
     list.addTopLevelItems(rows);
-}
-
-void showInView(ui::GridListModel& model, ui::GridListView& view, const std::vector<gameComb>& grids) {
-    model.show(grids);
-    QCoreApplication::processEvents();  // the view's delayed layout and its paint
 }
 
 double secondsOf(const std::function<void()>& f) {
@@ -82,9 +80,66 @@ void BM_ItemsReference100k(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(kReferenceRows);
 }
 
+// Showing the whole game in a list view: the seconds one show takes (the model reset,
+// the view's delayed layout and its paint) and the bytes the view holds per row once
+// shown, the game and the model's own few bytes excluded.
+struct Showing {
+    double seconds = 0;
+    double bytesPerRow = 0;
+};
+
+template <typename View>
+Showing showEveryCombination(View& view, int runs) {
+    const auto& grids = everyCombination().grids();
+    ui::GridListModel model(ui::GridListModel::Numbers::Plain);
+    view.setModel(&model);
+    view.resize(400, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    Showing r;
+    for (int k = 0; k < runs; ++k) {
+        model.clear();
+        QCoreApplication::processEvents();
+        const double before = heapBytes();
+        r.seconds += secondsOf([&] {
+            model.show(grids);
+            QCoreApplication::processEvents();
+        });
+        r.bytesPerRow += (heapBytes() - before) / static_cast<double>(grids.size());
+    }
+    r.seconds /= runs;
+    r.bytesPerRow /= runs;
+    view.setModel(nullptr);
+    return r;
+}
+
+// The list as it was before it showed a page at a time: one table view over the whole
+// game, its row header hidden (it still keeps a section per row).
+Showing showInWholeTable(int runs) {
+    QTableView view;
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    return showEveryCombination(view, runs);
+}
+
+void BM_WholeTableEveryCombination(benchmark::State& state) {
+    Showing total;
+    int runs = 0;
+    for (auto _ : state) {
+        const Showing one = showInWholeTable(1);
+        total.seconds += one.seconds;
+        total.bytesPerRow += one.bytesPerRow;
+        ++runs;
+    }
+    state.counters["rows"] = static_cast<double>(everyCombination().grids().size());
+    state.counters["showMs"] = 1000.0 * total.seconds / runs;
+    state.counters["bytesPerRow"] = total.bytesPerRow / runs;
+}
+
 void BM_ModelEveryCombination(benchmark::State& state) {
     const auto& grids = everyCombination().grids();
-    // The reference measured once in this run, extrapolated to the same rows.
+    // The references measured once in this run: the widget items, extrapolated to the
+    // same rows, and the whole-game table view.
     double referenceSeconds = 0;
     {
         QTreeWidget list;
@@ -96,26 +151,27 @@ void BM_ModelEveryCombination(benchmark::State& state) {
             QCoreApplication::processEvents();
         }) * static_cast<double>(grids.size()) / static_cast<double>(kReferenceRows);
     }
-    ui::GridListModel model(ui::GridListModel::Numbers::Plain);
+    const Showing whole = showInWholeTable(3);
     ui::GridListView view;
-    view.setModel(&model);
-    view.resize(400, 600);
-    view.show();
-    QCoreApplication::processEvents();
-    const double before = residentBytes();
-    double modelSeconds = 0;
+    Showing paged;
     int runs = 0;
     for (auto _ : state) {
-        model.clear();
-        modelSeconds += secondsOf([&] { showInView(model, view, grids); });
+        const Showing one = showEveryCombination(view, 1);
+        paged.seconds += one.seconds;
+        paged.bytesPerRow += one.bytesPerRow;
         ++runs;
     }
-    const double after = residentBytes();
+    paged.seconds /= runs;
+    paged.bytesPerRow /= runs;
     state.counters["rows"] = static_cast<double>(grids.size());
-    state.counters["itemsExtrapolated/model"] = referenceSeconds / (modelSeconds / runs);
-    state.counters["bytesPerRow"] = (after - before) / static_cast<double>(grids.size());
+    state.counters["showMs"] = 1000.0 * paged.seconds;
+    state.counters["bytesPerRow"] = paged.bytesPerRow;
+    state.counters["wholeTableBytesPerRow"] = whole.bytesPerRow;
+    state.counters["itemsExtrapolated/model"] = referenceSeconds / paged.seconds;
+    state.counters["wholeTable/paged"] = whole.seconds / paged.seconds;
 }
 
+BENCHMARK(BM_WholeTableEveryCombination)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ItemsReference100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ModelEveryCombination)->Unit(benchmark::kMillisecond)->Iterations(5);
 
