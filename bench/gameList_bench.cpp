@@ -80,66 +80,72 @@ void BM_ItemsReference100k(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(kReferenceRows);
 }
 
-// Showing the whole game in a list view: the seconds one show takes (the model reset,
-// the view's delayed layout and its paint) and the bytes the view holds per row once
-// shown, the game and the model's own few bytes excluded.
+// Showing the whole game in a new list view: the seconds the show takes (the model
+// reset, the view's delayed layout and its paint) and the bytes the view holds per row
+// once shown, the game and the model's own few bytes excluded. Each run has a view of
+// its own: a view shown a list before keeps the room it took for its rows.
 struct Showing {
     double seconds = 0;
     double bytesPerRow = 0;
+
+    Showing& operator+=(const Showing& o) {
+        seconds += o.seconds;
+        bytesPerRow += o.bytesPerRow;
+        return *this;
+    }
+    Showing averaged(int runs) const { return {seconds / runs, bytesPerRow / runs}; }
 };
 
 template <typename View>
-Showing showEveryCombination(View& view, int runs) {
+Showing showEveryCombination(const std::function<void(View&)>& setUp) {
     const auto& grids = everyCombination().grids();
     ui::GridListModel model(ui::GridListModel::Numbers::Plain);
+    View view;
+    setUp(view);
     view.setModel(&model);
     view.resize(400, 600);
     view.show();
     QCoreApplication::processEvents();
+    const double before = heapBytes();
     Showing r;
-    for (int k = 0; k < runs; ++k) {
-        model.clear();
+    r.seconds = secondsOf([&] {
+        model.show(grids);
         QCoreApplication::processEvents();
-        const double before = heapBytes();
-        r.seconds += secondsOf([&] {
-            model.show(grids);
-            QCoreApplication::processEvents();
-        });
-        r.bytesPerRow += (heapBytes() - before) / static_cast<double>(grids.size());
-    }
-    r.seconds /= runs;
-    r.bytesPerRow /= runs;
-    view.setModel(nullptr);
+    });
+    r.bytesPerRow = (heapBytes() - before) / static_cast<double>(grids.size());
     return r;
 }
 
 // The list as it was before it showed a page at a time: one table view over the whole
 // game, its row header hidden (it still keeps a section per row).
-Showing showInWholeTable(int runs) {
-    QTableView view;
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    return showEveryCombination(view, runs);
+Showing showInWholeTable() {
+    return showEveryCombination<QTableView>([](QTableView& view) {
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    });
+}
+
+Showing showInGridListView() {
+    return showEveryCombination<ui::GridListView>([](ui::GridListView&) {});
 }
 
 void BM_WholeTableEveryCombination(benchmark::State& state) {
     Showing total;
     int runs = 0;
     for (auto _ : state) {
-        const Showing one = showInWholeTable(1);
-        total.seconds += one.seconds;
-        total.bytesPerRow += one.bytesPerRow;
+        total += showInWholeTable();
         ++runs;
     }
+    const Showing whole = total.averaged(runs);
     state.counters["rows"] = static_cast<double>(everyCombination().grids().size());
-    state.counters["showMs"] = 1000.0 * total.seconds / runs;
-    state.counters["bytesPerRow"] = total.bytesPerRow / runs;
+    state.counters["showMs"] = 1000.0 * whole.seconds;
+    state.counters["bytesPerRow"] = whole.bytesPerRow;
 }
 
 void BM_ModelEveryCombination(benchmark::State& state) {
     const auto& grids = everyCombination().grids();
-    // The references measured once in this run: the widget items, extrapolated to the
-    // same rows, and the whole-game table view.
+    // The references measured in this run: the widget items, extrapolated to the same
+    // rows, and the whole-game table view.
     double referenceSeconds = 0;
     {
         QTreeWidget list;
@@ -151,18 +157,16 @@ void BM_ModelEveryCombination(benchmark::State& state) {
             QCoreApplication::processEvents();
         }) * static_cast<double>(grids.size()) / static_cast<double>(kReferenceRows);
     }
-    const Showing whole = showInWholeTable(3);
-    ui::GridListView view;
+    Showing whole;
+    for (int k = 0; k < 3; ++k) whole += showInWholeTable();
+    whole = whole.averaged(3);
     Showing paged;
     int runs = 0;
     for (auto _ : state) {
-        const Showing one = showEveryCombination(view, 1);
-        paged.seconds += one.seconds;
-        paged.bytesPerRow += one.bytesPerRow;
+        paged += showInGridListView();
         ++runs;
     }
-    paged.seconds /= runs;
-    paged.bytesPerRow /= runs;
+    paged = paged.averaged(runs);
     state.counters["rows"] = static_cast<double>(grids.size());
     state.counters["showMs"] = 1000.0 * paged.seconds;
     state.counters["bytesPerRow"] = paged.bytesPerRow;
