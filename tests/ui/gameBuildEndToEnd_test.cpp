@@ -193,7 +193,10 @@ TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow)
             modPrinter::releasePrinter();
             pdfs = newPdfs(before, 1);
             ASSERT_EQ(pdfs.size(), 1) << "menu entry " << entry;
-            EXPECT_EQ(pdfPages(pdfs[0]), 1);
+            // Eight grids a slip (the random grids left decide how many slips); on
+            // plain paper two slips a sheet.
+            const int slips = static_cast<int>((kept.size() + 7) / 8);
+            EXPECT_EQ(pdfPages(pdfs[0]), entry == 2 ? slips : (slips + 1) / 2) << "menu entry " << entry;
         }
     }
     EXPECT_EQ(errorBoxes("2301"), 0u);

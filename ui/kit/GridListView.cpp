@@ -1,23 +1,77 @@
 #include "ui/kit/GridListView.h"
 
+#include "ui/models/RowPageModel.h"
+
+#include <QApplication>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace qv::ui {
 
-GridListView::GridListView(QWidget* parent) : QTableView(parent) {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setStretchLastSection(false);
-    horizontalHeader()->setSectionsMovable(false);
-    horizontalHeader()->setHighlightSections(false);
+GridListView::GridListView(QWidget* parent)
+    : QFrame(parent), page_(new QTableView(this)), pageModel_(new RowPageModel(this)),
+      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(page_);
+
+    page_->setObjectName("page");
+    page_->setFrameShape(QFrame::NoFrame);
+    page_->setModel(pageModel_);
+    page_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    page_->setSelectionMode(QAbstractItemView::SingleSelection);
+    page_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page_->setTabKeyNavigation(false);  // Tab leaves the list
+    // The page never scrolls up or down itself, nor to the current cell's column.
+    page_->setAutoScroll(false);
+    page_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page_->setShowGrid(false);
+    page_->setWordWrap(false);
+    page_->setCornerButtonEnabled(false);
+    page_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    page_->verticalHeader()->hide();
+    page_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    page_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    page_->horizontalHeader()->setStretchLastSection(false);
+    page_->horizontalHeader()->setSectionsMovable(false);
+    page_->horizontalHeader()->setHighlightSections(false);
+    page_->installEventFilter(this);
+    page_->viewport()->installEventFilter(this);
+
+    scrollBar_->setObjectName("rows");
+    scrollBar_->setSingleStep(1);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, &GridListView::showFrom);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page_, 0, 0);
+    layout->addWidget(scrollBar_, 0, 1);
+
+    // The list refilled or cleared: no selection, its top shown.
+    connect(pageModel_, &QAbstractItemModel::modelReset, this, [this] {
+        selected_ = -1;
+        applyColumnWidths();
+        fitPage();
+    });
+    // A row the page selected by itself (a key it handles, such as a typed letter)
+    // is the selected row; rows moved by a page change are not. The page's current
+    // cell alone (set when it takes the focus) selects nothing.
+    connect(page_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (paging_) return;
+        const QModelIndexList rows = page_->selectionModel()->selectedRows();
+        if (!rows.isEmpty()) selected_ = topRow() + rows.first().row();
+    });
 }
 
 void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
@@ -27,26 +81,152 @@ void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
 }
 
 void GridListView::setModel(QAbstractItemModel* model) {
-    QTableView::setModel(model);
-    applyColumnWidths();
+    if (model == pageModel_->source()) return;
+    pageModel_->setSource(model);
 }
+
+QAbstractItemModel* GridListView::model() const { return pageModel_->source(); }
+
+QWidget* GridListView::viewport() const { return page_->viewport(); }
 
 void GridListView::applyColumnWidths() {
     if (gridColumn_ <= 0) return;
-    horizontalHeader()->setMinimumSectionSize(std::min(numberColumn_, gridColumn_) / 2);
-    horizontalHeader()->setDefaultSectionSize(gridColumn_);
-    if (!model()) return;
-    horizontalHeader()->resizeSection(0, numberColumn_);
-    for (int c = 1; c < model()->columnCount(); ++c) horizontalHeader()->resizeSection(c, gridColumn_);
+    QHeaderView* header = page_->horizontalHeader();
+    header->setMinimumSectionSize(std::min(numberColumn_, gridColumn_) / 2);
+    header->setDefaultSectionSize(gridColumn_);
+    if (pageModel_->columnCount() == 0) return;
+    header->resizeSection(0, numberColumn_);
+    for (int c = 1; c < pageModel_->columnCount(); ++c) header->resizeSection(c, gridColumn_);
 }
 
-int GridListView::selectedRow() const {
-    if (!selectionModel()) return 0;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    int first = 0;
-    for (const QModelIndex& r : rows)
-        if (first == 0 || r.row() + 1 < first) first = r.row() + 1;
-    return first;
+int GridListView::rowCount() const { return pageModel_->sourceRows(); }
+
+int GridListView::rowHeight() const { return std::max(1, page_->verticalHeader()->defaultSectionSize()); }
+
+int GridListView::topRow() const { return pageModel_->offset(); }
+
+void GridListView::fitPage() {
+    const int height = page_->viewport()->height();
+    wholeRows_ = std::max(1, height / rowHeight());
+    pageRows_ = std::max(1, (height + rowHeight() - 1) / rowHeight());  // the last one may be cut
+    const int last = std::max(0, rowCount() - wholeRows_);
+    {
+        const QSignalBlocker quiet(scrollBar_);
+        scrollBar_->setRange(0, last);
+        scrollBar_->setPageStep(wholeRows_);
+    }
+    scrollBar_->setVisible(last > 0);
+    showFrom(std::min(topRow(), last));
+}
+
+void GridListView::showFrom(int offset) {
+    offset = std::clamp(offset, 0, scrollBar_->maximum());
+    const QScopedValueRollback paging(paging_, true);
+    pageModel_->setPage(offset, pageRows_);
+    if (scrollBar_->value() != offset) {
+        const QSignalBlocker quiet(scrollBar_);
+        scrollBar_->setValue(offset);
+    }
+    showSelection();
+}
+
+void GridListView::showSelection() {
+    const QScopedValueRollback paging(paging_, true);
+    QItemSelectionModel* selection = page_->selectionModel();
+    const int pageRow = selected_ - topRow();
+    if (selected_ >= 0 && pageRow >= 0 && pageRow < pageModel_->rowCount())
+        selection->setCurrentIndex(pageModel_->index(pageRow, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else if (selection->hasSelection() || selection->currentIndex().isValid())
+        selection->clear();
+}
+
+void GridListView::scrollTo(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    if (row < topRow()) showFrom(row);
+    else if (row >= topRow() + wholeRows_) showFrom(row - wholeRows_ + 1);
+}
+
+void GridListView::select(int row) {
+    selected_ = row;
+    scrollTo(row);
+    showSelection();
+}
+
+void GridListView::selectRow(int row) {
+    if (row >= 0 && row < rowCount()) select(row);
+}
+
+int GridListView::selectedRow() const { return selected_ >= 0 && selected_ < rowCount() ? selected_ + 1 : 0; }
+
+QRect GridListView::rowRect(int row) const {
+    const int pageRow = row - topRow();
+    if (row < 0 || pageRow < 0 || pageRow >= pageModel_->rowCount()) return {};
+    return QRect(0, page_->rowViewportPosition(pageRow), page_->viewport()->width(), rowHeight());
+}
+
+QRect GridListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model()) return {};
+    const int pageRow = index.row() - topRow();
+    if (pageRow < 0 || pageRow >= pageModel_->rowCount()) return {};
+    return page_->visualRect(pageModel_->index(pageRow, index.column()));
+}
+
+bool GridListView::moveByKey(int key) {
+    const int count = rowCount();
+    if (count == 0) return false;
+    // With no row selected, a move starts on the top row shown.
+    const int from = selected_ >= 0 ? selected_ : topRow();
+    const bool none = selected_ < 0;
+    int to = from;
+    switch (key) {
+    case Qt::Key_Up: to = none ? from : from - 1; break;
+    case Qt::Key_Down: to = none ? from : from + 1; break;
+    case Qt::Key_PageUp: to = none ? from : from - wholeRows_; break;
+    case Qt::Key_PageDown: to = none ? from : from + wholeRows_; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = count - 1; break;
+    default: return false;
+    }
+    select(std::clamp(to, 0, count - 1));
+    return true;
+}
+
+void GridListView::keyPressEvent(QKeyEvent* event) {
+    if (!moveByKey(event->key())) QFrame::keyPressEvent(event);
+}
+
+bool GridListView::mouseOnRows(QMouseEvent* event) {
+    // A plain move is the page's (hovering); other buttons select nothing.
+    if (event->type() == QEvent::MouseMove && !(event->buttons() & Qt::LeftButton)) return false;
+    if (event->type() != QEvent::MouseMove && event->button() != Qt::LeftButton) return true;
+    const int pageRow = page_->rowAt(event->position().toPoint().y());
+    if (pageRow < 0) return true;
+    if (event->type() == QEvent::MouseButtonPress) page_->setFocus(Qt::MouseFocusReason);
+    select(topRow() + pageRow);
+    return true;
+}
+
+bool GridListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_ && event->type() == QEvent::KeyPress)
+        return moveByKey(static_cast<QKeyEvent*>(event)->key());
+    if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize: fitPage(); break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return mouseOnRows(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease: return true;
+    case QEvent::Wheel: {
+        // Up and down over the whole list; sideways stays with the page.
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        if (std::abs(delta.y()) < std::abs(delta.x())) break;
+        QApplication::sendEvent(scrollBar_, event);
+        return true;
+    }
+    default: break;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace qv::ui

@@ -1,27 +1,77 @@
 #pragma once
 // The list view of a list of grids (a GridListModel): a report of rows "k)" and six
-// numbers, one row selected at a time. Rows have one height and the view keeps no
-// item per row, so a list of millions of grids scrolls like a short one.
-#include <QTableView>
+// numbers, one row selected at a time. The view shows one page of the list at a time:
+// its table holds only the rows that fit on screen (a RowPageModel over the list) and
+// its own scroll bar runs over the whole list, so a list of millions of grids costs
+// no memory per row and scrolls like a short one. Wheel, keys and clicks move over the
+// whole list; the selected row is kept as a row of the whole list.
+#include <QFrame>
+
+class QAbstractItemModel;
+class QModelIndex;
+class QScrollBar;
+class QTableView;
 
 namespace qv::ui {
 
-class GridListView final : public QTableView {
+class RowPageModel;
+
+class GridListView final : public QFrame {
     Q_OBJECT
 public:
     explicit GridListView(QWidget* parent = nullptr);
 
     // Column "N°" and the six number columns, in pixels; kept for every model set later.
     void setColumnWidths(int numberColumn, int gridColumn);
-    void setModel(QAbstractItemModel* model) override;
+    // The whole list; a reset of it clears the selection and shows its top again.
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const;
+
     // 1-based position of the selected row; 0 when no row is selected.
     int selectedRow() const;
+    // Selects row `row` (0-based) and scrolls it into view; a row outside the list
+    // changes nothing.
+    void selectRow(int row);
+    // Scrolls the least that shows row `row` (0-based) whole.
+    void scrollTo(int row);
+
+    // 0-based row shown at the top, and the count of rows shown whole.
+    int topRow() const;
+    int wholeRowsShown() const { return wholeRows_; }
+    // Where row `row` (0-based) stands in viewport(); empty when it is not shown.
+    QRect rowRect(int row) const;
+    // Where a cell of the whole list (an index of model()) stands in viewport(); empty
+    // when it is not shown.
+    QRect visualRect(const QModelIndex& index) const;
+    // The area the rows are painted on, and the scroll bar over the whole list.
+    QWidget* viewport() const;
+    QScrollBar* rowScrollBar() const { return scrollBar_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyColumnWidths();
+    // Fits the page and the scroll bar to the viewport's height and the list's length.
+    void fitPage();
+    void showFrom(int offset);
+    void showSelection();
+    void select(int row);
+    bool moveByKey(int key);
+    bool mouseOnRows(QMouseEvent* event);
+    int rowCount() const;
+    int rowHeight() const;
 
+    QTableView* page_;
+    RowPageModel* pageModel_;
+    QScrollBar* scrollBar_;
     int numberColumn_ = 0;
     int gridColumn_ = 0;
+    int wholeRows_ = 1;
+    int pageRows_ = 1;
+    int selected_ = -1;  // 0-based row of the whole list; -1 when none
+    bool paging_ = false;  // the page is being moved or its selection set
 };
 
 }  // namespace qv::ui
