@@ -4,8 +4,7 @@
 // count) and beside one table view over the whole game (the list before it showed a
 // page at a time). Counters: the time of one show, the ratios of the times and the
 // bytes each view holds per row of the game.
-#include "core/modMaths.h"
-#include "games/game.h"
+#include "benchGames.h"
 #include "ui/kit/GridListView.h"
 #include "ui/models/GridListModel.h"
 
@@ -25,21 +24,7 @@ namespace {
 
 constexpr std::size_t kReferenceRows = 100'000;
 
-std::vector<std::int16_t> allNumbers() {
-    std::vector<std::int16_t> s;
-    for (std::int16_t n = 1; n <= 49; ++n) s.push_back(n);
-    return s;
-}
-
-const game& everyCombination() {
-    static const game g = [] {
-        modMaths::initCnk();
-        game r;
-        r.computeManual(allNumbers());
-        return r;
-    }();
-    return g;
-}
+using bench::everyCombination;
 
 // Bytes the allocator holds for the program (small blocks and mapped ones).
 double heapBytes() {

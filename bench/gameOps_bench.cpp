@@ -9,6 +9,7 @@
 #include "games/game.h"
 #include "games/verifyKernel.h"
 #include "core/parallel/parallelFor.h"
+#include "benchGames.h"
 #include "reference/compare.h"
 #include "reference/gameOpsReference.h"
 
@@ -25,24 +26,11 @@
 namespace qv {
 namespace {
 
-constexpr std::size_t kGrids = 1'000'000;
+using bench::allNumbers;
+using bench::everyCombination;
+using bench::millionGrids;
+
 constexpr std::size_t kDraws = 5'000;
-
-std::vector<std::int16_t> allNumbers() {
-    std::vector<std::int16_t> s;
-    for (std::int16_t n = 1; n <= 49; ++n) s.push_back(n);
-    return s;
-}
-
-const game& millionGrids() {
-    static const game g = [] {
-        modMaths::initCnk();
-        game r;
-        r.computeRandom(static_cast<std::int32_t>(kGrids), allNumbers());
-        return r;
-    }();
-    return g;
-}
 
 std::uint64_t maskOf(const std::array<std::int16_t, 6>& n) {
     std::uint64_t m = 0;
@@ -251,15 +239,6 @@ void onOneCore(F&& f) {
     parallel::setThreadLimit(kAllCores);
 }
 
-const game& everyCombination() {
-    static const game g = [] {
-        modMaths::initCnk();
-        game r;
-        r.computeManual(allNumbers());
-        return r;
-    }();
-    return g;
-}
 
 void BM_EveryCombinationVersusReference(benchmark::State& state) {
     parallel::setThreadLimit(kAllCores);
