@@ -176,6 +176,23 @@ void BM_EightEliminators(benchmark::State& state) {
 }
 BENCHMARK(BM_EightEliminators)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A game file of the million grids for the loading benchmarks, removed at the end.
+class MillionGridsFile {
+public:
+    explicit MillionGridsFile(const char* tag)
+        : path_("/tmp/qv_bench_" + std::string(tag) + std::to_string(::getpid()) + ".lst") {
+        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        millionGrids().saveFile(path_);
+    }
+    ~MillionGridsFile() { std::remove(path_.c_str()); }
+    MillionGridsFile(const MillionGridsFile&) = delete;
+    MillionGridsFile& operator=(const MillionGridsFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 void BM_SaveAndLoadMillionGrids(benchmark::State& state) {
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     const game& g = millionGrids();
@@ -200,15 +217,12 @@ void BM_SaveMillionGrids(benchmark::State& state) {
 BENCHMARK(BM_SaveMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadMillionGrids(benchmark::State& state) {
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-    const std::string path = "/tmp/qv_bench_l" + std::to_string(::getpid()) + ".lst";
-    millionGrids().saveFile(path);
+    const MillionGridsFile file("l");
     for (auto _ : state) {
         game loaded;
-        loaded.loadFile(path);
+        loaded.loadFile(file.path());
         benchmark::DoNotOptimize(loaded.Count());
     }
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadMillionGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -336,9 +350,8 @@ BENCHMARK(BM_VerifyEveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)
 // the former loop.
 void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
     parallel::setThreadLimit(kAllCores);
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-    const std::string path = "/tmp/qv_bench_r" + std::to_string(::getpid()) + ".lst";
-    millionGrids().saveFile(path);
+    const MillionGridsFile file("r");
+    const std::string& path = file.path();
     std::vector<char> bytes;
     game loaded;
     benchref::compare(
@@ -355,15 +368,13 @@ void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
         });
     if (loaded.grids() != gameOpsReference::load(path)) state.SkipWithError("the grids differ from the reference");
     state.counters["timesPlainRead"] = state.counters["ms"] / state.counters["referenceMs"];
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadMillionGridsVersusPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LoadMillionGridsVersusReference(benchmark::State& state) {
     parallel::setThreadLimit(kAllCores);
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-    const std::string path = "/tmp/qv_bench_v" + std::to_string(::getpid()) + ".lst";
-    millionGrids().saveFile(path);
+    const MillionGridsFile file("v");
+    const std::string& path = file.path();
     std::vector<gameComb> before;
     game after;
     benchref::compare(
@@ -373,7 +384,6 @@ void BM_LoadMillionGridsVersusReference(benchmark::State& state) {
             after.loadFile(path);
         });
     if (before != after.grids()) state.SkipWithError("the grids differ from the reference");
-    std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadMillionGridsVersusReference)->Unit(benchmark::kMillisecond)->Iterations(10);
 

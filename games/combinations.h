@@ -12,8 +12,18 @@ namespace qv::combinations {
 
 using Subset = std::array<int, 6>;
 
+// C(n, k) for n 0..49 and k 0..6 (C(49, 6) = 13,983,816 fits 32 bits).
+inline constexpr auto kBinom = [] {
+    std::array<std::array<std::uint32_t, 7>, 50> c{};
+    for (int n = 0; n < 50; ++n) {
+        c[n][0] = 1;
+        for (int k = 1; k <= 6 && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+    }
+    return c;
+}();
+
 // C(n, k) for 0 <= n <= 49 and 0 <= k <= 6 (0 outside).
-std::int64_t binom(int n, int k);
+inline std::int64_t binom(int n, int k) { return (n < 0 || n > 49 || k < 0 || k > 6) ? 0 : kBinom[n][k]; }
 
 // Moves the ascending r-subset s of 0..m-1 to the next one in lexicographic order;
 // false after the last.

@@ -13,17 +13,8 @@ namespace {
 
 using Mask = std::uint64_t;
 
-// C(n, k) for n 0..49 and k 0..6.
-constexpr auto kBinom = [] {
-    std::array<std::array<std::uint32_t, 7>, 50> c{};
-    for (int n = 0; n < 50; ++n) {
-        c[n][0] = 1;
-        for (int k = 1; k <= 6 && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
-    }
-    return c;
-}();
-
-std::uint32_t binom(int n, int k) { return (n < 0 || k < 0 || k > 6 || n > 49) ? 0 : kBinom[n][k]; }
+using combinations::binom;
+using combinations::kBinom;
 
 // Colexicographic rank of a set of elements 0..48: the sum of C(e_i, i) over its
 // elements e_1 < e_2 < ... in ascending order.

@@ -4,15 +4,17 @@
 
 namespace qv::ui {
 
-QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background) {
+QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background, bool bold) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
-    QFont font("MS Sans Serif");
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    label->setFont(font);
+    if (bold) {
+        QFont font("MS Sans Serif");
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        label->setFont(font);
+    }
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, background);

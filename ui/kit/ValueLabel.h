@@ -1,7 +1,7 @@
 #pragma once
-// The display label most tabs share: single border, centred text, bold 8.25-point
-// "MS Sans Serif" on light yellow (another background for the complementary number
-// or a total).
+// The display label most tabs and dialogs share: single border, centred text, bold
+// 8.25-point "MS Sans Serif" (or the window's face) on light yellow (another
+// background for the complementary number or a total).
 #include <QColor>
 
 class QLabel;
@@ -13,6 +13,7 @@ inline const QColor kValueYellow(255, 255, 192);
 inline const QColor kValueLightGreen(192, 255, 192);
 inline const QColor kValueGreen(128, 255, 128);
 
-QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background = kValueYellow);
+QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background = kValueYellow,
+                       bool bold = true);
 
 }  // namespace qv::ui

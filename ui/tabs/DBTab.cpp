@@ -6,6 +6,7 @@
 #include "numbergrid/GridIds.h"
 #include "ui/host/ControlHost.h"
 #include "ui/kit/Toolbar.h"
+#include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"
 
 #include <QHeaderView>
@@ -32,8 +33,6 @@ constexpr int kGridWidthTwips = 1815;
 constexpr int kDescHeightTwips = 315;
 
 void log(const std::string& message) { logLine("frmMain", "frmUpdateDBList", message); }
-
-QString plain(int value) { return QString::number(value); }
 
 }  // namespace
 
@@ -105,9 +104,9 @@ void DBTab::frmUpdateDBList() {
     for (const dbComb& draw : db) {
         auto* row = new QTreeWidgetItem;
         row->setText(0, QString::fromStdString(oledate::shortDate(draw.day)));
-        row->setText(1, plain(draw.id));
-        for (int j = 1; j <= 6; ++j) row->setText(1 + j, plain(draw.comb().num(j)));
-        row->setText(8, plain(draw.comb().compl_));
+        row->setText(1, plainNumber(draw.id));
+        for (int j = 1; j <= 6; ++j) row->setText(1 + j, plainNumber(draw.comb().num(j)));
+        row->setText(8, plainNumber(draw.comb().compl_));
         for (int c = 1; c < 9; ++c) row->setTextAlignment(c, Qt::AlignCenter);
         rows.append(row);
     }
@@ -136,7 +135,7 @@ void DBTab::showDraw(int k) {
     for (int j = 1; j <= 6; ++j) grdDB_->call(dispid::SelectNumber, {Variant::integer(draw.comb().num(j))});
     grdDB_->call(dispid::SelComp, {Variant::integer(draw.comb().compl_)});
     grdDB_->put(dispid::Enabled, Variant::boolean(false));
-    lblDBCombDesc_->setText("Tirage n° " + plain(draw.id) + " du " + QString::fromStdString(oledate::shortDate(draw.day)));
+    lblDBCombDesc_->setText("Tirage n° " + plainNumber(draw.id) + " du " + QString::fromStdString(oledate::shortDate(draw.day)));
 }
 
 void DBTab::buttonClick(int position) {

@@ -10,6 +10,7 @@
 #include "ui/kit/UpDown.h"
 #include "ui/kit/numberText.h"
 #include "ui/kit/Toolbar.h"
+#include "ui/kit/ValueLabel.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/StatResultList.h"
 #include "ui/windows/frmGraph.h"
@@ -44,25 +45,6 @@ constexpr ToolbarButton kButtons[] = {
 
 constexpr int kGraphButton = 2, kComplButton = 3;
 
-// Labels of the tab: light yellow, single border, centred unless said otherwise.
-QLabel* displayLabel(QWidget* parent, const char* name, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 192));
-    label->setPalette(palette);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSizeF(8.25);
-        label->setFont(font);
-    }
-    return label;
-}
-
 QString typeLabel(int type) { return qtext(modStats::statTypes()[static_cast<std::size_t>(type - 1)].label); }
 QString typeDesc(int type) { return qtext(modStats::statTypes()[static_cast<std::size_t>(type - 1)].desc); }
 
@@ -81,7 +63,7 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
     setGeometry(frame->rect());
 
     buildToolbar();
-    lblStatType_ = displayLabel(this, "lblStatType", true);
+    lblStatType_ = makeValueLabel(this, "lblStatType");
     lvwStatsResult_ = new QTreeWidget(this);
     lvwStatsResult_->setObjectName("lvwStatsResult");
     lvwStatsResult_->setToolTip("Résultats de l'analyse statistique");
@@ -94,14 +76,14 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
     sortByTextOnHeaderClick(lvwStatsResult_);
     connect(lvwStatsResult_, &QTreeWidget::itemClicked, this, [this] { lvwStatsResult_Click(); });
 
-    lblStatDesc_ = displayLabel(this, "lblStatDesc", false);
+    lblStatDesc_ = makeValueLabel(this, "lblStatDesc", kValueYellow, false);
     lblStatDesc_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatDesc_->setWordWrap(true);
     lblStatDesc_->setToolTip("Descriptif du type de statistique actif");
     QPalette blue = lblStatDesc_->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblStatDesc_->setPalette(blue);
-    lblStatsStatus_ = displayLabel(this, "lblStatsStatus", false);
+    lblStatsStatus_ = makeValueLabel(this, "lblStatsStatus", kValueYellow, false);
 
     grdStatNbrSelector_ = host::ControlHandle::create(dresmulet::kGridProgId, this);
     grdStatNbrSelector_->widget()->setObjectName("grdStatNbrSelector");

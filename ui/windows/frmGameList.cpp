@@ -1,8 +1,9 @@
 #include "ui/windows/frmGameList.h"
 
 #include "games/modGame.h"
+#include "ui/kit/Toolbar.h"
+#include "ui/kit/ValueLabel.h"
 #include "ui/kit/numberText.h"
-#include "ui/shell/ToolbarImages.h"
 #include "ui/windows/frmDisplayGame.h"
 #include "ui/windows/twips.h"
 
@@ -16,13 +17,7 @@
 namespace qv::ui {
 namespace {
 
-struct Button {
-    const char* caption;
-    const char* tooltip;
-    const char* icon;
-};
-
-constexpr Button kButtons[] = {
+constexpr ToolbarButton kButtons[] = {
     {"Supprimer", "Supprimer le jeu sélectionné", "delete"},
     {"Renommer", "Renommer le jeu sélectionné", "edit"},
     {"Exporter", "Exporter le jeu sélectionné au format texte", "export"},
@@ -30,14 +25,6 @@ constexpr Button kButtons[] = {
     {"Voir", "Voir les grilles du jeu sélectionné", "file"},
     {"Quitter", "Quitter la gestion des jeux créés", "exit"},
 };
-
-QLabel* valueLabel(QWidget* parent, const char* name, int left, int top) {
-    auto* label = place(new QLabel(parent), name, left, top, 975, 285);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setStyleSheet("background: rgb(255, 255, 192); font-weight: bold;");
-    return label;
-}
 
 }  // namespace
 
@@ -50,12 +37,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     tbar_ = place(new QToolBar(this), "tbar", 60, 30, 8520, 780);
     tbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tbar_->setIconSize(QSize(20, 20));
-    for (int i = 0; i < 6; ++i) {
-        QAction* action = tbar_->addAction(ToolbarImages::icon(kButtons[i].icon), QString::fromUtf8(kButtons[i].caption));
-        action->setObjectName(QString("tbar_%1").arg(i + 1));
-        action->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
-        connect(action, &QAction::triggered, this, [this, i] { buttonClick(i + 1); });
-    }
+    addToolbarButtons(tbar_, kButtons, [this](int position) { buttonClick(position); });
 
     lvwGame_ = place(new QTreeWidget(this), "lvwGame", 60, 840, 4920, 3360);
     lvwGame_->setRootIsDecorated(false);
@@ -76,7 +58,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 4; ++i) {
         const int top = 300 + i * 390;
         place(new QLabel(QString::fromUtf8(titles[i]), frame), nullptr, 120, top, 2160, 285);
-        *values[i] = valueLabel(frame, names[i], 2340, top);
+        *values[i] = place(makeValueLabel(frame, names[i]), nullptr, 2340, top, 975, 285);
     }
 
     frmListCreatedGames();
