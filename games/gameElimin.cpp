@@ -14,6 +14,11 @@ namespace {
 // Grids between two moves of the bar and passes through the window system (a
 // multiple of 50, the grids being filtered at millions a second).
 constexpr std::size_t kPollStep = 5000;
+// Moves of the bar in each pass over the game. A pass takes a tenth of a second on
+// one core for the biggest game (every combination of 49 numbers), so a few moves
+// keep the window lively; each round wakes the other cores' threads, which costs
+// more than some passes' work when the rounds are many.
+constexpr std::int64_t kRoundsPerPass = 8;
 
 using Marks = std::vector<std::uint8_t>;
 using Test = bool (*)(const gameComb&, const eliminator&);
@@ -89,7 +94,7 @@ void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& gr
     // own); between rounds the bar moves and pending events run.
     const auto n = static_cast<std::int64_t>(grids.size());
     parallel::forRounds(
-        n, parallel::roundSize(n, kPollStep),
+        n, parallel::roundSize(n, kPollStep, kRoundsPerPass),
         [&](std::int64_t first, std::int64_t last) {
             for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
                 if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
@@ -117,41 +122,55 @@ void runFilter(int k, const eliminator& e, const std::vector<gameComb>& grids, M
     }
 }
 
-// Keeps the unmarked grids in their order and returns how many there are. Each
-// block of grids first packs its own kept grids at its start, the blocks side by
-// side on every core; then the packed blocks slide down one after the other (each
-// block's place ends before the next block starts, so the copies never overwrite
-// grids still to be moved).
+// Keeps the unmarked grids in their order, in place, and returns how many there are.
+// The grids are cut into blocks; counting each block's kept grids gives every block
+// the place where they go (never after where they are). A block may only be copied
+// once every grid it lands on has been copied away, so the blocks go in runs: the
+// blocks of a run all land before the run's first grid and copy on every core at
+// once; a block that would land on grids of its own copies alone, front to back,
+// each grid leaving before it is landed on. The more grids go, the longer the runs.
 std::size_t packUnmarked(std::vector<gameComb>& grids, const Marks& marks, ProgressDialog& dialog) {
     constexpr std::int64_t kBlock = 16 * static_cast<std::int64_t>(kPollStep);
     const auto n = static_cast<std::int64_t>(grids.size());
     const std::int64_t blocks = (n + kBlock - 1) / kBlock;
-    std::vector<std::size_t> kept(static_cast<std::size_t>(blocks), 0);
-    parallel::forRounds(
-        blocks, parallel::roundSize(blocks, 1),
-        [&](std::int64_t firstBlock, std::int64_t lastBlock) {
-            for (std::int64_t b = firstBlock; b < lastBlock; ++b) {
-                const auto begin = static_cast<std::size_t>(b * kBlock);
-                const auto end = static_cast<std::size_t>(std::min(n, (b + 1) * kBlock));
-                std::size_t to = begin;
-                for (std::size_t i = begin; i < end; ++i)
-                    if (!marks[i]) grids[to++] = grids[i];
-                kept[static_cast<std::size_t>(b)] = to - begin;
-            }
-        },
-        [&](std::int64_t doneBlocks) {
-            dialog.setBarValue(ProgressBarId::Main, static_cast<double>(std::min(n, doneBlocks * kBlock)));
+    const auto begin = [&](std::int64_t b) { return static_cast<std::size_t>(b * kBlock); };
+    const auto end = [&](std::int64_t b) { return static_cast<std::size_t>(std::min(n, (b + 1) * kBlock)); };
+
+    // place[b]: where block b's first kept grid goes; place[blocks]: the grids kept.
+    std::vector<std::size_t> place(static_cast<std::size_t>(blocks) + 1, 0);
+    parallel::forChunks(blocks, 1, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t b = first; b < last; ++b) {
+            std::size_t kept = 0;
+            for (std::size_t i = begin(b); i < end(b); ++i) kept += marks[i] == 0 ? 1 : 0;
+            place[static_cast<std::size_t>(b) + 1] = kept;
+        }
+    });
+    for (std::size_t b = 1; b < place.size(); ++b) place[b] += place[b - 1];
+
+    const auto copyBlocks = [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t b = first; b < last; ++b) {
+            std::size_t to = place[static_cast<std::size_t>(b)];
+            for (std::size_t i = begin(b); i < end(b); ++i)
+                if (!marks[i]) grids[to++] = grids[i];
+        }
+    };
+    const std::int64_t pollBlocks = std::max<std::int64_t>(1, blocks / kRoundsPerPass);
+    std::int64_t polled = 0;
+    for (std::int64_t b = 0; b < blocks;) {
+        std::int64_t runEnd = b + 1;
+        while (runEnd < blocks && place[static_cast<std::size_t>(runEnd) + 1] <= begin(b)) ++runEnd;
+        if (runEnd - b > 1)
+            parallel::forChunks(runEnd - b, 1, [&](std::int64_t first, std::int64_t last) { copyBlocks(b + first, b + last); });
+        else
+            copyBlocks(b, runEnd);
+        b = runEnd;
+        if (b - polled >= pollBlocks || b == blocks) {
+            polled = b;
+            dialog.setBarValue(ProgressBarId::Main, static_cast<double>(std::min(n, b * kBlock)));
             events().processEvents();
-            return true;
-        });
-    std::size_t total = 0;
-    for (std::int64_t b = 0; b < blocks; ++b) {
-        const auto begin = grids.begin() + static_cast<std::ptrdiff_t>(b * kBlock);
-        std::copy(begin, begin + static_cast<std::ptrdiff_t>(kept[static_cast<std::size_t>(b)]),
-                  grids.begin() + static_cast<std::ptrdiff_t>(total));
-        total += kept[static_cast<std::size_t>(b)];
+        }
     }
-    return total;
+    return place.back();
 }
 
 }  // namespace
@@ -160,7 +179,8 @@ void game::EliminComb() {
     eliminators& set = curEliminators();
     if (!set.verify()) return;
     if (grids_.empty()) return;
-    Marks marks(grids_.size(), 0);
+    Marks marks;
+    parallel::growForFill(marks, grids_.size());  // zeros, on huge pages
 
     auto dialog = progress().open();
     dialog->setCaption("Elimination des combinaisons");

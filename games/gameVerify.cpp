@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace qv {
 namespace {
@@ -38,11 +39,11 @@ DrawMask drawMask(const lotoComb& draw) {
     return m;
 }
 
-// The grids as masks (in parallel); false when some grid is not six different
+// The grids as masks (in parallel); null when some grid is not six different
 // numbers of 1..49.
-bool gridMasks(const game& g, std::vector<std::uint64_t>& masks) {
+std::unique_ptr<std::uint64_t[]> gridMasks(const game& g) {
     const std::vector<gameComb>& grids = g.grids();
-    masks.resize(grids.size());
+    auto masks = parallel::arrayForFill<std::uint64_t>(grids.size());
     std::atomic<bool> simple{true};
     parallel::forChunks(static_cast<std::int64_t>(grids.size()), std::int64_t{1} << 16,
                         [&](std::int64_t first, std::int64_t last) {
@@ -59,7 +60,8 @@ bool gridMasks(const game& g, std::vector<std::uint64_t>& masks) {
                                 masks[i] = m;
                             }
                         });
-    return simple.load();
+    if (!simple.load()) masks.reset();
+    return masks;
 }
 
 // The rule itself: m counts the grid's positions whose number is among the six
@@ -92,9 +94,9 @@ void countKeysByRule(const game& g, const lotoComb* draws, std::size_t nd, std::
 class Counter {
 public:
     explicit Counter(const game& g) : game_(g) {
-        std::vector<std::uint64_t> masks;
-        simple_ = gridMasks(g, masks);
-        if (simple_) slices_ = verifyKernel::GridSlices(masks.data(), masks.size());
+        const auto masks = gridMasks(g);
+        simple_ = masks != nullptr;
+        if (simple_) slices_ = verifyKernel::GridSlices(masks.get(), g.grids().size());
     }
 
     // The key counts of the draws, the draws shared among the cores.

@@ -146,9 +146,12 @@ __attribute__((target("avx512f,avx512bw,avx512vpopcntdq"))) void countAvx512(con
 
 GridSlices::GridSlices(const std::uint64_t* masks, std::size_t n)
     : n_(n), blocks_((n + kBlockGrids - 1) / kBlockGrids) {
-    parallel::growForFill(words_, blocks_ * kNumbers * kWords);  // zeros, on huge pages when large
-    // Each block's slices are its own: the blocks are turned in parallel.
+    constexpr std::size_t kBlockWords = kNumbers * kWords;
+    words_ = parallel::arrayForFill<std::uint64_t>(blocks_ * kBlockWords);
+    // Each block's slices are its own: the blocks are cleared and turned in parallel.
     parallel::forChunks(static_cast<std::int64_t>(blocks_), 64, [&](std::int64_t first, std::int64_t last) {
+        std::fill(words_.get() + static_cast<std::size_t>(first) * kBlockWords,
+                  words_.get() + static_cast<std::size_t>(last) * kBlockWords, std::uint64_t{0});
         const std::size_t end = std::min(n, static_cast<std::size_t>(last) * kBlockGrids);
         for (std::size_t i = static_cast<std::size_t>(first) * kBlockGrids; i < end; ++i) {
             const std::size_t block = i / kBlockGrids, bit = i % kBlockGrids;

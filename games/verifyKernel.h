@@ -14,6 +14,7 @@
 // for AVX2 where it is there; plain 64-bit code last), so the build runs on any x86-64.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     GridSlices(const std::uint64_t* masks, std::size_t n);
 
     std::size_t size() const { return n_; }
-    std::size_t bytes() const { return words_.size() * sizeof(std::uint64_t); }
+    std::size_t bytes() const { return blocks_ * kNumbers * kWords * sizeof(std::uint64_t); }
 
     // counts[d * kKeys + key] += the number of grids of key `key` in draw d.
     void count(const DrawMask* draws, std::size_t nDraws, std::uint32_t* counts) const;
@@ -53,12 +54,12 @@ public:
 
     // Slice of number `number` (1..49) in block b: kWords words.
     const std::uint64_t* slice(std::size_t block, std::size_t number) const {
-        return words_.data() + (block * kNumbers + number - 1) * kWords;
+        return words_.get() + (block * kNumbers + number - 1) * kWords;
     }
     std::size_t blocks() const { return blocks_; }
 
 private:
-    std::vector<std::uint64_t> words_;
+    std::unique_ptr<std::uint64_t[]> words_;
     std::size_t n_ = 0;
     std::size_t blocks_ = 0;
 };

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #ifdef _OPENMP
@@ -92,6 +94,18 @@ void growForFill(std::vector<T>& v, std::size_t size) {
         v.swap(bigger);
     }
     v.resize(size);
+}
+
+// An array of `size` elements left unwritten, backed by huge pages when large, for
+// the loops that write every element by place: no thread first spends its time
+// zeroing what is about to be overwritten, and the pages come in on the cores that
+// fill them.
+template <typename T>
+std::unique_ptr<T[]> arrayForFill(std::size_t size) {
+    static_assert(std::is_trivially_default_constructible_v<T>, "the elements are left unwritten");
+    auto a = std::make_unique_for_overwrite<T[]>(size);
+    adviseHugePages(a.get(), size * sizeof(T));
+    return a;
 }
 
 }  // namespace qv::parallel

@@ -68,7 +68,9 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
         EXPECT_TRUE(onCaller);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count) << count;
         EXPECT_EQ(reports.size(), static_cast<std::size_t>((count + 9'999) / 10'000)) << count;
-        if (!reports.empty()) EXPECT_EQ(reports.back(), count);
+        if (!reports.empty()) {
+            EXPECT_EQ(reports.back(), count);
+        }
     }
     // Stopped after the second round: no item of a later round is touched.
     std::vector<int> seen(50'000, 0);
@@ -126,33 +128,57 @@ TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {
 }
 
 // Elimination decides grid by grid, so a game filtered whole keeps what its parts
-// filtered one by one keep, in the same order: the whole game here spans several of
-// the blocks the kept grids are packed in, each part lies inside one.
-TEST_F(ParallelLoops, EliminationOfAWholeGameKeepsWhatItsPartsKeep) {
-    game all;
-    ASSERT_TRUE(all.computeManual(numbers(23)));
-    ASSERT_EQ(all.grids().size(), 100'947u);
-    curEliminators() = eliminators{};
-    curEliminators().init();
-    curEliminators().Item(3).status = 1;
-    curEliminators().Item(3).Value = 60;
-    curEliminators().Item(7).status = 1;
-    curEliminators().Item(7).Value = 3;
+// filtered one by one keep, in the same order. The whole game spans several of the
+// blocks the kept grids are packed in (each part lies inside one), and the cases
+// take away grids everywhere, mostly at the start, only a few, or none, so that the
+// blocks move alone, in runs side by side, or not at all.
+struct WholeAndPartsCase {
+    const char* name;
+    int numbers;                                         // every combination of the highest ones
+    std::vector<std::pair<int, std::int16_t>> switched;  // eliminator, value
+    std::int16_t listed;                                 // the list of eliminator 8
+};
 
-    std::vector<gameComb> expected;
-    constexpr std::size_t kPart = 30'000;
-    for (std::size_t first = 0; first < all.grids().size(); first += kPart) {
-        game part;
-        const std::size_t last = std::min(all.grids().size(), first + kPart);
-        for (std::size_t i = first; i < last; ++i) part.Add(all.grids()[i]);
-        part.EliminComb();
-        expected.insert(expected.end(), part.grids().begin(), part.grids().end());
+TEST_F(ParallelLoops, EliminationOfAWholeGameKeepsWhatItsPartsKeep) {
+    const std::vector<WholeAndPartsCase> cases = {
+        {"small sums and four in a row", 23, {{3, 60}, {7, 3}}, 0},
+        {"two even numbers: most grids go", 30, {{5, 2}}, 0},
+        {"high sums: the first grids go", 30, {{4, 200}}, 0},
+        {"six in a row: a few grids go", 30, {{7, 5}}, 0},
+        {"a listed number and three of a ten", 30, {{1, 3}, {8, 0}}, 33},
+        {"nothing on", 30, {}, 0},
+    };
+    parallel::setThreadLimit(4);
+    for (const WholeAndPartsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game all;
+        ASSERT_TRUE(all.computeManual(numbers(c.numbers)));
+        curEliminators() = eliminators{};
+        curEliminators().init();
+        for (const auto& [k, value] : c.switched) {
+            curEliminators().Item(k).status = 1;
+            curEliminators().Item(k).Value = value;
+        }
+        if (c.listed != 0) curEliminators().Item(8).setEliminNbr(c.listed, -1);
+
+        std::vector<gameComb> expected;
+        constexpr std::size_t kPart = 30'000;
+        for (std::size_t first = 0; first < all.grids().size(); first += kPart) {
+            game part;
+            const std::size_t last = std::min(all.grids().size(), first + kPart);
+            for (std::size_t i = first; i < last; ++i) part.Add(all.grids()[i]);
+            part.EliminComb();
+            expected.insert(expected.end(), part.grids().begin(), part.grids().end());
+        }
+        const std::size_t before = all.grids().size();
+        all.EliminComb();
+        EXPECT_GT(expected.size(), 0u);
+        if (!c.switched.empty()) {
+            EXPECT_LT(expected.size(), before);
+        }
+        EXPECT_EQ(all.grids(), expected);
     }
-    all.EliminComb();
     curEliminators() = eliminators{};
-    EXPECT_GT(expected.size(), 0u);
-    EXPECT_LT(expected.size(), 100'947u);
-    EXPECT_EQ(all.grids(), expected);
 }
 
 TEST_F(ParallelLoops, VerificationGivesTheSameResultsAndWinningDraws) {
