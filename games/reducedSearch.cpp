@@ -25,13 +25,13 @@ inline std::uint32_t rankOf(Mask mask) {
 }
 
 // Colexicographic ranks of a fixed ascending set A of elements joined by one or two
-// more elements not in A, from tables: with g(v) the count of elements of A below v,
-// rank(A + x) = one[g(x)] + C(x, g(x) + 1) and, for x < y,
-// rank(A + x + y) = two[g(x)][g(y)] + C(x, g(x) + 1) + C(y, g(y) + 2).
+// more of the elements c_0 < c_1 < ... (none in A), from tables: with g(v) the count
+// of elements of A below v, rank(A + x) = one[g(x)] + C(x, g(x) + 1) and, for x < y,
+// rank(A + x + y) = two[g(x)][g(y)] + C(x, g(x) + 1) + C(y, g(y) + 2). The terms of
+// each c_i are tabled by its place i, the joins being asked for by place.
 class JoinedRanks {
 public:
-    JoinedRanks(const std::array<int, 6>& a, int size, bool pairs) {
-        for (int i = 0; i < size; ++i) set_ |= Mask{1} << a[i];
+    JoinedRanks(const std::array<int, 6>& a, int size, bool pairs, const std::array<int, 49>& joined, int count) {
         for (int gx = 0; gx <= size; ++gx) {
             std::uint32_t r1 = 0;
             for (int i = 0; i < size; ++i) r1 += kBinom[a[i]][i + 1 + (i >= gx ? 1 : 0)];
@@ -42,22 +42,24 @@ public:
                 two_[gx][gy] = r2;
             }
         }
+        // Both lists ascend, so g grows along the joined elements.
+        int g = 0;
+        for (int x = 0; x < count; ++x) {
+            const int v = joined[x];
+            while (g < size && a[g] < v) ++g;
+            below_[x] = static_cast<std::uint8_t>(g);
+            first_[x] = kBinom[v][g + 1];
+            if (pairs) second_[x] = kBinom[v][g + 2];
+        }
     }
-    std::uint32_t with(int x) const {
-        const int g = below(x);
-        return one_[g] + kBinom[x][g + 1];
-    }
-    std::uint32_t with(int x, int y) const {
-        const int gx = below(x), gy = below(y);
-        return two_[gx][gy] + kBinom[x][gx + 1] + kBinom[y][gy + 2];
-    }
+    std::uint32_t with(int x) const { return one_[below_[x]] + first_[x]; }
+    std::uint32_t with(int x, int y) const { return two_[below_[x]][below_[y]] + first_[x] + second_[y]; }
 
 private:
-    int below(int v) const { return std::popcount(set_ & ((Mask{1} << v) - 1)); }
-
-    Mask set_ = 0;
     std::array<std::uint32_t, 7> one_{};
     std::array<std::array<std::uint32_t, 7>, 7> two_{};
+    std::array<std::uint8_t, 49> below_{};
+    std::array<std::uint32_t, 49> first_{}, second_{};
 };
 
 class Engine {
@@ -143,8 +145,8 @@ private:
         // w of single added elements, by their place in comp.
         std::array<std::uint16_t, 49> w1{};
         forEachPart(tup, q_ - 1, [&](const std::array<int, 6>& a, int size) {
-            const JoinedRanks ranks(a, size, false);
-            for (int x = 0; x < len; ++x) w1[x] += static_cast<std::uint16_t>(uncovered(ranks.with(comp[x])));
+            const JoinedRanks ranks(a, size, false, comp, len);
+            for (int x = 0; x < len; ++x) w1[x] += static_cast<std::uint16_t>(uncovered(ranks.with(x)));
             tableWork += len;
         });
         // w of pairs of added elements.
@@ -152,11 +154,11 @@ private:
         if (pairs) {
             w2_.assign(static_cast<std::size_t>(len * len), 0);
             forEachPart(tup, q_ - 2, [&](const std::array<int, 6>& a, int size) {
-                const JoinedRanks ranks(a, size, true);
+                const JoinedRanks ranks(a, size, true, comp, len);
                 for (int x = 0; x < len; ++x) {
                     std::uint8_t* row = w2_.data() + x * len;
                     for (int y = x + 1; y < len; ++y)
-                        row[y] = static_cast<std::uint8_t>(row[y] + uncovered(ranks.with(comp[x], comp[y])));
+                        row[y] = static_cast<std::uint8_t>(row[y] + uncovered(ranks.with(x, y)));
                 }
                 tableWork += len * (len - 1) / 2;
             });
