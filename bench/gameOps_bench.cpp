@@ -9,6 +9,7 @@
 #include "games/game.h"
 #include "games/verifyKernel.h"
 #include "core/parallel/parallelFor.h"
+#include "benchDraws.h"
 #include "benchGames.h"
 #include "reference/compare.h"
 #include "reference/gameOpsReference.h"
@@ -29,6 +30,7 @@ namespace {
 using bench::allNumbers;
 using bench::everyCombination;
 using bench::millionGrids;
+using bench::randomDraws;
 
 constexpr std::size_t kDraws = 5'000;
 
@@ -47,32 +49,12 @@ const std::vector<std::uint64_t>& gridMasks() {
     return masks;
 }
 
-std::vector<lotoComb> randomDraws(std::size_t count) {
-    std::mt19937 random(2024);
-    std::vector<lotoComb> draws;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t seven = 0;
-        std::vector<std::int16_t> n;
-        while (n.size() < 7) {
-            const auto v = static_cast<std::int16_t>(1 + random() % 49);
-            if (!(seven & (std::uint64_t{1} << v))) {
-                seven |= std::uint64_t{1} << v;
-                n.push_back(v);
-            }
-        }
-        lotoComb d;
-        for (int k = 1; k <= 6; ++k) d.setNum(k, n[static_cast<std::size_t>(k - 1)]);
-        d.compl_ = n[6];
-        d.updateSums();
-        draws.push_back(d);
-    }
-    return draws;
-}
+constexpr std::mt19937::result_type kDrawSeed = 2024;
 
 const std::vector<verifyKernel::DrawMask>& drawMasks() {
     static const std::vector<verifyKernel::DrawMask> masks = [] {
         std::vector<verifyKernel::DrawMask> m;
-        for (const lotoComb& d : randomDraws(kDraws)) {
+        for (const lotoComb& d : randomDraws(kDraws, kDrawSeed)) {
             verifyKernel::DrawMask dm;
             for (int k = 1; k <= 6; ++k) dm.six |= std::uint64_t{1} << d.num(k);
             dm.compl_ = std::uint64_t{1} << d.compl_;
@@ -139,8 +121,7 @@ BENCHMARK(BM_VerifyKernelAvx512)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_VerifyGameWholeHistory(benchmark::State& state) {
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     dbCombs db;
-    double day = 30000;
-    for (const lotoComb& d : randomDraws(kDraws)) db.Add(day++, 1, d, false);
+    bench::fillRandomHistory(db, kDraws, kDrawSeed, 30000);
     const game& g = millionGrids();
     NullProgressBar bar;
     gameWins wins;
@@ -152,10 +133,8 @@ void BM_VerifyGameWholeHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyGameWholeHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_EightEliminators(benchmark::State& state) {
-    modMaths::initCnk();
-    game all;
-    all.computeManual(allNumbers());
+// The eight eliminators of the current set switched on, with values that keep some grids.
+void eightEliminatorsOn() {
     eliminators& set = curEliminators();
     set = eliminators{};
     set.init();
@@ -165,6 +144,13 @@ void BM_EightEliminators(benchmark::State& state) {
         set.Item(k).Value = values[static_cast<std::size_t>(k - 1)];
     }
     set.Item(8).setEliminNbr(13, -1);
+}
+
+void BM_EightEliminators(benchmark::State& state) {
+    modMaths::initCnk();
+    game all;
+    all.computeManual(allNumbers());
+    eightEliminatorsOn();
     for (auto _ : state) {
         state.PauseTiming();
         game g = all;
@@ -271,19 +257,6 @@ void BM_EveryCombinationVersusReference(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryCombinationVersusReference)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-eliminators& eightEliminatorsOn() {
-    eliminators& set = curEliminators();
-    set = eliminators{};
-    set.init();
-    const std::array<std::int16_t, 8> values{4, 4, 60, 240, 5, 5, 3, 0};
-    for (int k = 1; k <= 8; ++k) {
-        set.Item(k).status = 1;
-        set.Item(k).Value = values[static_cast<std::size_t>(k - 1)];
-    }
-    set.Item(8).setEliminNbr(13, -1);
-    return set;
-}
-
 // The eight eliminators over every combination of 49 numbers; the reference is the
 // same filters on one core.
 void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
@@ -325,8 +298,7 @@ void verifyVersusOneCore(benchmark::State& state, const game& g) {
     parallel::setThreadLimit(kAllCores);
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     dbCombs db;
-    double day = 30000;
-    for (const lotoComb& d : randomDraws(kDraws)) db.Add(day++, 1, d, false);
+    bench::fillRandomHistory(db, kDraws, kDrawSeed, 30000);
     NullProgressBar bar;
     gameWins winsOne, winsMany;
     gameResult one, many;

@@ -2,9 +2,9 @@
 // a stale scan, the eleven result rows and the enabled date buttons) beside the scan
 // kernel alone, for a game of 1,000,000 grids over 5,000 draws. The "tab_vs_kernel"
 // counter is the tab's time over the kernel's, both measured in the same iteration.
-#include "core/draws/dbCombs.h"
+#include "benchDraws.h"
+#include "benchGames.h"
 #include "core/modMaths.h"
-#include "games/game.h"
 #include "games/modGame.h"
 #include "ui/services/QtServices.h"
 #include "ui/shell/twips.h"
@@ -18,11 +18,9 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <random>
 
 namespace qv {
 namespace {
@@ -30,27 +28,9 @@ namespace {
 constexpr std::int32_t kGrids = 1'000'000;
 constexpr int kDraws = 5'000;
 
-void fillHistory() {
-    std::mt19937 random(2024);
-    drawDB().clear();
-    for (int i = 0; i < kDraws; ++i) {
-        std::vector<std::int16_t> pool;
-        for (std::int16_t n = 1; n <= 49; ++n) pool.push_back(n);
-        std::shuffle(pool.begin(), pool.end(), random);
-        lotoComb c;
-        for (int k = 1; k <= 6; ++k) c.setNum(k, pool[static_cast<std::size_t>(k - 1)]);
-        c.compl_ = pool[6];
-        c.sort();
-        c.updateSums();
-        drawDB().Add(30000 + i, 1, c, false);
-    }
-}
-
 void fillGame() {
-    std::vector<std::int16_t> all;
-    for (std::int16_t n = 1; n <= 49; ++n) all.push_back(n);
     currentGame().clear();
-    currentGame().computeRandom(kGrids, all);
+    currentGame().computeRandom(kGrids, bench::allNumbers());
 }
 
 double seconds(const std::function<void()>& run) {
@@ -63,7 +43,7 @@ void BM_BalayageThroughTheTab(benchmark::State& state) {
     ui::QtServices qt;
     modMaths::initCnk();
     modGame::initGames();
-    fillHistory();
+    bench::fillRandomHistory(drawDB(), kDraws, 2024, 30000);
     fillGame();
     QFrame frame;
     frame.resize(ui::tw(8315), ui::tw(5935));

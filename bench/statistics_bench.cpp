@@ -1,6 +1,6 @@
 // Statistics over a history of 5,000 draws: every kind of computation, the per-draw
 // analysis and the prediction scoring.
-#include "core/draws/dbCombs.h"
+#include "benchDraws.h"
 #include "core/modMaths.h"
 #include "games/workTables.h"
 #include "statistics/drawAnalysis.h"
@@ -9,9 +9,6 @@
 #include "statistics/statReport.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <random>
 
 namespace {
 
@@ -26,19 +23,7 @@ void fillHistory() {
     modMaths::initCnk();
     modGame::buildWorkTables();
     modStats::initStatTypes();
-    std::mt19937 random(2008);
-    std::vector<std::int16_t> balls(49);
-    for (int i = 0; i < 49; ++i) balls[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
-    drawDB().clear();
-    for (int k = 0; k < kDraws; ++k) {
-        std::shuffle(balls.begin(), balls.end(), random);
-        lotoComb c;
-        for (int i = 1; i <= 6; ++i) c.setNum(i, balls[static_cast<std::size_t>(i - 1)]);
-        c.compl_ = balls[6];
-        c.sort();
-        c.updateSums();
-        drawDB().Add(28000 + 3.5 * k, 1, c, false);
-    }
+    bench::fillRandomHistory(drawDB(), kDraws, 2008, 28000, 3.5);
 }
 
 gameComb chosen(std::initializer_list<std::int16_t> numbers) {

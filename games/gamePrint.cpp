@@ -1,29 +1,17 @@
 // A game on paper: the numbered list of its grids, the preview of a slip page and
 // the marks of its grids and options on the operator's slips or on plain sheets.
+#include "core/platform/numtext.h"
 #include "core/printing/modPrinter.h"
 #include "core/printing/orientedPoint.h"
 #include "core/services/services.h"
 #include "games/game.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace qv {
 namespace {
 
 constexpr std::int32_t kGridsPerSlip = 8;
-
-std::string twoDigits(std::int32_t v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", v);
-    return buffer;
-}
-
-std::string threeDigits(std::int32_t v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%03d", v);
-    return buffer;
-}
 
 // An X across the 2.8 × 4.0 mm box whose top-left corner is (x, y) in slip
 // coordinates, mapped and shifted as the grid marks are.
@@ -115,8 +103,8 @@ std::int32_t slipCount(const SlipChoice& c) {
 }  // namespace
 
 std::string game::listLine(std::int32_t i, const gameComb& grid) {
-    std::string line = std::string(10, ' ') + threeDigits(i) + ")   ";
-    for (const std::int16_t n : grid.numbers()) line += twoDigits(n) + "   ";
+    std::string line = std::string(10, ' ') + numtext::padded(i, 3) + ")   ";
+    for (const std::int16_t n : grid.numbers()) line += numtext::padded(n, 2) + "   ";
     return line;
 }
 

@@ -149,6 +149,21 @@ void addTo(gameResult& total, const gameResult& r) {
     }
 }
 
+// Counts the draws round after round (each round on every core) and hands each
+// draw's result, with its 1-based place, to perDraw on the calling thread, in order.
+template <typename PerDraw>
+void forEachDrawResult(const game& g, const lotoComb* draws, std::size_t count, PerDraw&& perDraw) {
+    Counter counter(g);
+    const auto payout = payouts();
+    std::vector<std::uint32_t> counts;
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < count; start += round) {
+        const std::size_t nd = std::min(round, count - start);
+        counter.count(draws + start, nd, counts);
+        for (std::size_t d = 0; d < nd; ++d) perDraw(start + d + 1, drawResult(counts.data() + d * kKeys, payout));
+    }
+}
+
 }  // namespace
 
 gameResult game::verify(const lotoComb& draw) const {
@@ -163,19 +178,10 @@ gameResult game::verifyCombList(const std::vector<lotoComb>& draws, std::int32_t
     bar.setMax(static_cast<float>(n));
     gameResult total;
     const std::size_t count = std::min<std::size_t>(draws.size(), static_cast<std::size_t>(std::max(n, 0)));
-    Counter counter(*this);
-    const auto payout = payouts();
-    std::vector<std::uint32_t> counts;
-    const std::size_t round = roundDraws();
-    for (std::size_t start = 0; start < count; start += round) {
-        const std::size_t nd = std::min(round, count - start);
-        counter.count(draws.data() + start, nd, counts);
-        for (std::size_t d = 0; d < nd; ++d) {
-            addTo(total, drawResult(counts.data() + d * kKeys, payout));
-            const std::size_t i = start + d + 1;
-            if (i % kScanStep == 0) bar.setValue(static_cast<float>(i));
-        }
-    }
+    forEachDrawResult(*this, draws.data(), count, [&](std::size_t i, const gameResult& r) {
+        addTo(total, r);
+        if (i % kScanStep == 0) bar.setValue(static_cast<float>(i));
+    });
     bar.setValue(1);
     return total;
 }
@@ -188,27 +194,18 @@ gameResult VerifyGame(const dbCombs& db, const game& g, ProgressBar& bar, gameWi
     std::vector<lotoComb> draws;
     draws.reserve(static_cast<std::size_t>(db.Count()));
     for (const dbComb& draw : db) draws.push_back(draw.comb());
-    Counter counter(g);
-    const auto payout = payouts();
-    std::vector<std::uint32_t> counts;
-    const std::size_t round = roundDraws();
-    for (std::size_t start = 0; start < draws.size(); start += round) {
-        const std::size_t nd = std::min(round, draws.size() - start);
-        counter.count(draws.data() + start, nd, counts);
-        for (std::size_t d = 0; d < nd; ++d) {
-            const auto i = static_cast<std::int32_t>(start + d + 1);
-            const gameResult r = drawResult(counts.data() + d * kKeys, payout);
-            addTo(total, r);
-            for (int k = 1; k <= gameResult::kRanks; ++k) {
-                if (r.nWin(k) > 0) wins.wins(k).push_back(gameWin{i, static_cast<std::int32_t>(r.nWin(k))});
-            }
-            if (i % static_cast<std::int32_t>(kScanStep) == 0) {
-                bar.setValue(static_cast<float>(i));
-                // Repaints only: no command can change the game or the draws under the scan.
-                events().processEventsExcludingInput();
-            }
+    forEachDrawResult(g, draws.data(), draws.size(), [&](std::size_t place, const gameResult& r) {
+        const auto i = static_cast<std::int32_t>(place);
+        addTo(total, r);
+        for (int k = 1; k <= gameResult::kRanks; ++k) {
+            if (r.nWin(k) > 0) wins.wins(k).push_back(gameWin{i, static_cast<std::int32_t>(r.nWin(k))});
         }
-    }
+        if (i % static_cast<std::int32_t>(kScanStep) == 0) {
+            bar.setValue(static_cast<float>(i));
+            // Repaints only: no command can change the game or the draws under the scan.
+            events().processEventsExcludingInput();
+        }
+    });
     bar.setValue(1);
     return total;
 }

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace qv::verifyKernel {
 
@@ -44,7 +43,6 @@ public:
     // Masks of grids whose numbers lie in 1..49.
     GridSlices(const std::uint64_t* masks, std::size_t n);
 
-    std::size_t size() const { return n_; }
     std::size_t bytes() const { return blocks_ * kNumbers * kWords * sizeof(std::uint64_t); }
 
     // counts[d * kKeys + key] += the number of grids of key `key` in draw d.
