@@ -8,8 +8,8 @@
 #include "core/platform/numtext.h"
 #include "core/services/services.h"
 #include "games/workTables.h"
+#include "statistics/drawNumbers.h"
 
-#include <algorithm>
 
 namespace qv {
 namespace {
@@ -23,15 +23,12 @@ T recordNumber(const std::string& text) {
     else return numtext::toInt32(v).value_or(0);
 }
 
-// Calls f for the seven numbers of a draw (a damaged number outside 1..49 is skipped).
-template <typename F>
-void forSeven(const lotoComb& c, F&& f) {
-    for (int k = 1; k <= 6; ++k)
-        if (c.num(k) >= 1 && c.num(k) <= 49) f(static_cast<std::size_t>(c.num(k)));
-    if (c.compl_ >= 1 && c.compl_ <= 49) f(static_cast<std::size_t>(c.compl_));
-}
-
 }  // namespace
+
+void showUnreadablePrediction(const std::string& item) {
+    showErrorBox(4553, "Lecture du fichier de pronostique impossible!\r\n" + item + " est manquant.",
+                 MsgIcon::Critical);
+}
 
 std::int32_t pronos::nbrPoint(std::int16_t i) const {
     if (i >= 1 && i <= 49) return points_[static_cast<std::size_t>(i)];
@@ -118,10 +115,7 @@ void pronos::showError(int code, const std::string& item) {
                      "technique!",
                      MsgIcon::Critical);
         break;
-    default:
-        showErrorBox(4553, "Lecture du fichier de pronostique impossible!\r\n" + item + " est manquant.",
-                     MsgIcon::Critical);
-        break;
+    default: showUnreadablePrediction(item); break;
     }
 }
 
@@ -150,7 +144,7 @@ void pronos::computeOutNotRecent() {
     std::array<int, 50> mark{};
     auto markWindow = [&](int from, int value) {
         for (std::int32_t t = from; t <= baseTir; ++t)
-            forSeven(drawDB().Item(t).comb(), [&](std::size_t x) { mark[x] = value; });
+            modStats::forEachHeld(modStats::drawAt(t), 1, [&](int x) { mark[static_cast<std::size_t>(x)] = value; });
     };
     markWindow(baseTir - n, 1);
     markWindow(baseTir - p, 2);
@@ -161,7 +155,7 @@ void pronos::computeOutNotRecent() {
 void pronos::computeNotOut() {
     std::array<bool, 50> mark{};
     for (std::int32_t t = baseTir - n; t <= baseTir; ++t)
-        forSeven(drawDB().Item(t).comb(), [&](std::size_t x) { mark[x] = true; });
+        modStats::forEachHeld(modStats::drawAt(t), 1, [&](int x) { mark[static_cast<std::size_t>(x)] = true; });
     for (int x = 1; x <= 49; ++x)
         if (!mark[static_cast<std::size_t>(x)]) points_[static_cast<std::size_t>(x)] = nPoint;
 }

@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// Error 4553: a prediction file cannot be read; item names what is missing in it.
+void showUnreadablePrediction(const std::string& item);
+
 class pronos {
 public:
     // The windows the rule reads: N window baseTir - n .. baseTir, P window baseTir - p .. baseTir.

@@ -5,7 +5,6 @@
 #include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
-#include "core/platform/numtext.h"
 #include "core/xFile.h"
 #include "statistics/pronostics.h"
 
@@ -15,11 +14,6 @@ namespace qv {
 namespace {
 
 constexpr std::int16_t kPredictionFileType = 6;
-
-void reportUnreadable(const std::string& item) {
-    showErrorBox(4553, "Lecture du fichier de pronostique impossible!\r\n" + item + " est manquant.",
-                 MsgIcon::Critical);
-}
 
 }  // namespace
 
@@ -38,7 +32,7 @@ bool pronostics::load(const std::string& fileName) {
     if (!file.verifyHead(kPredictionFileType)) return false;
     const std::int16_t width = head->fileLen();
     if (width <= 0) {
-        reportUnreadable("Longueur des enregistrements");
+        showUnreadablePrediction("Longueur des enregistrements");
         return false;
     }
 
@@ -47,7 +41,7 @@ bool pronostics::load(const std::string& fileName) {
     const bool digits = in.ok() && !countText.empty() && countText.size() <= 5 &&
                         std::all_of(countText.begin(), countText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!digits) {
-        reportUnreadable("Nombre de pronostiques");
+        showUnreadablePrediction("Nombre de pronostiques");
         return false;
     }
     const long count = std::stol(countText);
@@ -56,7 +50,7 @@ bool pronostics::load(const std::string& fileName) {
         // A record cut short by the end of the file is missing its keys: refused.
         const std::string record = in.fixedText(static_cast<std::size_t>(width));
         if (!in.ok()) {
-            reportUnreadable("Clef Libellé");
+            showUnreadablePrediction("Clef Libellé");
             return false;
         }
         pronos rule;

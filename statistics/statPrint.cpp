@@ -4,8 +4,6 @@
 #include "core/printing/modPrinter.h"
 #include "statistics/statReport.h"
 
-#include <cstdint>
-
 namespace qv::modStats {
 namespace {
 

@@ -103,8 +103,7 @@ bool computeStat(std::int16_t typeCode, std::int16_t withCompl, std::int32_t sta
         grid.sort();
     }
     switch (typeCode) {
-    case 1: statFreq(1, grid, withCompl, start, end); break;
-    case 2: case 3: case 4: case 5: statFreq(typeCode, grid, withCompl, start, end); break;
+    case 1: case 2: case 3: case 4: case 5: statFreq(typeCode, grid, withCompl, start, end); break;
     case 6: statSum(withCompl, start, end); break;
     case 7: statLastOut(withCompl, start, end); break;
     case 8: statCurPresence(withCompl, start, end); break;

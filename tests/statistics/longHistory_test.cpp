@@ -67,6 +67,9 @@ struct Range {
 
 const Range kRanges[] = {{1, kDraws, 0}, {1, kDraws, 1}, {1234, 4321, 0}, {1234, 4321, 1}};
 
+// The chosen numbers of the types that ask one to four of them.
+const std::vector<std::vector<std::int16_t>> kChosenSets = {{7}, {23, 7}, {7, 23, 31}, {1, 2, 3, 4}};
+
 TEST_F(LongHistoryTest, CountingTypesMatchTheDefinitions) {
     for (const auto& [s, e, wc] : kRanges) {
         SCOPED_TRACE(std::to_string(s) + ".." + std::to_string(e) + " compl " + std::to_string(wc));
@@ -77,7 +80,7 @@ TEST_F(LongHistoryTest, CountingTypesMatchTheDefinitions) {
                       for (int i = s; i <= e; ++i) n += held(i, x, wc);
                       return n;
                   }));
-        for (const std::vector<std::int16_t>& chosen : std::vector<std::vector<std::int16_t>>{{7}, {23, 7}, {7, 23, 31}, {1, 2, 3, 4}}) {
+        for (const std::vector<std::int16_t>& chosen : kChosenSets) {
             pick(chosen);
             ASSERT_TRUE(modStats::computeStat(static_cast<std::int16_t>(chosen.size() + 1), w, s, e, sel));
             EXPECT_EQ(engine(49), perNumber([&](int x) {
@@ -143,7 +146,7 @@ TEST_F(LongHistoryTest, PresenceTypesMatchTheDefinitions) {
                       }
                       return best;
                   }));
-        for (const std::vector<std::int16_t>& chosen : std::vector<std::vector<std::int16_t>>{{7}, {23, 7}, {7, 23, 31}, {1, 2, 3, 4}}) {
+        for (const std::vector<std::int16_t>& chosen : kChosenSets) {
             pick(chosen);
             ASSERT_TRUE(modStats::computeStat(static_cast<std::int16_t>(chosen.size() + 12), w, s, e, sel));
             std::vector<int> periods;

@@ -35,7 +35,6 @@ protected:
             if (r.nbrPoint(x) != 0) out.push_back(x);
         return out;
     }
-    const std::vector<test::ShownMessage>& shown() const { return fakes.messages.shown; }
 };
 
 TEST_F(PronosTest, WritesItsRecordBlankPaddedToTheWidth) {

@@ -15,7 +15,6 @@ protected:
         modMain::initPronos();
     }
     pronostics& c() { return curPronostics(); }
-    const std::vector<test::ShownMessage>& shown() const { return fakes.messages.shown; }
     // A collection of one rule that gives every number the same points: type 4 with N above P.
     void evenRule() {
         c().clear();

@@ -88,6 +88,8 @@ protected:
     // Answers the next number choice with these numbers (nothing: the user cancels).
     void pick(std::vector<std::int16_t> numbers) { fakes.prompts.numberAnswers.push_back(numbers); }
     void cancelPick() { fakes.prompts.numberAnswers.push_back(std::nullopt); }
+    // The message boxes shown so far.
+    const std::vector<ShownMessage>& shown() const { return fakes.messages.shown; }
     static std::int32_t result(int i) { return modStats::statResult(i); }
     // statResult(1..49) as number -> value for the non-zero entries.
     static std::map<int, int> nonZero(int last = 49) {

@@ -13,7 +13,6 @@ TEST_F(StatTest, UnseenTripletNumbersComeInTableOrderOnce) {
 }
 
 TEST_F(StatTest, UnseenTripletNumbersLeaveTheTripletStatisticAsItWas) {
-    selector sel;
     ASSERT_TRUE(modStats::computeStat(11, 0, 1, 1, sel));
     const auto before = modGame::tripletList();
     modStats::unseenTripletNumbers(1, 1, 6);
