@@ -31,21 +31,6 @@ constexpr const char* kSelectCaptions[] = {
     "issus des pronostiques",
 };
 
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, int widthTwips, int heightTwips) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    label->resize(tw(widthTwips), tw(heightTwips));
-    return label;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, int widthTwips) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->resize(tw(widthTwips), tw(315));
-    return box;
-}
-
 UpDown* makeCounter(QWidget* parent, const char* name) {
     auto* upDown = new UpDown(parent);
     upDown->setObjectName(name);
@@ -151,7 +136,7 @@ void GameTab::layoutDesignTabs() {
     connect(tabGameDesign_, &QTabBar::currentChanged, this, &GameTab::tabGameDesign_Click);
 
     // 5 to 9: toolbar, combo box and list down the left, the grid centred to the right.
-    setGameListColumns(lvwGameDef_, w3_, w4_);
+    lvwGameDef_->setColumnWidths(w4_, w3_);
     tbarGameDef_->move(tw(10), 0);
     tbarCreateGame_->move(tw(10), 0);
     cmbGameType_->setGeometry(tw(10), bottom(tbarGameDef_) + tw(30), box.width() - tw(10), cmbGameType_->height());

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+class QLabel;
+class QLineEdit;
+class QString;
 class QTabBar;
 class QWidget;
 
@@ -27,8 +30,10 @@ QTabBar* makeTabStrip(QWidget* parent, const char* name, std::initializer_list<T
 // it is shown again there.
 void moveInto(QWidget* w, QWidget* frame);
 
-// A list of grids: column "N°" of width w4, then "1" to "6" of width w3, no rows.
-void setGameListColumns(GridListView* list, int w3, int w4);
+// A named label, its text left-aligned and centred vertically, of a design size.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int widthTwips, int heightTwips);
+// A named text box of a design width, one row (315 twips) high.
+QLineEdit* makeBox(QWidget* parent, const QString& name, int widthTwips);
 
 // Cheap fingerprints of what a scan was made of, to tell a stale scan from a fresh one.
 std::uint64_t fingerprint(const game& g);

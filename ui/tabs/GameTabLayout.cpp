@@ -12,7 +12,6 @@
 #include "ui/tabs/GameTabInternal.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,18 +36,6 @@ constexpr const char* kPrintEntries[] = {
 };
 
 QString indexed(const char* name, int i) { return QString("%1%2").arg(name).arg(i); }
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QLineEdit* makeBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
 
 }  // namespace
 
@@ -82,7 +69,20 @@ void moveInto(QWidget* w, QWidget* frame) {
     w->show();
 }
 
-void setGameListColumns(GridListView* list, int w3, int w4) { list->setColumnWidths(w4, w3); }
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int widthTwips, int heightTwips) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    label->resize(tw(widthTwips), tw(heightTwips));
+    return label;
+}
+
+QLineEdit* makeBox(QWidget* parent, const QString& name, int widthTwips) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->resize(tw(widthTwips), tw(315));
+    return box;
+}
 
 void GameTab::createGameControls() {
     tbarGame_ = makeToolbar(this, "tbarGame",
@@ -130,11 +130,8 @@ void GameTab::createGameControls() {
 
     // "Vérifications"
     QFrame* verif = frameGameTab_[kVerif];
-    lblVerifCombTitle_ = makeLabel(verif, "lblVerifCombTitle", "Tirage");
-    lblVerifCombTitle_->resize(tw(795), tw(315));
-    lblVerifCombTitle_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    txtVerifComb_ = makeBox(verif, "txtVerifComb");
-    txtVerifComb_->resize(tw(855), tw(315));
+    lblVerifCombTitle_ = makeLabel(verif, "lblVerifCombTitle", "Tirage", 795, 315);
+    txtVerifComb_ = makeBox(verif, "txtVerifComb", 855);
     updVerifComb_ = new UpDown(verif);
     updVerifComb_->setObjectName("updVerifComb");
     updVerifComb_->resize(tw(240), tw(315));
@@ -151,10 +148,8 @@ void GameTab::createGameControls() {
     lblVerWinTot_->resize(lblVerWinTot_->width(), tw(315));
     for (int i = 0; i < kRanks; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        auto* title = makeLabel(verif, indexed("lblVerWinTitle", i), QString());
+        auto* title = makeLabel(verif, indexed("lblVerWinTitle", i), QString(), 2415, 315);
         title->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        title->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        title->resize(tw(2415), tw(315));
         lblVerWinTitle_[k] = title;
         lblVerComb_[k] = makeValueLabel(verif, indexed("lblVerComb", i).toUtf8().constData());
         lblVerComb_[k]->resize(tw(1005), tw(315));
@@ -191,9 +186,7 @@ void GameTab::createGameControls() {
                              {"Défaut", "Faire du jeu de rapport de gain courant, le jeu de rapport de gain par défaut", "edit"}},
                             [this](int position) { tbarRapp_ButtonClick(position); });
     for (int i = 0; i < kRanks; ++i) {
-        QLineEdit* box = makeBox(rapp, indexed("txtRapPrice", i));
-        box->resize(tw(975), tw(315));
-        txtRapPrice_[static_cast<std::size_t>(i)] = box;
+        txtRapPrice_[static_cast<std::size_t>(i)] = makeBox(rapp, indexed("txtRapPrice", i), 975);
     }
 }
 
@@ -205,7 +198,7 @@ void GameTab::layoutGameTab() {
     const int frameWidth = width(), frameHeight = height();
 
     // 2 to 6: the current game's list under its toolbar, the sub-tab strip to its right.
-    setGameListColumns(lvwGame_, w3_, w4_);
+    lvwGame_->setColumnWidths(w4_, w3_);
     tbarGame_->move(tw(10), 0);
     const int listTop = tbarGame_->y() + tbarGame_->height() + tw(10);
     lvwGame_->setGeometry(tw(10), listTop, 6 * w3_ + w4_ + tw(300),

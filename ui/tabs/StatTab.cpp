@@ -7,10 +7,11 @@
 #include "statistics/statReport.h"
 #include "ui/host/ControlHost.h"
 #include "ui/kit/ListSort.h"
-#include "ui/kit/UpDown.h"
-#include "ui/kit/numberText.h"
 #include "ui/kit/Toolbar.h"
+#include "ui/kit/UpDown.h"
 #include "ui/kit/ValueLabel.h"
+#include "ui/kit/gridSelection.h"
+#include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/StatResultList.h"
 #include "ui/windows/frmGraph.h"
@@ -44,6 +45,11 @@ constexpr ToolbarButton kButtons[] = {
 };
 
 constexpr int kGraphButton = 2, kComplButton = 3;
+
+// The caption's and the description's endings, without and with the complementary number.
+constexpr const char* kComplCaptionSuffix[] = {" (Sans complémentaire)", " (Avec complémentaire)"};
+constexpr const char* kComplDescSuffix[] = {" (Ce calcul ne tient pas compte du numéro complémentaire)",
+                                            " (Ce calcul tient compte du numéro complémentaire)"};
 
 QString typeLabel(int type) { return qtext(modStats::statTypes()[static_cast<std::size_t>(type - 1)].label); }
 QString typeDesc(int type) { return qtext(modStats::statTypes()[static_cast<std::size_t>(type - 1)].desc); }
@@ -99,9 +105,6 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
     button(kGraphButton)->setChecked(false);
     withCompl_ = 0;
     button(kComplButton)->setChecked(false);
-    complCaptionSuffix_ = {" (Sans complémentaire)", " (Avec complémentaire)"};
-    complDescSuffix_ = {" (Ce calcul ne tient pas compte du numéro complémentaire)",
-                        " (Ce calcul tient compte du numéro complémentaire)"};
     lblStatType_->setText(typeMenu_->actions().at(0)->text());
     lblStatDesc_->setText(typeDesc(1));
 
@@ -115,8 +118,7 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
 StatTab::~StatTab() { delete graphWindow_.data(); }
 
 void StatTab::buildToolbar() {
-    tbarStats_ = makeToolbar(this, "tbarStats");
-    addToolbarButtons(tbarStats_, kButtons, [this](int position) { tbarStats_ButtonClick(position); });
+    tbarStats_ = makeTabToolbar(this, "tbarStats", kButtons, [this](int position) { tbarStats_ButtonClick(position); });
     button(kGraphButton)->setCheckable(true);
     button(kComplButton)->setCheckable(true);
     // Button 1: a click computes, its arrow opens the list of the 17 types.
@@ -130,8 +132,7 @@ void StatTab::buildToolbar() {
     button(1)->setMenu(typeMenu_);
     auto* typeButton = qobject_cast<QToolButton*>(tbarStats_->widgetForAction(button(1)));
     typeButton->setPopupMode(QToolButton::MenuButtonPopup);
-    tbarStats_->move(tw(10), 0);
-    tbarStats_->adjustSize();
+    tbarStats_->adjustSize();  // the menu arrow widens button 1
 }
 
 void StatTab::buildRange() {
@@ -218,8 +219,8 @@ void StatTab::writeDateLabels() {
 }
 
 void StatTab::showCaptions(const QString& label) {
-    lblStatType_->setText(label + complCaptionSuffix_[static_cast<std::size_t>(withCompl_)]);
-    lblStatDesc_->setText(typeDesc(curStatType_) + complDescSuffix_[static_cast<std::size_t>(withCompl_)]);
+    lblStatType_->setText(label + QString::fromUtf8(kComplCaptionSuffix[static_cast<std::size_t>(withCompl_)]));
+    lblStatDesc_->setText(typeDesc(curStatType_) + QString::fromUtf8(kComplDescSuffix[static_cast<std::size_t>(withCompl_)]));
 }
 
 void StatTab::tbarStats_ButtonMenuClick(int index) {
@@ -330,10 +331,8 @@ void StatTab::frmShowStatGraph() {
 }
 
 void StatTab::lvwStatsResult_Click() {
-    std::vector<int> numbers;
-    const int n = grdStatNbrSelector_->call(grid::ListCount).asNumber();
-    for (int i = 1; i <= n && numbers.size() < 49; ++i)
-        numbers.push_back(static_cast<int>(grdStatNbrSelector_->call(grid::List, {Variant::integer(i)}).asNumber()));
+    const std::vector<std::int16_t> selected = gridSelection(*grdStatNbrSelector_);
+    std::vector<int> numbers(selected.begin(), selected.end());
     grdStatNbrSelector_->call(grid::Clear);
     const int type = shownRun_ ? shownRun_->typeCode : 0;
     for (int r = 0; r < lvwStatsResult_->topLevelItemCount(); ++r) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +28,6 @@ class ControlHandle;
 namespace qv::ui {
 
 class UpDown;
-
 
 class StatTab final : public QWidget {
     Q_OBJECT
@@ -103,8 +101,6 @@ private:
     selector& mainSelector_;
     // The computation the result list shows: its rows are read by its own type.
     std::optional<modStats::StatRun> shownRun_;
-    std::array<QString, 2> complCaptionSuffix_;
-    std::array<QString, 2> complDescSuffix_;
 };
 
 }  // namespace qv::ui

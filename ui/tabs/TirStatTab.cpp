@@ -37,6 +37,10 @@ constexpr int kUpDownWidth = 240, kBoxWidth = 615, kInfoWidth = 2595;
 constexpr int kBallWidth = 375;
 constexpr int kListWidth = 4800;
 
+bool contains(const std::vector<std::int16_t>& numbers, int number) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
 void setBackground(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
@@ -52,8 +56,7 @@ QLabel* sunkenLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-}  // namespace
-
+// The names of the eight analyses, kind k at index k - 1.
 const std::vector<std::string>& tirStatNames() {
     static const std::vector<std::string> names = {
         "Somme des numéros sans compl.",
@@ -67,6 +70,8 @@ const std::vector<std::string>& tirStatNames() {
     };
     return names;
 }
+
+}  // namespace
 
 TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     : QWidget(frame), statSelection_(statSelection) {
@@ -166,8 +171,9 @@ void TirStatTab::refresh() {
 
     for (int i = 1; i <= 6; ++i) lblNumTir_[static_cast<std::size_t>(i)]->setText(twoDigits(draw.comb().num(i)));
     lblNumTir_[0]->setText(twoDigits(draw.comb().compl_));
+    const std::vector<std::int16_t> selected = selectedNumbers();
     for (int i = 0; i < kBalls; ++i)
-        paintBall(i, inSelection(lblNumTir_[static_cast<std::size_t>(i)]->text().toInt()));
+        paintBall(i, contains(selected, lblNumTir_[static_cast<std::size_t>(i)]->text().toInt()));
 
     std::vector<std::int32_t> kinds{0};  // 1-based
     for (int k = 0; k < lstStatTirType_->count(); ++k)
@@ -189,10 +195,8 @@ void TirStatTab::refresh() {
     lvwTirStat_->addTopLevelItems(items);
 }
 
-bool TirStatTab::inSelection(int number) const {
-    if (!statSelection_) return false;
-    const std::vector<std::int16_t> selected = gridSelection(*statSelection_);
-    return std::find(selected.begin(), selected.end(), number) != selected.end();
+std::vector<std::int16_t> TirStatTab::selectedNumbers() const {
+    return statSelection_ ? gridSelection(*statSelection_) : std::vector<std::int16_t>{};
 }
 
 void TirStatTab::paintBall(int index, bool selected) {
@@ -208,7 +212,7 @@ void TirStatTab::ballClick(int index) {
     const int x = lblNumTir_[static_cast<std::size_t>(index)]->text().toInt();
     if (!statSelection_ || x < 1 || x > 49) return;
     statSelection_->call(dispid::SelectNumber, {Variant::integer(static_cast<std::int16_t>(x))});
-    paintBall(index, inSelection(x));
+    paintBall(index, contains(selectedNumbers(), x));
 }
 
 bool TirStatTab::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include <array>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 class QLabel;
@@ -21,9 +21,6 @@ class ControlHandle;
 namespace qv::ui {
 
 class UpDown;
-
-// The names of the eight analyses, kind k at index k - 1.
-const std::vector<std::string>& tirStatNames();
 
 class TirStatTab final : public QWidget {
     Q_OBJECT
@@ -49,7 +46,8 @@ protected:
 
 private:
     void ballClick(int index);
-    bool inSelection(int number) const;
+    // The numbers selected on the statistics grid (none without it).
+    std::vector<std::int16_t> selectedNumbers() const;
     void paintBall(int index, bool selected);
 
     QLabel* lblTirTitle_ = nullptr;
