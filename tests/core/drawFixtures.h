@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the draw database tests: the identity the file header names, a
 // database pointed at a temporary folder, and a real-looking operator's results file.
-#include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "support/Identity.h"
 #include "support/TempFolder.h"
 
 #include <cstdint>
@@ -12,10 +12,6 @@
 #include <vector>
 
 namespace qv::test {
-
-inline void initIdentity() {
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-}
 
 inline void pointAt(dbCombs& db, const TempFolder& folder) {
     db.dbFile().setPath(folder.path());

@@ -45,7 +45,7 @@ TEST(Files, OnlyOrdinaryFilesAreRead) {
     test::TempFolder dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     ::mkdir(dir.file("folder").c_str(), 0755);
-    for (const std::string path : {dir.file("pipe"), std::string("/dev/zero"), std::string("/dev/null"),
+    for (const std::string& path : {dir.file("pipe"), std::string("/dev/zero"), std::string("/dev/null"),
                                    dir.file("folder"), dir.file("missing")}) {
         EXPECT_EQ(files::openForReading(path), nullptr) << path;
         EXPECT_FALSE(files::readAll(path)) << path;

@@ -6,19 +6,12 @@
 
 #include <memory>
 #include <tuple>
-#include <vector>
 
 namespace {
 
 auto contentOf(const qv::gameDef& d) {
-    std::vector<std::array<std::int16_t, 7>> grids;
-    for (const auto& g : d.grids()) {
-        std::array<std::int16_t, 7> row{};
-        for (int k = 1; k <= 6; ++k) row[static_cast<std::size_t>(k - 1)] = g.num(k);
-        row[6] = g.sum;
-        grids.push_back(row);
-    }
-    return std::make_tuple(d.label(), d.nCond(), d.nFixed(), d.nSelect(), d.nWin(), d.nComb(), grids);
+    return std::make_tuple(d.label(), d.nCond(), d.nFixed(), d.nSelect(), d.nWin(), d.nComb(),
+                           qv::fuzz::gridsOf(d.grids()));
 }
 
 void openAs(qv::gameDef& d, const std::string& name) {

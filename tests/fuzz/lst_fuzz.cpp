@@ -4,23 +4,6 @@
 #include "games/game.h"
 #include "support/fuzzSupport.h"
 
-#include <vector>
-
-namespace {
-
-std::vector<std::array<std::int16_t, 7>> gridsOf(const qv::game& g) {
-    std::vector<std::array<std::int16_t, 7>> out;
-    for (const auto& grid : g.grids()) {
-        std::array<std::int16_t, 7> row{};
-        for (int k = 1; k <= 6; ++k) row[static_cast<std::size_t>(k - 1)] = grid.num(k);
-        row[6] = grid.sum;
-        out.push_back(row);
-    }
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qv;
     fuzz::Run run(data, size, "jeu.lst");
@@ -28,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game g;
     g.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
-    const auto before = gridsOf(g);
+    const auto before = fuzz::gridsOf(g.grids());
     if (!g.loadFile(run.path)) {
-        QV_FUZZ_CHECK(gridsOf(g) == before);
+        QV_FUZZ_CHECK(fuzz::gridsOf(g.grids()) == before);
         return 0;
     }
-    for (const auto& row : gridsOf(g)) {
+    for (const auto& row : fuzz::gridsOf(g.grids())) {
         int sum = 0;
         for (std::size_t k = 0; k < 6; ++k) {
             QV_FUZZ_CHECK(row[k] >= 1 && row[k] <= 49);
@@ -45,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(g.saveFile(dir.file("again.lst")));
     game again;
     QV_FUZZ_CHECK(again.loadFile(dir.file("again.lst")));
-    QV_FUZZ_CHECK(gridsOf(again) == gridsOf(g));
+    QV_FUZZ_CHECK(fuzz::gridsOf(again.grids()) == fuzz::gridsOf(g.grids()));
     return 0;
 }

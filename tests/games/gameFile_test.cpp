@@ -140,7 +140,7 @@ TEST_F(GameFileTest, AnotherFileTypeIsRefusedByItsHeader) {
 // A pipe or a device chosen in the open dialog is refused at once, the game unchanged.
 TEST_F(GameFileTest, OnlyOrdinaryFilesAreLoaded) {
     ASSERT_EQ(::mkfifo(path("pipe.lst").c_str(), 0600), 0);
-    for (const std::string chosen : {path("pipe.lst"), std::string("/dev/zero")}) {
+    for (const std::string& chosen : {path("pipe.lst"), std::string("/dev/zero")}) {
         fakes.messages.shown.clear();
         game g = test::gameOf({{1, 2, 3, 4, 5, 6}});
         EXPECT_FALSE(g.loadFile(chosen));

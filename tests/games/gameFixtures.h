@@ -1,20 +1,15 @@
 #pragma once
 // Small helpers shared by the games suites.
-#include "core/appInfo.h"
 #include "core/gameComb.h"
 #include "core/lotoComb.h"
 #include "games/game.h"
+#include "support/Identity.h"
 
 #include <array>
 #include <initializer_list>
 #include <vector>
 
 namespace qv::test {
-
-// The program's identity, which every data-file header names.
-inline void initIdentity() {
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-}
 
 inline gameComb grid(std::array<std::int16_t, 6> n) {
     return gameComb::make(n, static_cast<std::int16_t>(n[0] + n[1] + n[2] + n[3] + n[4] + n[5]));

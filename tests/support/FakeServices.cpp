@@ -4,6 +4,18 @@
 
 namespace qv::test {
 
+namespace {
+// The next scripted answer, taken off the queue; none left: the empty answer
+// (a cancelled dialog).
+template <typename T>
+T nextAnswer(std::deque<T>& answers) {
+    if (answers.empty()) return {};
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+}  // namespace
+
 MsgResult FakeMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
                                    MsgIcon icon) {
     shown.push_back({text, title, buttons, icon});
@@ -17,20 +29,8 @@ MsgResult FakeMessages::messageBox(const std::string& text, const std::string& t
 
 std::optional<std::string> FakeMessages::inputBox(const std::string& prompt, const std::string&, const std::string&) {
     prompts.push_back(prompt);
-    if (inputs.empty()) return std::nullopt;
-    auto answer = inputs.front();
-    inputs.pop_front();
-    return answer;
+    return nextAnswer(inputs);
 }
-
-namespace {
-std::string nextAnswer(std::deque<std::string>& answers) {
-    if (answers.empty()) return {};
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-}  // namespace
 
 std::string FakeFileDialogs::openFile(const std::string&, const std::string&, const std::string& folder) {
     folders.push_back(folder);
@@ -71,18 +71,12 @@ std::unique_ptr<ProgressDialog> FakeProgress::open() {
 
 std::optional<std::vector<std::int16_t>> FakePrompts::selectNumbers(const NumberRequest& request) {
     numberRequests.push_back(request);
-    if (numberAnswers.empty()) return std::nullopt;
-    auto answer = numberAnswers.front();
-    numberAnswers.pop_front();
-    return answer;
+    return nextAnswer(numberAnswers);
 }
 
 std::optional<DrawDate> FakePrompts::selectDate(const DrawDate& initial) {
     dateRequests.push_back(initial);
-    if (dateAnswers.empty()) return std::nullopt;
-    auto answer = dateAnswers.front();
-    dateAnswers.pop_front();
-    return answer;
+    return nextAnswer(dateAnswers);
 }
 
 std::unique_ptr<Canvas> FakePrinters::openPrinter(const std::string& deviceName) {
@@ -94,20 +88,14 @@ std::unique_ptr<Canvas> FakePrinters::openPrinter(const std::string& deviceName)
 
 std::optional<PrinterChoice> FakePrinters::selectPrinter(const PrinterSettingsView& current) {
     views.push_back(current);
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return nextAnswer(answers);
 }
 
 FakeServices::FakeServices() : scope_(make()) {}
 
 std::optional<SlipChoice> FakeSlipPreview::previewSlips() {
     ++shown;
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return nextAnswer(answers);
 }
 
 Services FakeServices::make() {

@@ -29,12 +29,7 @@ protected:
         addSystem("mon fixe", 1, {"01 / 02 / 03 / 04 / 05 / 07"});
     }
     void addSystem(const std::string& label, std::int16_t nFixed, const std::vector<std::string>& grids) {
-        gameDef def;
-        def.setNSelect(7);
-        def.setNWin(3);
-        def.setNCond(6);
-        def.setNFixed(nFixed);
-        for (const auto& g : grids) def.addStrComb(g);
+        gameDef def = makeDef("", nFixed, grids, 7, 3);  // the label comes from the input box
         auto& list = nFixed == 0 ? modGame::reducedGames() : modGame::fixedGames();
         const auto red = static_cast<std::int16_t>(modGame::reducedGames().nUser());
         const auto fix = static_cast<std::int16_t>(modGame::fixedGames().nUser());

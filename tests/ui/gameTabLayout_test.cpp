@@ -165,7 +165,9 @@ TEST_F(GameTabLayoutTest, EachDesignSubTabShowsItsControls) {
         ASSERT_EQ(tab->curGameDesignTab(), t);
         for (std::size_t c = 0; c < controls.size(); ++c)
             EXPECT_EQ(controls[c].second->isVisible(), table[t][c] == '1') << "sub-tab " << t << " " << controls[c].first;
-        if (t != 4) EXPECT_EQ(tab->lvwGameDef()->y() + tab->lvwGameDef()->height(), tab->frameGameDef(t)->height());
+        if (t != 4) {
+            EXPECT_EQ(tab->lvwGameDef()->y() + tab->lvwGameDef()->height(), tab->frameGameDef(t)->height());
+        }
     }
     // "Pos. fixes" lists the one fixed-number system, "Réduits" the nine reduced ones.
     EXPECT_EQ(tab->cmbGameType()->count(), modGame::nFixedGames());

@@ -1,25 +1,16 @@
 #pragma once
-// The set-up of the games windows' tests: a program folder of their own (settings
-// file and ".gam" files), the identity, the built-in systems and recording fakes.
-#include "core/appInfo.h"
-#include "core/appState.h"
-#include "core/modMaths.h"
+// The set-up of the games windows' tests: that of the game definitions' tests (a
+// program folder of their own, the identity, recording fakes), the built-in systems
+// loaded, and the current and composed games emptied.
 #include "games/game.h"
+#include "games/gamesFixture.h"
 #include "games/modGame.h"
-#include "support/FakeServices.h"
-#include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 namespace qv::test {
 
-class GamesWindowFixture : public ::testing::Test {
+class GamesWindowFixture : public GamesFixture {
 protected:
     GamesWindowFixture() {
-        modMaths::initCnk();
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-        setProgramFolder(folder.path());
-        curFolder() = folder.path();
         modGame::initGames();
         currentGame().clear();
         composedGame().clear();
@@ -28,11 +19,7 @@ protected:
         currentGame().clear();
         composedGame().clear();
         modGame::initGames();
-        setProgramFolder(".");
     }
-
-    TempFolder folder;
-    FakeServices fakes;
 };
 
 }  // namespace qv::test

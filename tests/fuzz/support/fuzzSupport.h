@@ -5,9 +5,11 @@
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
+#include "core/gameComb.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +86,18 @@ inline std::vector<DrawKey> drawsOf(const dbCombs& db) {
         for (int k = 1; k <= 6; ++k) n[static_cast<std::size_t>(k - 1)] = d.comb().num(k);
         n[6] = d.comb().compl_;
         out.emplace_back(d.day, d.id, n);
+    }
+    return out;
+}
+
+// Each grid's six numbers and its sum, in order.
+inline std::vector<std::array<std::int16_t, 7>> gridsOf(const std::vector<gameComb>& grids) {
+    std::vector<std::array<std::int16_t, 7>> out;
+    for (const auto& g : grids) {
+        std::array<std::int16_t, 7> row{};
+        for (int k = 1; k <= 6; ++k) row[static_cast<std::size_t>(k - 1)] = g.num(k);
+        row[6] = g.sum;
+        out.push_back(row);
     }
     return out;
 }
