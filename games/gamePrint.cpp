@@ -11,8 +11,6 @@
 namespace qv {
 namespace {
 
-constexpr std::int32_t kGridsPerSlip = 8;
-
 std::string twoDigits(std::int32_t v) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", v);
@@ -107,10 +105,7 @@ std::optional<SlipChoice> chooseSlips(const game& g) {
     return choice;
 }
 
-std::int32_t slipCount(const SlipChoice& c) {
-    const std::int64_t count = static_cast<std::int64_t>(c.last) - c.first + 1;
-    return static_cast<std::int32_t>((count + kGridsPerSlip - 1) / kGridsPerSlip);
-}
+std::int32_t slipCount(const SlipChoice& c) { return game::slipsFor(static_cast<std::int64_t>(c.last) - c.first + 1); }
 
 }  // namespace
 
