@@ -70,7 +70,12 @@ public:
     gameResult verify(const lotoComb& draw) const;
     gameResult verifyCombList(const std::vector<lotoComb>& draws, std::int32_t n, ProgressBar& bar) const;
 
-    // Printing.
+    // Printing. A slip holds eight grids, as does a page of the slip preview.
+    static constexpr std::int32_t kGridsPerSlip = 8;
+    // The slips (or preview pages) that `grids` grids fill.
+    static std::int32_t slipsFor(std::int64_t grids) {
+        return static_cast<std::int32_t>((grids + kGridsPerSlip - 1) / kGridsPerSlip);
+    }
     void DisplayGrid(std::int32_t first, std::int32_t last, std::int32_t page, Canvas& picture) const;
     void PrintGameList() const;
     void PrintGameGrid() const;

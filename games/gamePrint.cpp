@@ -11,8 +11,6 @@
 namespace qv {
 namespace {
 
-constexpr std::int32_t kGridsPerSlip = 8;
-
 // An X across the 2.8 × 4.0 mm box whose top-left corner is (x, y) in slip
 // coordinates, mapped and shifted as the grid marks are.
 void markBox(Canvas& printer, float x, float y, std::int32_t slip, std::int32_t direction) {
@@ -95,10 +93,7 @@ std::optional<SlipChoice> chooseSlips(const game& g) {
     return choice;
 }
 
-std::int32_t slipCount(const SlipChoice& c) {
-    const std::int64_t count = static_cast<std::int64_t>(c.last) - c.first + 1;
-    return static_cast<std::int32_t>((count + kGridsPerSlip - 1) / kGridsPerSlip);
-}
+std::int32_t slipCount(const SlipChoice& c) { return game::slipsFor(static_cast<std::int64_t>(c.last) - c.first + 1); }
 
 }  // namespace
 

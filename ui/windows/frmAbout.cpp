@@ -123,9 +123,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     // The box opens empty: the first picture stands just below the frame.
     current_ = 0;
-    next_ = 1;
     moveTo(current_, static_cast<int>(std::lround(frameInfo_->height() * picture::kTwipsPerPixel)));
-    moveTo(next_, topTwips_[static_cast<std::size_t>(current_)] + heightTwips_);
+    moveTo(follower(), topTwips_[static_cast<std::size_t>(current_)] + heightTwips_);
 
     Timer_ = new QTimer(this);
     Timer_->setObjectName("Timer");
@@ -168,8 +167,8 @@ void frmAbout::moveTo(int index, int topTwips) {
 
 void frmAbout::Timer_Timer() {
     moveTo(current_, topTwips_[static_cast<std::size_t>(current_)] - kTickStep);
-    if (topTwips_[static_cast<std::size_t>(current_)] + heightTwips_ <= 0) std::swap(current_, next_);
-    moveTo(next_, topTwips_[static_cast<std::size_t>(current_)] + heightTwips_);
+    if (topTwips_[static_cast<std::size_t>(current_)] + heightTwips_ <= 0) current_ = follower();
+    moveTo(follower(), topTwips_[static_cast<std::size_t>(current_)] + heightTwips_);
 }
 
 // OK, Escape and the close box all end here: the credits stop with the box.

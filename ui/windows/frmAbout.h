@@ -49,6 +49,7 @@ private:
     void drawCredits(picture::PictureSurface* picture, const std::vector<CreditLine>& lines);
     void drawLogo();
     void moveTo(int index, int topTwips);
+    int follower() const { return 1 - current_; }
 
     picture::PictureSurface* picLogo_ = nullptr;
     QFrame* frameInfo_ = nullptr;
@@ -57,8 +58,7 @@ private:
     int heightTwips_ = 0;
     QTimer* Timer_ = nullptr;
     QPushButton* CMD_OK_ = nullptr;
-    int current_ = 0;
-    int next_ = 1;
+    int current_ = 0;  // the leading picture; the other one follows it
 };
 
 }  // namespace qv::ui

@@ -48,6 +48,22 @@ float readLimit(const Variant& v) {
     return f;
 }
 
+// The four limits of the manual range: their label and box, the graph's property
+// and the stored setting.
+struct Limit {
+    const char* label;
+    const char* labelName;
+    const char* boxName;
+    host::DispId property;
+    float modStats::GraphParam::*setting;
+};
+constexpr Limit kLimits[] = {
+    {"X Min", "lblXMin", "txtXMin", dispid::RangeMinX, &modStats::GraphParam::graphXMin},
+    {"X Max", "lblXMax", "txtXMax", dispid::RangeMaxX, &modStats::GraphParam::graphXMax},
+    {"Y Min", "lblYMin", "txtYMin", dispid::RangeMinY, &modStats::GraphParam::graphYMin},
+    {"Y Max", "lblYMax", "txtYMax", dispid::RangeMaxY, &modStats::GraphParam::graphYMax},
+};
+
 }  // namespace
 
 GraphWindowRect& graphWindowRect() {
@@ -78,19 +94,10 @@ frmGraph::frmGraph() : QWidget(nullptr, Qt::Window) {
     optManualRange_ = place(new QRadioButton("Domaine manuel", frameRange), "optManualRange", 120, 540, 2835, 315);
     frameManualRange_ = place(new QFrame(frameRange), "frameManualRange", 300, 780, 2595, 1695);
     frameManualRange_->setFrameShape(QFrame::StyledPanel);
-    struct LimitRow {
-        const char* label;
-        const char* labelName;
-        const char* boxName;
-        QLineEdit** box;
-    };
-    const LimitRow rows[] = {{"X Min", "lblXMin", "txtXMin", &txtXMin_},
-                             {"X Max", "lblXMax", "txtXMax", &txtXMax_},
-                             {"Y Min", "lblYMin", "txtYMin", &txtYMin_},
-                             {"Y Max", "lblYMax", "txtYMax", &txtYMax_}};
-    for (int i = 0; i < 4; ++i) {
-        place(new QLabel(rows[i].label, frameManualRange_), rows[i].labelName, 120, 180 + 360 * i, 975, 315);
-        *rows[i].box = place(new QLineEdit(frameManualRange_), rows[i].boxName, 1080, 180 + 360 * i, 1395, 315);
+    for (std::size_t i = 0; i < txtLimit_.size(); ++i) {
+        const int top = 180 + 360 * static_cast<int>(i);
+        place(new QLabel(kLimits[i].label, frameManualRange_), kLimits[i].labelName, 120, top, 975, 315);
+        txtLimit_[i] = place(new QLineEdit(frameManualRange_), kLimits[i].boxName, 1080, top, 1395, 315);
     }
 
     // Loading: every setting goes through its control's handler, as a user change would.
@@ -126,8 +133,8 @@ frmGraph::frmGraph() : QWidget(nullptr, Qt::Window) {
     connect(optManualRange_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) optManualRange_Click();
     });
-    for (QLineEdit* box : {txtXMin_, txtXMax_, txtYMin_, txtYMax_})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { limitLostFocus(box); });
+    for (std::size_t i = 0; i < txtLimit_.size(); ++i)
+        connect(txtLimit_[i], &QLineEdit::editingFinished, this, [this, i] { limitLostFocus(i); });
 }
 
 frmGraph::~frmGraph() = default;
@@ -185,10 +192,7 @@ void frmGraph::optAutoRange_Click() {
     modStats::GraphParam& p = modStats::graphParam();
     frameManualRange_->setEnabled(false);
     graph_->put(dispid::AutoRange, Variant::boolean(true));
-    p.graphXMin = readLimit(graph_->get(dispid::RangeMinX));
-    p.graphXMax = readLimit(graph_->get(dispid::RangeMaxX));
-    p.graphYMin = readLimit(graph_->get(dispid::RangeMinY));
-    p.graphYMax = readLimit(graph_->get(dispid::RangeMaxY));
+    for (const Limit& limit : kLimits) p.*limit.setting = readLimit(graph_->get(limit.property));
     p.graphAutoRange = true;
     showLimits();
 }
@@ -203,45 +207,27 @@ void frmGraph::optManualRange_Click() {
 
 void frmGraph::applyManualLimits() {
     const modStats::GraphParam& p = modStats::graphParam();
-    graph_->put(dispid::RangeMinX, Variant::single(p.graphXMin));
-    graph_->put(dispid::RangeMaxX, Variant::single(p.graphXMax));
-    graph_->put(dispid::RangeMinY, Variant::single(p.graphYMin));
-    graph_->put(dispid::RangeMaxY, Variant::single(p.graphYMax));
+    for (const Limit& limit : kLimits) graph_->put(limit.property, Variant::single(p.*limit.setting));
 }
 
 void frmGraph::showLimits() {
     const modStats::GraphParam& p = modStats::graphParam();
-    txtXMin_->setText(limitText(p.graphXMin));
-    txtXMax_->setText(limitText(p.graphXMax));
-    txtYMin_->setText(limitText(p.graphYMin));
-    txtYMax_->setText(limitText(p.graphYMax));
+    for (std::size_t i = 0; i < txtLimit_.size(); ++i) txtLimit_[i]->setText(limitText(p.*kLimits[i].setting));
 }
 
 // A typed limit: the number its text begins with; an empty box keeps the limit, and
 // so does a number beyond the Single range ("1e39"), whose box shows the limit again.
-void frmGraph::limitLostFocus(QLineEdit* box) {
-    modStats::GraphParam& p = modStats::graphParam();
-    struct Target {
-        QLineEdit* box;
-        host::DispId property;
-        float* limit;
-    };
-    const Target targets[] = {{txtXMin_, dispid::RangeMinX, &p.graphXMin},
-                              {txtXMax_, dispid::RangeMaxX, &p.graphXMax},
-                              {txtYMin_, dispid::RangeMinY, &p.graphYMin},
-                              {txtYMax_, dispid::RangeMaxY, &p.graphYMax}};
-    for (const Target& t : targets) {
-        if (t.box != box) continue;
-        if (box->text().trimmed().isEmpty()) return;
-        const float value = static_cast<float>(numtext::leadingNumber(box->text().toStdString()));
-        if (!std::isfinite(value)) {
-            box->setText(limitText(*t.limit));
-            return;
-        }
-        graph_->put(t.property, Variant::single(value));
-        *t.limit = value;
+void frmGraph::limitLostFocus(std::size_t index) {
+    QLineEdit* box = txtLimit_[index];
+    if (box->text().trimmed().isEmpty()) return;
+    float& limit = modStats::graphParam().*kLimits[index].setting;
+    const float value = static_cast<float>(numtext::leadingNumber(box->text().toStdString()));
+    if (!std::isfinite(value)) {
+        box->setText(limitText(limit));
         return;
     }
+    graph_->put(kLimits[index].property, Variant::single(value));
+    limit = value;
 }
 
 }  // namespace qv::ui

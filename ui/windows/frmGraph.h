@@ -4,6 +4,8 @@
 // settings. Modeless and without owner; the statistics tab opens and closes it.
 #include <QWidget>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 class QCheckBox;
@@ -53,7 +55,8 @@ private:
     void optManualRange_Click();
     void showLimits();
     void applyManualLimits();
-    void limitLostFocus(QLineEdit* box);
+    // A limit box left: limit `index` of X Min, X Max, Y Min, Y Max.
+    void limitLostFocus(std::size_t index);
     void placeOnScreen();
 
     std::unique_ptr<host::ControlHandle> graph_;
@@ -64,10 +67,7 @@ private:
     QRadioButton* optAutoRange_ = nullptr;
     QRadioButton* optManualRange_ = nullptr;
     QFrame* frameManualRange_ = nullptr;
-    QLineEdit* txtXMin_ = nullptr;
-    QLineEdit* txtXMax_ = nullptr;
-    QLineEdit* txtYMin_ = nullptr;
-    QLineEdit* txtYMax_ = nullptr;
+    std::array<QLineEdit*, 4> txtLimit_{};  // txtXMin, txtXMax, txtYMin, txtYMax
 };
 
 }  // namespace qv::ui

@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 
 namespace qv::ui {
 

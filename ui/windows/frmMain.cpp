@@ -289,10 +289,10 @@ void frmMain::wireGameCommands() {
     counters.lvwGameDef = tab->lvwGameDef();
     counters.lblnGameDefComb = tab->lblnGameDefComb();
     counters.lblCost = tab->lblCost();
-    systemCreator_ = new SystemCreator(counters, tab);
     // A system added, deleted or renamed shows in the system lists of "Réduits" and
-    // "Pos. fixes", which refill their combo box each time they are shown.
-    systemCreator_->onSystemsChanged = [] {};
+    // "Pos. fixes" without a notice (onSystemsChanged): they refill their combo box
+    // each time they are shown.
+    systemCreator_ = new SystemCreator(counters, tab);
 
     tab->onGameButton = [this](int i) { guarded([&] { gameCommands_->gameButtonClick(i); }); };
     tab->onGamePrintMenu = [this](int e) { guarded([&] { gameCommands_->gameMenuClick(e); }); };

@@ -20,11 +20,8 @@
 namespace qv::ui {
 namespace {
 
-constexpr std::int32_t kGridsPerPage = 8;
 // The slip of eight grids is 153 mm wide and 52 mm high; one more millimetre around it.
 constexpr double kSlipWidthMm = 155;
-
-std::int32_t pagesFor(std::int32_t grids) { return (grids + kGridsPerPage - 1) / kGridsPerPage; }
 
 }  // namespace
 
@@ -53,7 +50,6 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
         action->setToolTip(QString::fromUtf8(tools[i].first));
         action->setObjectName(QString("tbarPrintButton%1").arg(i + 1));
         connect(action, &QAction::triggered, this, [this, i] { buttonClick(static_cast<int>(i + 1)); });
-        buttons_[i] = action;
     }
 
     place(new QLabel("Première grille", this), "lblBegTitle", 4740, 120, 1215, 255);
@@ -113,7 +109,7 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     // Loading.
     const std::int32_t count = currentGame().Count();
     nPrintComb_ = count;
-    nPrintPage_ = pagesFor(count);
+    nPrintPage_ = game::slipsFor(count);
     curPrintPage_ = 1;
     updnBeg_->setRange(1, std::max(count, 1));
     updnEnd_->setRange(1, std::max(count, 1));
@@ -186,7 +182,7 @@ void frmPrintGridPreview::endChanged() {
 
 void frmPrintGridPreview::recount() {
     nPrintComb_ = updnEnd_->value() - updnBeg_->value() + 1;
-    nPrintPage_ = pagesFor(nPrintComb_);
+    nPrintPage_ = game::slipsFor(nPrintComb_);
     curPrintPage_ = std::max(std::min(curPrintPage_, nPrintPage_), 1);
     writeStatus();
     redraw();

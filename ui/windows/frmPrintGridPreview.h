@@ -9,7 +9,6 @@
 
 #include <array>
 
-class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -51,7 +50,6 @@ private:
     void redraw();
 
     QToolBar* tbarPrint_;
-    std::array<QAction*, 5> buttons_{};
     QLabel* lblBeg_;
     QLabel* lblEnd_;
     QSpinBox* updnBeg_;

@@ -80,8 +80,8 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     lvWResult_->setAllColumnsShowFocus(true);
     lvWResult_->setHeaderLabels({"Tirage", "Nombre de numéros"});
     lvWResult_->header()->setStretchLastSection(false);
-    lvWResult_->setColumnWidth(0, picture::twipsRect(0, 0, 2880, 0).width());
-    lvWResult_->setColumnWidth(1, picture::twipsRect(0, 0, 2000, 0).width());
+    lvWResult_->setColumnWidth(0, picture::twipsToPixels(2880));
+    lvWResult_->setColumnWidth(1, picture::twipsToPixels(2000));
     sortByTextOnHeaderClick(lvWResult_);
 
     // The spin button steps the base draw; up goes back to the earlier draw, and
