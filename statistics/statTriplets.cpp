@@ -30,7 +30,11 @@ void flagDrawnTriplets(std::vector<modGame::tripletRec>& list, std::int16_t with
     for (std::int32_t i = start; i <= end; ++i) {
         int m = 0;
         forEachHeld(drawAt(i), withCompl, [&](int x) { l[static_cast<std::size_t>(m++)] = x; });
-        std::sort(l.begin(), l.begin() + m);
+        // Insertion sort of the six or seven numbers (std::sort over a run of unknown
+        // length makes GCC 12 warn of bounds it cannot see are kept).
+        for (int p = 1; p < m; ++p)
+            for (int q = p; q > 0 && l[static_cast<std::size_t>(q - 1)] > l[static_cast<std::size_t>(q)]; --q)
+                std::swap(l[static_cast<std::size_t>(q - 1)], l[static_cast<std::size_t>(q)]);
         for (int p = 0; p < m; ++p)
             for (int q = p + 1; q < m; ++q)
                 for (int r = q + 1; r < m; ++r) {

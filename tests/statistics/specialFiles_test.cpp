@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_P(SpecialFilesTest, ArePickedAndRefusedAtOnce) {
-    for (const std::string path : {folder.file("pipe"), std::string("/dev/zero")}) {
+    for (const std::string& path : {folder.file("pipe"), std::string("/dev/zero")}) {
         fakes.messages.shown.clear();
         EXPECT_FALSE(GetParam().read(path)) << path;
         EXPECT_EQ(fakes.messages.shown.size(), 1u) << path;

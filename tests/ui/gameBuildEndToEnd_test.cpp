@@ -136,6 +136,7 @@ TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow)
     std::int16_t rare = 1;
     for (std::int16_t n = 2; n <= 12; ++n)
         if (holding[static_cast<std::size_t>(n)] < holding[static_cast<std::size_t>(rare)]) rare = n;
+    curEliminators() = eliminators{};  // whatever an earlier test left: all eight off
     curEliminators().init();
     eliminator& listed = curEliminators().Item(8);
     listed.status = -1;

@@ -65,6 +65,7 @@ protected:
         drawDB().clear();
         currentGame().clear();
         composedGame().clear();
+        for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
         setProgramFolder(".");
     }
     virtual void fillDraws() {
