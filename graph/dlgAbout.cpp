@@ -1,6 +1,6 @@
 #include "graph/dlgAbout.h"
 
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 #include "versionInfo.h"
 
 #include <QLabel>

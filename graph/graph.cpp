@@ -2,8 +2,8 @@
 
 #include "graph/dlgAbout.h"
 #include "graph/graphIds.h"
-#include "ui/host/PropertyBag.h"
-#include "ui/picture/PictureSurface.h"
+#include "controlhost/PropertyBag.h"
+#include "picture/PictureSurface.h"
 
 #include <QResizeEvent>
 

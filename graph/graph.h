@@ -2,7 +2,7 @@
 // The graph control: plots one numeric series as a polyline, bars, filled dots or
 // crosses over a dotted grid and a pair of axes with numbered ticks, on an
 // automatic or a fixed range. Every property write but Enabled redraws.
-#include "ui/host/Server.h"
+#include "controlhost/Server.h"
 
 #include <QWidget>
 

@@ -9,7 +9,7 @@
 // of 0, below 0 or not a number gives one line at the minimum.
 #include "graph/graph.h"
 #include "graph/graphIds.h"
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The graph control "Plavorin.graph" as its containers know it: the fixed member
 // identifiers of its interface _graph and the values of GPH_STYLE.
-#include "ui/host/Control.h"
+#include "controlhost/Control.h"
 
 namespace plavorin {
 

@@ -1,8 +1,8 @@
 #include "numbergrid/Grid.h"
 
 #include "numbergrid/GridIds.h"
-#include "ui/host/PropertyBag.h"
-#include "ui/picture/PictureSurface.h"
+#include "controlhost/PropertyBag.h"
+#include "picture/PictureSurface.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -4,7 +4,7 @@
 // selected numbers in selection order, refuses a selection beyond MaxSelected,
 // marks each selected number with a cross (a circle for a complementary number)
 // and raises Click after every change. With its own Enabled off it ignores clicks.
-#include "ui/host/Server.h"
+#include "controlhost/Server.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The number grid control "Dresmulet.Grid" as its containers know it: the fixed
 // member identifiers of its interface _Grid and of its event interface __Grid.
-#include "ui/host/Control.h"
+#include "controlhost/Control.h"
 
 namespace dresmulet {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Creates a control through the host layer by its identifier, as the program does,
 // and records its events and what it draws.
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The number grid control, driven through the host layer by its member identifiers.
 #include "numbergrid/GridIds.h"
 #include "tests/controls/ControlFixture.h"
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 
 #include <QApplication>
 #include <QTest>

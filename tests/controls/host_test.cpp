@@ -4,7 +4,7 @@
 #include "numbergrid/GridIds.h"
 #include "support/TempFolder.h"
 #include "tests/controls/ControlFixture.h"
-#include "ui/host/Server.h"
+#include "controlhost/Server.h"
 
 #include <dlfcn.h>
 

@@ -9,7 +9,7 @@
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "uiDriver.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
 #include "ui/windows/frmMain.h"

@@ -7,7 +7,7 @@
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "uiDriver.h"
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmMain.h"
 

@@ -1,7 +1,7 @@
 // The games tab's layout: names, captions, tooltips and places of its controls, the
 // sub-tab switch moving the rank rows, the design sub-tabs and the "Créer" counters.
 #include "gameTabFixture.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
 #include "ui/shell/twips.h"
 

@@ -18,7 +18,7 @@
 #include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "uiDriver.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/UpDown.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"

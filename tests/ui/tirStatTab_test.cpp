@@ -6,7 +6,7 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "support/FakeServices.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/tabs/TirStatTab.h"

@@ -1,7 +1,7 @@
 #include "ui/kit/gridSelection.h"
 
 #include "numbergrid/GridIds.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 
 namespace qv::ui {
 

@@ -4,7 +4,7 @@
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"

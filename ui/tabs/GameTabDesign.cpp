@@ -6,7 +6,7 @@
 #include "games/game.h"
 #include "games/modGame.h"
 #include "numbergrid/GridIds.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"

@@ -3,7 +3,7 @@
 #include "ui/tabs/GameTab.h"
 
 #include "core/draws/dbCombs.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"

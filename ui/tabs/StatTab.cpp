@@ -5,7 +5,7 @@
 #include "graph/graphIds.h"
 #include "numbergrid/GridIds.h"
 #include "statistics/statReport.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"

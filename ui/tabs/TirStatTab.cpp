@@ -4,7 +4,7 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "statistics/drawAnalysis.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/kit/numberText.h"

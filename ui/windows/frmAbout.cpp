@@ -2,7 +2,7 @@
 
 #include "core/appInfo.h"
 #include "ui/kit/numberText.h"
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 #include "ui/windows/twips.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 #include "core/platform/numtext.h"
 #include "graph/graphIds.h"
 #include "statistics/graphParam.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 #include "ui/windows/graphStyleControls.h"
 #include "ui/windows/twips.h"
 

@@ -4,7 +4,7 @@
 #include "numbergrid/GridIds.h"
 #include "ui/kit/DialogKeys.h"
 #include "ui/kit/gridSelection.h"
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 
 #include <QApplication>
 #include <QCloseEvent>

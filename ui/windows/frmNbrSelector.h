@@ -4,7 +4,7 @@
 // the dialog; closing the window counts as Cancel, Enter and Escape do nothing. The caller sets up the
 // grid, shows the dialog modally, reads the tag and the grid, and deletes it.
 #include "core/services/prompts.h"
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 
 #include <QDialog>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 // Dialogs laid out at the design positions of their controls, given in twips.
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/host/Variant.h"
+#include "controlhost/Variant.h"
 
 #include <cctype>
 #include <cfloat>

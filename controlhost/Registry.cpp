@@ -1,4 +1,4 @@
-#include "ui/host/Registry.h"
+#include "controlhost/Registry.h"
 
 #include "core/platform/files.h"
 

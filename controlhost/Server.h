@@ -6,7 +6,7 @@
 //   DllRegisterServerTo / DllUnregisterServerFrom (path)   a given registry file
 //   DllGetClassObject (clsid, &factory)         the class factory of the control
 //   DllCanUnloadNow                             0 when no control and no lock is alive
-#include "ui/host/Control.h"
+#include "controlhost/Control.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 // system (left, top, width, height; a negative height for y upwards), solid and
 // dotted lines, outlined rectangles, circles, text at a current position, and
 // records every drawing it shows so a container can see what is on it.
-#include "ui/host/Control.h"
+#include "controlhost/Control.h"
 
 #include <QImage>
 #include <QWidget>

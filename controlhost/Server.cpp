@@ -1,6 +1,6 @@
-#include "ui/host/Server.h"
+#include "controlhost/Server.h"
 
-#include "ui/host/Registry.h"
+#include "controlhost/Registry.h"
 
 #include <dlfcn.h>
 

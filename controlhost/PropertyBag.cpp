@@ -1,6 +1,6 @@
-#include "ui/host/PropertyBag.h"
+#include "controlhost/PropertyBag.h"
 
-#include "ui/host/Control.h"
+#include "controlhost/Control.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "ui/host/ControlHost.h"
+#include "controlhost/ControlHost.h"
 
-#include "ui/host/Server.h"
+#include "controlhost/Server.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>

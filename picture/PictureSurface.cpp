@@ -1,4 +1,4 @@
-#include "ui/picture/PictureSurface.h"
+#include "picture/PictureSurface.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

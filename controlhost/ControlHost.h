@@ -2,9 +2,9 @@
 // The container side of hosting: creates a control from its programmatic identifier
 // (looked up in the registry file, its library loaded once and kept for the run),
 // calls its members by identifier and receives its events and change notices.
-#include "ui/host/Control.h"
-#include "ui/host/PropertyBag.h"
-#include "ui/host/Registry.h"
+#include "controlhost/Control.h"
+#include "controlhost/PropertyBag.h"
+#include "controlhost/Registry.h"
 
 #include <QPointer>
 #include <QWidget>

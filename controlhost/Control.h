@@ -3,7 +3,7 @@
 // interface (members called by fixed identifiers), its type facts, its property
 // persistence and what it shows; the container's site receives the control's
 // events and its notices that a property changed.
-#include "ui/host/Variant.h"
+#include "controlhost/Variant.h"
 
 #include <cstdint>
 #include <span>

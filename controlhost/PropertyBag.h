@@ -1,7 +1,7 @@
 #pragma once
 // The container's saved properties of one control: values by name, names compared
 // without regard to case; a value equal to its default is not stored.
-#include "ui/host/Variant.h"
+#include "controlhost/Variant.h"
 
 #include <map>
 #include <string>
