@@ -1,4 +1,5 @@
 // quorvante: start-up, then the window system's message loop.
+#include "app/startCheck.h"
 #include "app/startupSteps.h"
 #include "core/appState.h"
 #include "core/platform/files.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     qv::ui::installQtTranslations(application);
     qv::ui::QtServices services;
+    qv::app::StartCheck startCheck;
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += std::string(i > 1 ? " " : "") + argv[i];
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
     startup.showMainWindow = [&] {
         mainWindow = std::make_unique<qv::ui::frmMain>();
         mainWindow->show();
+        startCheck.mainWindowShown();
     };
     if (!qv::modMain::Main(startup)) return 1;
     return QApplication::exec();

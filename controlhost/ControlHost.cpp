@@ -16,8 +16,29 @@ namespace {
 
 using GetClassObjectFn = int (*)(const char*, ClassFactory**);
 
+// A path as the user types it in a shell: quoted when it holds a blank.
+std::string shellPath(const std::string& path) {
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
+// How to register a control's library again, with the registration tool of the
+// program's folder (the registry file's folder).
+std::string registerAgain(const Registry& registry, const std::string& library) {
+    const std::filesystem::path tool = std::filesystem::path(registry.folder()) / "qvregsvr";
+    return "Pour l'enregistrer de nouveau, lancez la commande : " + shellPath(tool.string()) + " " + shellPath(library);
+}
+
+// The library a control is expected in when the registry does not name it: the part of
+// its identifier before the point, beside the registry file ("Dresmulet.Grid" is in
+// Dresmulet.so).
+std::string expectedLibrary(const Registry& registry, const std::string& progId) {
+    const std::string stem = progId.substr(0, progId.find('.'));
+    return (std::filesystem::path(registry.folder()) / (stem + ".so")).string();
+}
+
 // Loaded libraries stay loaded for the run: a control's code must outlive every
-// widget and every queued event of it.
+// widget and every queued event of it. Empty when the library cannot be loaded (the
+// loader's own reason is in English and says nothing about repairing it).
 void* loadLibrary(const std::string& path) {
     static std::mutex mutex;
     static std::map<std::string, void*> loaded;
@@ -25,8 +46,8 @@ void* loadLibrary(const std::string& path) {
     if (auto it = loaded.find(path); it != loaded.end()) return it->second;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
-        throw HostError("Impossible de charger la bibliothèque " + path + (why ? std::string(": ") + why : ""));
+        dlerror();  // clears the loader's message
+        return nullptr;
     }
     loaded[path] = handle;
     return handle;
@@ -44,13 +65,24 @@ std::string defaultRegistryFile() {
 
 std::unique_ptr<ControlHandle> ControlHandle::create(const std::string& progId, QWidget* parent,
                                                      const PropertyBag* saved, const std::string& registryFile) {
-    auto entry = Registry(registryFile).find(progId);
-    if (!entry) throw HostError("Le composant " + progId + " n'est pas enregistré (" + registryFile + ")");
+    const Registry registry(registryFile);
+    auto entry = registry.find(progId);
+    if (!entry)
+        throw HostError("Le composant " + progId + " n'est pas enregistré dans " + registryFile + ".\n" +
+                        registerAgain(registry, expectedLibrary(registry, progId)));
     void* library = loadLibrary(entry->library);
+    if (!library) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(entry->library, ec);
+        throw HostError("Impossible de charger la bibliothèque " + entry->library + " du composant " + progId +
+                        (there ? " : le fichier est illisible ou incomplet.\n" : " : le fichier est introuvable.\n") +
+                        registerAgain(registry, there ? entry->library : expectedLibrary(registry, progId)));
+    }
     auto getClassObject = reinterpret_cast<GetClassObjectFn>(dlsym(library, "DllGetClassObject"));
     ClassFactory* factory = nullptr;
     if (!getClassObject || getClassObject(entry->clsid.c_str(), &factory) != kOk || !factory)
-        throw HostError("La bibliothèque " + entry->library + " ne fournit pas la classe " + entry->clsid);
+        throw HostError("La bibliothèque " + entry->library + " ne fournit pas la classe " + entry->clsid +
+                        " du composant " + progId + ".\n" + registerAgain(registry, entry->library));
     Control* control = factory->createInstance(parent);
     if (!control) throw HostError("Impossible de créer le contrôle " + progId);
     std::unique_ptr<ControlHandle> handle(new ControlHandle(*entry, control));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 
 namespace qv::host {
@@ -87,9 +88,42 @@ private:
     int fd_;
 };
 
+namespace fs = std::filesystem;
+
+// The library as the file holds it: relative to the registry's folder when it lies
+// inside that folder, the full path otherwise.
+std::string storedLibrary(const fs::path& folder, const std::string& library) {
+    const fs::path relative = fs::path(library).lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..") return library;
+    return relative.generic_string();
+}
+
+std::string resolvedLibrary(const fs::path& folder, const std::string& stored) {
+    const fs::path library(stored);
+    if (stored.empty()) return stored;
+    if (library.is_relative()) return (folder / library).lexically_normal().string();
+    std::error_code ec;
+    if (fs::exists(library, ec)) return stored;
+    const fs::path beside = folder / library.filename();
+    return fs::exists(beside, ec) ? beside.string() : stored;
+}
+
 }  // namespace
 
-std::vector<RegistryEntry> Registry::entries() const { return parse(readText(path_)); }
+std::string Registry::folder() const {
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(fs::path(path_), ec), ec);
+    return full.parent_path().string();
+}
+
+std::vector<RegistryEntry> Registry::storedEntries() const { return parse(readText(path_)); }
+
+std::vector<RegistryEntry> Registry::entries() const {
+    auto list = storedEntries();
+    const fs::path where = folder();
+    for (auto& e : list) e.library = resolvedLibrary(where, e.library);
+    return list;
+}
 
 std::optional<RegistryEntry> Registry::find(const std::string& progId) const {
     for (auto& e : entries())
@@ -101,12 +135,14 @@ template <typename Change>
 bool Registry::update(Change change) const {
     FileLock lock(path_);
     if (!lock.ok()) return false;
-    auto list = entries();
+    auto list = storedEntries();
     change(list);
     return files::replaceAtomically(path_, format(list));
 }
 
-bool Registry::add(const RegistryEntry& entry) const {
+bool Registry::add(const RegistryEntry& added) const {
+    RegistryEntry entry = added;
+    entry.library = storedLibrary(folder(), added.library);
     return update([&](std::vector<RegistryEntry>& list) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return sameId(e.progId, entry.progId); });
         if (it != list.end())

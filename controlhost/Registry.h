@@ -3,6 +3,12 @@
 // control libraries' registration entry points fill and the program reads to create
 // a control from its programmatic identifier. One line a control class:
 // identifier, class id, library path and the type library facts, separated by tabs.
+//
+// A library that lies in the registry file's folder (the program's folder) or below
+// it is written relative to that folder, so the folder can be copied or moved whole.
+// A library registered by an absolute path that no longer exists is looked for under
+// its file name beside the registry file (registry files written before relative
+// paths, or a folder moved since).
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +20,7 @@ inline constexpr const char* kRegistryFileName = "controls.reg";
 struct RegistryEntry {
     std::string progId;          // "Dresmulet.Grid"
     std::string clsid;           // "{...}"
-    std::string library;         // full path of the control library
+    std::string library;         // full path of the control library, as found
     std::string typeLib;         // "Dresmulet"
     std::string typeLibVersion;  // "1.0"
     std::string className;       // "Grid"
@@ -28,6 +34,9 @@ public:
     explicit Registry(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
+    // The folder the registry file lies in, absolute.
+    std::string folder() const;
+    // Each entry with its library resolved to a full path as described above.
     std::vector<RegistryEntry> entries() const;
     // The entry of a programmatic identifier, compared without regard to case.
     std::optional<RegistryEntry> find(const std::string& progId) const;
@@ -38,6 +47,7 @@ public:
     bool remove(const std::string& progId) const;
 
 private:
+    std::vector<RegistryEntry> storedEntries() const;
     template <typename Change>
     bool update(Change change) const;
     std::string path_;

@@ -20,6 +20,7 @@ std::string systemErrorDescription(int number) {
     case kErrDiskFull: return "Disque plein";
     case kErrPermission: return "Permission refusée";
     case kErrPathAccess: return "Erreur d'accès au chemin/fichier";
+    case kErrCannotCreateControl: return "Impossible de créer le contrôle";
     default: return "Erreur interne";
     }
 }

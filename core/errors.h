@@ -21,6 +21,7 @@ enum SystemErrorNumber : int {
     kErrDiskFull = 61,
     kErrPermission = 70,
     kErrPathAccess = 75,
+    kErrCannotCreateControl = 429,
 };
 
 class SystemError : public std::runtime_error {

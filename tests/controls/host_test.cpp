@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 namespace qv::test {
@@ -91,6 +92,36 @@ TEST(Registry, AddsReplacesFindsWithoutCaseAndRemoves) {
     ASSERT_TRUE(registry.remove("Dresmulet.Grid"));
     EXPECT_FALSE(registry.find("Dresmulet.Grid"));
     EXPECT_TRUE(registry.find("Plavorin.graph"));
+}
+
+// Where a library is written in the file and where it is looked for: inside the
+// registry's folder by a path relative to it, so the folder can move; elsewhere by its
+// full path; an absolute path that is gone is looked for beside the registry file.
+TEST(Registry, LibrariesInsideItsFolderAreRegisteredRelativeToIt) {
+    TempFolder folder;
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    std::filesystem::create_directory(here + "/sub");
+    folder.write("Beside.so", "");
+    struct Case {
+        std::string registered;  // the library path given to add()
+        std::string stored;      // as the file holds it
+        std::string found;       // as entries() gives it back
+    };
+    const Case cases[] = {
+        {here + "/Dresmulet.so", "Dresmulet.so", here + "/Dresmulet.so"},
+        {here + "/sub/Plavorin.so", "sub/Plavorin.so", here + "/sub/Plavorin.so"},
+        {"/elsewhere/Other.so", "/elsewhere/Other.so", "/elsewhere/Other.so"},
+        {"/gone/build/bin/Beside.so", "/gone/build/bin/Beside.so", here + "/Beside.so"},
+    };
+    host::Registry registry(folder.file("controls.reg"));
+    EXPECT_EQ(registry.folder(), here);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registered);
+        ASSERT_TRUE(registry.add({"X.Y", "{1}", c.registered, "X", "1.0", "Y", "_Y", "__Y", ""}));
+        EXPECT_NE(folder.read("controls.reg").find("\t" + c.stored + "\t"), std::string::npos);
+        ASSERT_EQ(registry.entries().size(), 1u);
+        EXPECT_EQ(registry.find("X.Y")->library, c.found);
+    }
 }
 
 // Two libraries registering at once (the build links them in parallel) both end in the file.
@@ -189,6 +220,35 @@ TEST(ControlHandle, RefusesAnUnregisteredIdentifierOrAMissingLibrary) {
     host::Registry registry(folder.file("controls.reg"));
     registry.add({"Dresmulet.Grid", "{1}", folder.file("missing.so"), "Dresmulet", "1.0", "Grid", "_Grid", "__Grid", ""});
     EXPECT_THROW(host::ControlHandle::create("Dresmulet.Grid", nullptr, nullptr, registry.path()), host::HostError);
+}
+
+// A control that cannot be created says, in French only, how to register its library again.
+TEST(ControlHandle, ACreationFailureSaysHowToRegisterAgain) {
+    TempFolder folder;
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    host::Registry registry(folder.file("controls.reg"));
+    folder.write("Plavorin.so", "not a library");
+    registry.add({"Plavorin.graph", "{2}", here + "/Plavorin.so", "Plavorin", "1.0", "graph", "_graph", "__graph", ""});
+    struct Case {
+        const char* progId;
+        const char* why;
+        std::string library;
+    };
+    const Case cases[] = {{"Dresmulet.Grid", "n'est pas enregistré", here + "/Dresmulet.so"},
+                          {"Plavorin.graph", "illisible", here + "/Plavorin.so"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progId);
+        try {
+            host::ControlHandle::create(c.progId, nullptr, nullptr, registry.path());
+            ADD_FAILURE() << "created";
+        } catch (const host::HostError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.why), std::string::npos) << text;
+            EXPECT_NE(text.find(here + "/qvregsvr " + c.library), std::string::npos) << text;
+            EXPECT_EQ(text.find("invalid ELF"), std::string::npos) << text;
+            EXPECT_EQ(text.find("file too short"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(ControlHandle, ReportsUnknownMembersWrongFormsAndBadArguments) {

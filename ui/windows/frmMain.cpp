@@ -7,6 +7,7 @@
 #include "core/help.h"
 #include "core/printing/modPrinter.h"
 #include "core/services/services.h"
+#include "controlhost/ControlHost.h"
 #include "ui/shell/twips.h"
 #include "ui/tabs/DBTab.h"
 #include "ui/kit/gridSelection.h"
@@ -85,6 +86,9 @@ void frmMain::guarded(const std::function<void()>& procedure) {
     } catch (const SystemError& e) {
         debugLog().close();
         showSystemError(e.number(), e.what());
+    } catch (const host::HostError& e) {
+        debugLog().close();
+        showSystemError(kErrCannotCreateControl, e.what());
     } catch (const std::bad_alloc&) {
         debugLog().close();
         showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory));

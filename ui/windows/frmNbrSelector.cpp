@@ -24,7 +24,6 @@ using picture::twipsRect;
 
 namespace {
 constexpr int kErrSelectAll = 801;
-constexpr int kErrCannotCreateControl = 429;
 }  // namespace
 
 frmNbrSelector::frmNbrSelector(QWidget* parent)
