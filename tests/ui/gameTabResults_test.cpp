@@ -76,7 +76,7 @@ TEST_F(GameTabResultsTest, TypedDrawPositionsAreClamped) {
         int value;
     };
     const Case cases[] = {{"2", "2", 2},     {"0", "1", 1},  {"3", "3", 3},    {"-3", "1", 1},
-                          {"9999", "4", 4}, {"abc", "4", 4}, {"2.5", "2.5", 2}, {"", "2", 2}};
+                          {"9999", "4", 4}, {"abc", "4", 4}, {"2.5", "2", 2},   {"", "2", 2}};
     for (const Case& c : cases) {
         type(tab->txtVerifComb(), c.typed);
         EXPECT_EQ(tab->txtVerifComb()->text(), c.box) << c.typed;

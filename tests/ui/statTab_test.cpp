@@ -193,7 +193,7 @@ TEST_F(StatRangeTest, TypedPositionsAreReadClampedAndApplied) {
     };
     const Case cases[] = {
         {"txtStatStart", "0", 1, 20, "1"},      {"txtStatEnd", "500", 1, 20, "20"},
-        {"txtStatStart", " 1 5", 15, 20, " 1 5"}, {"txtStatStart", "2.5", 2, 20, "2.5"},
+        {"txtStatStart", " 1 5", 15, 20, "15"}, {"txtStatStart", "2.5", 2, 20, "2"},
         {"txtStatEnd", "12", 2, 12, "12"},     {"txtStatStart", "18", 12, 12, "12"},
         {"txtStatEnd", "3", 12, 12, "12"},     {"txtStatStart", "abc", 1, 12, "1"},
     };
@@ -242,6 +242,16 @@ TEST_F(StatTabTest, RefillAfterDeletionsWritesDatesAndAnEmptyDatabaseComputesNot
     EXPECT_EQ(tab->updStatEnd()->Value(), 0);
     EXPECT_EQ(box("txtStatEnd")->text(), "0");
     EXPECT_EQ(text("lblStatEndDate"), "");
+    // Whatever is clicked or typed, the empty range stays 1 to 0.
+    for (const char* typed : {"", "5", "0", "-3"}) {
+        SCOPED_TRACE(typed);
+        if (*typed) typeInto(box("txtStatStart"), typed);
+        for (int click = 0; click < 3; ++click) press(1);
+        EXPECT_EQ(tab->updStatStart()->Value(), 1);
+        EXPECT_EQ(tab->updStatEnd()->Value(), 0);
+        EXPECT_EQ(box("txtStatStart")->text(), "1");
+        EXPECT_EQ(box("txtStatEnd")->text(), "0");
+    }
     compute(6);
     EXPECT_EQ(list()->topLevelItemCount(), 49);
     EXPECT_EQ(text("lblStatsStatus"), "Numéro le plus sorti: 02 (5 fois)");

@@ -18,13 +18,14 @@ struct TypedCase {
     const char* text;  // the box's text afterwards
 };
 
-// The range 1..500 stands for a database of 500 draws; 1..0 for an empty one, where
-// the maximum is tried first, as the clamp rule reads.
+// The range 1..500 stands for a database of 500 draws; 1..0 for an empty one, which
+// keeps the value it holds (0) whatever is typed. The box always ends showing the value.
 const TypedCase kTyped[] = {
-    {"0", 1, 500, 1, "1"},         {"500", 1, 120, 120, "120"},  {" 1 5", 1, 500, 15, " 1 5"},
-    {"2.5", 1, 500, 2, "2.5"},     {"3.5", 1, 500, 4, "3.5"},    {"abc", 1, 500, 1, "1"},
-    {"12abc", 1, 500, 12, "12abc"}, {"1e39", 1, 500, 500, "500"}, {"-99999999999", 1, 500, 1, "1"},
-    {"007", 1, 500, 7, "007"},     {"5", 1, 0, 0, "0"},          {"-3", 1, 0, 1, "1"},
+    {"0", 1, 500, 1, "1"},        {"500", 1, 120, 120, "120"},  {" 1 5", 1, 500, 15, "15"},
+    {"2.5", 1, 500, 2, "2"},      {"3.5", 1, 500, 4, "4"},      {"abc", 1, 500, 1, "1"},
+    {"12abc", 1, 500, 12, "12"},  {"1e39", 1, 500, 500, "500"}, {"-99999999999", 1, 500, 1, "1"},
+    {"007", 1, 500, 7, "7"},      {"5", 1, 0, 0, "0"},          {"-3", 1, 0, 0, "0"},
+    {"12,5", 1, 500, 12, "12"},
 };
 
 TEST(UpDown, TypedTextIsClampedOnLosingFocus) {

@@ -76,16 +76,20 @@ UpDown::Clamped UpDown::clampText(const QString& text) const {
 
 void UpDown::commitBuddyText() {
     if (!box_) return;
-    if (keepOnNonNumber_ && !numtext::leadingNumberIfAny(box_->text().toStdString())) {
-        showInBuddy();
-        return;
+    // An empty range (a database without draws) has no value to take: the value the
+    // program set stays, as the arrows leave it.
+    const bool nothingToTake = min_ > max_ ||
+                               (keepOnNonNumber_ && !numtext::leadingNumberIfAny(box_->text().toStdString()));
+    if (!nothingToTake) {
+        const std::int32_t taken = clampText(box_->text()).value;
+        if (taken != value_) {
+            value_ = taken;
+            showInBuddy();
+            emit Change();
+            return;
+        }
     }
-    const Clamped c = clampText(box_->text());
-    if (c.clamped) box_->setText(QString::number(c.value));
-    if (c.value != value_) {
-        value_ = c.value;
-        emit Change();
-    }
+    showInBuddy();  // the box shows the value taken, not what was typed ("2.5" reads 2)
 }
 
 void UpDown::stepUp() { step(reversed_ ? -static_cast<std::int64_t>(increment_) : increment_); }

@@ -10,10 +10,12 @@
 //   arrows then do nothing until the range is a real one again;
 // - setting a different value emits Change() before setValue returns, whoever set it;
 // - a buddy text box may hold any text while the user types; commitBuddyText() reads
-//   it as a whole number (leading number, halves to even), clamps it to the range
-//   (rewriting the box only when it was out of range) and makes it the value. It runs
-//   when the box loses the focus, on Enter, and wherever a command must see a typed
-//   value although the click that started it took no focus (a toolbar button).
+//   it as a whole number (leading number, halves to even), clamps it to the range,
+//   makes it the value and rewrites the box with it, so the box always shows the value
+//   in use ("2.5" becomes "2", "abc" the value read from it). With an empty range the
+//   commit keeps the value and shows it again. It runs when the box loses the focus,
+//   on Enter, and wherever a command must see a typed value although the click that
+//   started it took no focus (a toolbar button).
 #include <QWidget>
 
 #include <cstdint>
@@ -60,6 +62,7 @@ public:
     QLineEdit* buddyBox() const { return box_; }
 
     // Reads the buddy text box as described above; nothing without a text box.
+    // Change() comes after the box shows the new value.
     void commitBuddyText();
     // The clamp rule on its own: the whole number a text reads as, held to
     // [Min, Max] (Max first when the range is empty), and whether it was outside.
