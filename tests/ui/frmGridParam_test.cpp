@@ -89,6 +89,7 @@ TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
             EXPECT_EQ(curGridConfig().price(), c.storedPrice);
             EXPECT_EQ(stored("unite_monnaie"), c.storedUnit);
             EXPECT_EQ(stored("prix_grille"), c.storedPriceText);
+            EXPECT_EQ(box(dialog, "txtPrice")->text(), c.storedPriceText);  // the box shows what is stored
         } else {
             EXPECT_TRUE(dialog.isVisible());
             ASSERT_EQ(fakes.messages.shown.size(), 1u);
@@ -100,6 +101,22 @@ TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
             EXPECT_EQ(curGridConfig().monneyUnit(), "franc");
             EXPECT_EQ(curGridConfig().price(), 3.25f);
         }
+    }
+}
+
+// Leaving the price box shows the price OK would store; a blank price stays blank.
+TEST_F(GridParamTest, LeavingThePriceShowsThePriceTaken) {
+    const std::pair<const char*, const char*> cases[] = {{"0,6", "0"}, {"abc", "0"}, {"1.50", "1.5"}, {"  ", "  "}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        frmGridParam dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        type(box(dialog, "txtPrice"), typed);
+        box(dialog, "txtUnit")->setFocus();
+        EXPECT_EQ(box(dialog, "txtPrice")->text(), shown);
+        EXPECT_EQ(curGridConfig().price(), 3.25f);  // nothing stored before OK
     }
 }
 

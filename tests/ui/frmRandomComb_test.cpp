@@ -16,7 +16,7 @@ namespace {
 
 struct CountCase {
     const char* typed;
-    int rows;
+    int rows;  // also what the box shows afterwards
 };
 inline void PrintTo(const CountCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
@@ -34,12 +34,14 @@ TEST_P(RandomCombCount, CalculerMakesTheRowsTheBoxAsksFor) {
     QTest::mouseClick(compute, Qt::LeftButton);
     QTest::mouseClick(compute, Qt::LeftButton);  // a second click replaces the rows
     EXPECT_EQ(list->topLevelItemCount(), GetParam().rows);
+    EXPECT_EQ(box->text(), QString::number(GetParam().rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RandomCombCount,
                          ::testing::Values(CountCase{"100", 100}, CountCase{"12abc", 12}, CountCase{"2.5", 2},
                                            CountCase{"2.6", 3}, CountCase{"abc", 0}, CountCase{"", 0},
-                                           CountCase{"-4", 0}));
+                                           CountCase{"-4", 0}, CountCase{"12,5", 12},
+                                           CountCase{"99999", 32767}));
 
 TEST(RandomComb, RowsHoldSevenDistinctNumbersTheFirstSixAscending) {
     frmRandomComb dialog;

@@ -137,6 +137,17 @@ TEST_F(TesterTest, FieldsOutOfRangeGiveTheMessageAndKeepTheList) {
     }
 }
 
+// "Calculer" takes each field's leading number and the field then shows it.
+TEST_F(TesterTest, CalculerShowsTheValuesTakenInTheFields) {
+    run("4,5", " 1.5", "1abc", "2e0");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(box("txtNumTir")->text(), "4");
+    EXPECT_EQ(box("txtTirBefore")->text(), "2");
+    EXPECT_EQ(box("txtTirAfter")->text(), "1");
+    EXPECT_EQ(box("txtNbrCount")->text(), "2");
+    EXPECT_EQ(list()->topLevelItemCount(), 4);  // draws 2 to 5
+}
+
 TEST_F(TesterTest, ListsTheDrawsOfTheRangeWithTheirCounts) {
     run("10", "20", "5", "49");  // refused: base 10 of 6 draws
     EXPECT_EQ(list()->topLevelItemCount(), 0);

@@ -91,7 +91,11 @@ TEST_F(GameTabResultsTest, SwitchingSubTabsCommitsPayoutsBeforeTheVerification) 
     type(tab->txtRapPrice(10), "25.5");
     type(tab->txtRapPrice(5), "  ");    // blank: the payout stays
     type(tab->txtRapPrice(0), "abc");   // not a number: the payout stays and shows again
+    type(tab->txtRapPrice(2), "12,5");  // read up to the comma: 12, and the box shows 12
     showSubTab(GameTab::kVerif);
+    EXPECT_FLOAT_EQ(curRapport().Value(2), 12.0f);
+    EXPECT_EQ(tab->txtRapPrice(2)->text(), "12");
+    EXPECT_EQ(tab->txtRapPrice(10)->text(), "25.5");
     EXPECT_FLOAT_EQ(curRapport().Value(10), 25.5f);
     EXPECT_FLOAT_EQ(curRapport().Value(5), 60.0f);
     EXPECT_FLOAT_EQ(curRapport().Value(0), 10.0f);

@@ -181,6 +181,19 @@ void answerFileDialog(const std::string& path, const char* expectedTitle) {
     });
 }
 
+// "Calculer" takes each box's leading number and the box then shows it.
+TEST_F(PronoTabTest, ComputeShowsTheValuesTakenInTheBoxes) {
+    fill({{{"2,9", "1.5", "1e1"}, {" 1 ", "-", "10abc"}, {"1", "-", "100"}, {"1", "3.5", "1000"}}});
+    click(tab(), "tBarPronos_compute");
+    const char* kinds[] = {"txtN", "txtP", "txtPoints"};
+    const char* shown[4][3] = {{"2", "2", "10"}, {"1", nullptr, "10"}, {"1", nullptr, "100"}, {"1", "4", "1000"}};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 3; ++k)
+            if (shown[r][k]) EXPECT_EQ(box(kinds[k], r)->text(), shown[r][k]) << r << kinds[k];
+    EXPECT_EQ(curPronostics().Item(1).p, 2);
+    EXPECT_EQ(curPronostics().Item(4).p, 4);
+}
+
 TEST_F(PronoTabTest, SaveThenLoadPutsTheSavedValuesBack) {
     fill({{{"12", "3", "5"}, {"7", "-", "2"}, {"4", "-", "1"}, {" 2.5 ", "9", "008"}}});
     const std::string path = folder.file("config.pro");

@@ -4,6 +4,7 @@
 #include "core/platform/numtext.h"
 #include "core/selector.h"
 #include "games/eliminators.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/shell/twips.h"
 
@@ -86,10 +87,10 @@ void EliminTab::frmGetEliminators() {
         if (e.status == 0) continue;  // off: the value it had stays
         e.Value = 0;
         if (i == kListRow) continue;
-        const std::string text = txtEliminator_[static_cast<std::size_t>(i)]->text().toStdString();
+        QLineEdit* box = txtEliminator_[static_cast<std::size_t>(i)];
         // Beyond the 16-bit range the value is held to it, so the set's bound check
         // reports it when the game is filtered.
-        if (!trimBlanks(text).empty()) e.Value = numtext::readInt16Clamped(text);
+        if (!trimBlanks(box->text().toStdString()).empty()) e.Value = takeInt16Clamped(box);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
 #include "games/game.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/numberText.h"
 #include "ui/services/QtProgressBar.h"
@@ -62,7 +63,7 @@ std::uint64_t fingerprint(const dbCombs& db) {
     return h;
 }
 
-QString GameTab::amountText(float value) { return qtext(numtext::invariantShort(value, 7)); }
+QString GameTab::amountText(float value) { return singleText(value); }
 
 void GameTab::connectResults() {
     connect(updVerifComb_, &UpDown::Change, this, &GameTab::updVerifComb_Change);
@@ -190,12 +191,10 @@ void GameTab::commitPayoutBoxes() {
     rapport& table = curRapport();
     for (int i = 0; i < kRanks; ++i) {
         QLineEdit* box = txtRapPrice_[static_cast<std::size_t>(i)];
-        const std::string text = box->text().trimmed().toStdString();
-        if (text.empty()) continue;
-        const auto value = numtext::leadingNumberIfAny(text);
-        const float payout = value ? static_cast<float>(*value) : 0.0f;
-        if (value && std::isfinite(payout)) table.setValue(static_cast<std::int16_t>(i), payout);
-        else box->setText(amountText(table.Value(static_cast<std::int16_t>(i))));
+        if (box->text().trimmed().isEmpty()) continue;
+        const auto rank = static_cast<std::int16_t>(i);
+        if (const auto payout = takeSingle(box)) table.setValue(rank, *payout);
+        else showTaken(box, table.Value(rank));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/modFileSelector.h"
 #include "core/platform/numtext.h"
 #include "statistics/pronostics.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/BusyFlag.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
@@ -30,8 +31,6 @@ constexpr int kTitleWidth = 3195, kTitleHeight = 675;
 constexpr int kHeadingWidth = 795, kHeadingHeight = 375;
 constexpr int kBoxHeight = 315;
 constexpr int kColumnWidth = 1200;
-
-std::int16_t boxNumber(const QLineEdit* box) { return numtext::readInt16(box->text().toStdString()); }
 
 // The rows a collection's rules stand on: its first four.
 int shownRules() { return std::min(curPronostics().Count(), PronoTab::kRows); }
@@ -148,9 +147,9 @@ void PronoTab::readBoxes() {
     for (int i = 1; i <= shownRules(); ++i) {
         pronos& rule = curPronostics().Item(i);
         const Row& row = rows_[static_cast<std::size_t>(i - 1)];
-        if (rule.enableN) rule.n = boxNumber(row.n);
-        if (rule.enableP) rule.p = boxNumber(row.p);
-        rule.nPoint = boxNumber(row.points);
+        if (rule.enableN) rule.n = takeInt16(row.n);
+        if (rule.enableP) rule.p = takeInt16(row.p);
+        rule.nPoint = takeInt16(row.points);
     }
 }
 

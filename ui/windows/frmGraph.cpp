@@ -4,6 +4,7 @@
 #include "graph/graphIds.h"
 #include "statistics/graphParam.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/windows/graphStyleControls.h"
 #include "ui/windows/twips.h"
 
@@ -39,8 +40,6 @@ constexpr int kLeastGraphWidth = 4760;
 
 int px(double twips) { return picture::twipsToPixels(twips); }
 float twips(int pixels) { return static_cast<float>(pixels * picture::kTwipsPerPixel); }
-
-QString limitText(float value) { return QString::fromStdString(numtext::invariantShort(value, 7)); }
 
 float readLimit(const Variant& v) {
     float f = 0;
@@ -212,7 +211,7 @@ void frmGraph::applyManualLimits() {
 
 void frmGraph::showLimits() {
     const modStats::GraphParam& p = modStats::graphParam();
-    for (std::size_t i = 0; i < txtLimit_.size(); ++i) txtLimit_[i]->setText(limitText(p.*kLimits[i].setting));
+    for (std::size_t i = 0; i < txtLimit_.size(); ++i) txtLimit_[i]->setText(singleText(p.*kLimits[i].setting));
 }
 
 // A typed limit: the number its text begins with; an empty box keeps the limit, and
@@ -223,11 +222,12 @@ void frmGraph::limitLostFocus(std::size_t index) {
     float& limit = modStats::graphParam().*kLimits[index].setting;
     const float value = static_cast<float>(numtext::leadingNumber(box->text().toStdString()));
     if (!std::isfinite(value)) {
-        box->setText(limitText(limit));
+        box->setText(singleText(limit));
         return;
     }
     graph_->put(kLimits[index].property, Variant::single(value));
     limit = value;
+    showTaken(box, value);
 }
 
 }  // namespace qv::ui

@@ -4,6 +4,7 @@
 #include "core/gridConfig.h"
 #include "core/platform/blanks.h"
 #include "core/platform/numtext.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/twips.h"
 
@@ -43,6 +44,11 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
     CMD_OK_->setDefault(true);
     connect(CMD_OK_, &QPushButton::clicked, this, &frmGridParam::CMD_OK_Click);
     connect(CMD_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving the box shows the price that OK will store; a blank box stays blank for
+    // OK to refuse.
+    connect(txtPrice_, &QLineEdit::editingFinished, this, [this] {
+        if (!blank(txtPrice_->text())) takePrice();
+    });
     setTabOrder(CMD_Cancel_, CMD_OK_);
     setTabOrder(CMD_OK_, txtUnit_);
     setTabOrder(txtUnit_, txtPrice_);
@@ -52,6 +58,14 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
     txtPrice_->setText(qtext(numtext::invariantShort(config.price(), 7)));
 }
 
+// The price as it is used: the box's leading number in single precision ("0,6" reads
+// 0), shown in the box at once.
+float frmGridParam::takePrice() {
+    const auto price = static_cast<float>(numtext::leadingNumber(txtPrice_->text().toStdString()));
+    showTaken(txtPrice_, price);
+    return price;
+}
+
 void frmGridParam::CMD_OK_Click() {
     if (blank(txtUnit_->text()) || blank(txtPrice_->text())) {
         frmShowError(601);
@@ -59,7 +73,7 @@ void frmGridParam::CMD_OK_Click() {
     }
     gridConfig& config = curGridConfig();
     config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
-    config.setPrice(static_cast<float>(numtext::leadingNumber(txtPrice_->text().toStdString())));
+    config.setPrice(takePrice());
     config.save();
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "core/modMaths.h"
 #include "core/platform/numtext.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/twips.h"
 
@@ -84,6 +85,7 @@ frmRandomComb::frmRandomComb(QWidget* parent) : QDialog(parent) {
 
 void frmRandomComb::cmdCompute_Click() {
     const int n = requestedRows(txtnComb_->text());
+    showTaken(txtnComb_, static_cast<long long>(n));
     lvWComb_->clear();
     std::mt19937_64 engine(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<double> fraction(0.0, 1.0);

@@ -6,6 +6,7 @@
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
 #include "statistics/pronostics.h"
+#include "ui/kit/NumberBox.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/UpDown.h"
@@ -27,13 +28,6 @@ namespace qv::ui {
 namespace {
 
 QString drawDay(const dbComb& draw) { return qtext(oledate::shortDate(draw.day)); }
-
-// A field read by "Calculer": empty when it is blank or its number does not fit 32 bits.
-std::optional<std::int32_t> fieldNumber(const QLineEdit* box) {
-    const std::string text = box->text().toStdString();
-    if (box->text().trimmed().isEmpty()) return std::nullopt;
-    return numtext::toInt32(numtext::leadingNumber(text));
-}
 
 }  // namespace
 
@@ -160,10 +154,10 @@ void frmTestProno::runTest() {
     if (!busy.held()) return;
 
     const std::int32_t count = drawDB().Count();
-    const auto base = fieldNumber(txtNumTir_);
-    const auto before = fieldNumber(txtTirBefore_);
-    const auto after = fieldNumber(txtTirAfter_);
-    const auto best = fieldNumber(txtNbrCount_);
+    const auto base = takeInt32(txtNumTir_);
+    const auto before = takeInt32(txtTirBefore_);
+    const auto after = takeInt32(txtTirAfter_);
+    const auto best = takeInt32(txtNbrCount_);
     // Negative counts are refused too: with both counts at 0 or more the range
     // always holds the base draw itself.
     if (!base || *base < 1 || *base > count || !before || *before < 0 || !after || *after < 0 || !best ||
