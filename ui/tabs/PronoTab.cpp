@@ -111,7 +111,7 @@ PronoTab::PronoTab(QWidget* frame) : QWidget(frame) {
         numbers.append(item);
     }
     lvwPronoResults_->addTopLevelItems(numbers);
-    sortByTextOnHeaderClick(lvwPronoResults_);
+    sortOnHeaderClick(lvwPronoResults_);
 }
 
 PronoTab::~PronoTab() { delete tester_.data(); }

@@ -79,7 +79,7 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
     lvwStatsResult_->setAllColumnsShowFocus(true);
     lvwStatsResult_->setColumnCount(0);
     lvwStatsResult_->setHeaderLabels({});
-    sortByTextOnHeaderClick(lvwStatsResult_);
+    sortOnHeaderClick(lvwStatsResult_);
     connect(lvwStatsResult_, &QTreeWidget::itemClicked, this, [this] { lvwStatsResult_Click(); });
 
     lblStatDesc_ = makeValueLabel(this, "lblStatDesc", kValueYellow, false);

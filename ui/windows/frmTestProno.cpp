@@ -76,7 +76,7 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     lvWResult_->header()->setStretchLastSection(false);
     lvWResult_->setColumnWidth(0, picture::twipsToPixels(2880));
     lvWResult_->setColumnWidth(1, picture::twipsToPixels(2000));
-    sortByTextOnHeaderClick(lvWResult_);
+    sortOnHeaderClick(lvWResult_);
 
     // The spin button steps the base draw; up goes back to the earlier draw, and
     // both ends wrap round. An empty database gives the range 1..0: no step.
