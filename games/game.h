@@ -68,6 +68,7 @@ public:
 
     // Verification against one draw and against a list of combinations.
     gameResult verify(const lotoComb& draw) const;
+    // The bar moves every 16 combinations and the window repaints then (no input runs).
     gameResult verifyCombList(const std::vector<lotoComb>& draws, std::int32_t n, ProgressBar& bar) const;
 
     // Printing. A slip holds eight grids, as does a page of the slip preview.

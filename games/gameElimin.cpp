@@ -94,7 +94,7 @@ void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& gr
     // own); between rounds the bar moves and pending events run.
     const auto n = static_cast<std::int64_t>(grids.size());
     parallel::forRounds(
-        n, parallel::roundSize(n, kPollStep, kRoundsPerPass),
+        n, parallel::pacedRounds(n, kPollStep, kRoundsPerPass),
         [&](std::int64_t first, std::int64_t last) {
             for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
                 if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;

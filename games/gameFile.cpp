@@ -159,7 +159,7 @@ bool game::loadFile(const std::string& fullName) {
     std::atomic<bool> readFailed{false};
     bool cancelled = false;
     parallel::forRounds(
-        static_cast<std::int64_t>(n + 1), parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep),
+        static_cast<std::int64_t>(n + 1), parallel::pacedRounds(static_cast<std::int64_t>(n + 1), kPollStep),
         [&](std::int64_t from, std::int64_t to) {
             const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(from));
             const auto last = static_cast<std::size_t>(to);

@@ -27,8 +27,13 @@ constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
 constexpr std::int64_t kChunkDraws = 64;
 
 // Draws counted in parallel before their results are added up on the window thread:
-// a few chunks a thread, so that a thread held up by another program is made up for.
-std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 4 * parallel::threadCount()); }
+// at most a few chunks a thread, so that a thread held up by another program is made
+// up for, and fewer when the game is so big that a round would keep the window
+// waiting (paced rounds of at least one draw a thread).
+parallel::Rounds drawRounds() {
+    const std::int64_t threads = parallel::threadCount();
+    return {threads, kChunkDraws * 4 * threads};
+}
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 
@@ -105,7 +110,11 @@ public:
         drawMasks_.resize(nd);
         for (std::size_t d = 0; d < nd; ++d) drawMasks_[d] = drawMask(draws[d]);
         std::uint32_t* out = counts.data();
-        parallel::forChunks(static_cast<std::int64_t>(nd), kChunkDraws, [&](std::int64_t first, std::int64_t last) {
+        // Small rounds still go to every core.
+        const std::int64_t grain =
+            std::min<std::int64_t>(kChunkDraws, (static_cast<std::int64_t>(nd) + parallel::threadCount() - 1) /
+                                                    parallel::threadCount());
+        parallel::forChunks(static_cast<std::int64_t>(nd), grain, [&](std::int64_t first, std::int64_t last) {
             const auto a = static_cast<std::size_t>(first), n = static_cast<std::size_t>(last - first);
             if (simple_)
                 slices_.count(drawMasks_.data() + a, n, out + a * kKeys);
@@ -156,11 +165,14 @@ void forEachDrawResult(const game& g, const lotoComb* draws, std::size_t count, 
     Counter counter(g);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    const std::size_t round = roundDraws();
-    for (std::size_t start = 0; start < count; start += round) {
-        const std::size_t nd = std::min(round, count - start);
+    parallel::RoundPacer pacer(drawRounds());
+    for (std::size_t start = 0; start < count;) {
+        const std::size_t nd = std::min(static_cast<std::size_t>(pacer.size()), count - start);
+        pacer.roundStarts();
         counter.count(draws + start, nd, counts);
+        pacer.roundEnds(static_cast<std::int64_t>(nd));
         for (std::size_t d = 0; d < nd; ++d) perDraw(start + d + 1, drawResult(counts.data() + d * kKeys, payout));
+        start += nd;
     }
 }
 
@@ -180,7 +192,11 @@ gameResult game::verifyCombList(const std::vector<lotoComb>& draws, std::int32_t
     const std::size_t count = std::min<std::size_t>(draws.size(), static_cast<std::size_t>(std::max(n, 0)));
     forEachDrawResult(*this, draws.data(), count, [&](std::size_t i, const gameResult& r) {
         addTo(total, r);
-        if (i % kScanStep == 0) bar.setValue(static_cast<float>(i));
+        if (i % kScanStep == 0) {
+            bar.setValue(static_cast<float>(i));
+            // Repaints only, as the scan of the history does.
+            events().processEventsExcludingInput();
+        }
     });
     bar.setValue(1);
     return total;

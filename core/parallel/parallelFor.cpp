@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 
 #include <sys/mman.h>
@@ -56,5 +57,22 @@ void adviseHugePages(void* data, std::size_t bytes) {
 }
 
 void setThreadLimit(int n) { limit.store(std::max(0, n), std::memory_order_relaxed); }
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+RoundPacer::RoundPacer(Rounds rounds, std::function<double()> clock)
+    : rounds_{std::max<std::int64_t>(rounds.step, 1), std::max(rounds.most, std::max<std::int64_t>(rounds.step, 1))},
+      clock_(std::move(clock)),
+      size_(rounds_.step) {}
+
+void RoundPacer::roundEnds(std::int64_t items) {
+    const double took = clock_() - start_;
+    double wanted = 2.0 * static_cast<double>(items);
+    if (took > 0) wanted = std::min(wanted, static_cast<double>(items) * kRoundSeconds / took);
+    const std::int64_t steps = static_cast<std::int64_t>(std::floor(wanted / static_cast<double>(rounds_.step) + 1e-9));
+    size_ = std::clamp(steps * rounds_.step, rounds_.step, rounds_.most / rounds_.step * rounds_.step);
+}
 
 }  // namespace qv::parallel

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -63,6 +64,44 @@ inline std::int64_t grainFor(std::int64_t count, std::int64_t minGrain = 1) {
 // runs on the calling thread alone.
 constexpr std::int64_t kMinRoundGrain = 1024;
 
+// Rounds whose size follows the time they take, so that the window between them is
+// repainted often whatever the machine and the command's size: every round holds a
+// multiple of `step` items, at most `most`.
+struct Rounds {
+    std::int64_t step;
+    std::int64_t most;
+};
+
+// The wall time a paced round aims at: the window thread looks at its window (bar,
+// repaint, Cancel) at least about ten times a second.
+inline constexpr double kRoundSeconds = 0.05;
+
+// Seconds of the steady clock, the pacer's default clock.
+double steadySeconds();
+
+// Sizes the rounds of a loop: the first round is one step; each next one holds the
+// items that the last round's pace does in kRoundSeconds, at most twice the last
+// round, a multiple of the step, from one step to `most`.
+class RoundPacer {
+public:
+    explicit RoundPacer(Rounds rounds, std::function<double()> clock = steadySeconds);
+    std::int64_t size() const { return size_; }
+    void roundStarts() { start_ = clock_(); }
+    void roundEnds(std::int64_t items);
+
+private:
+    Rounds rounds_;
+    std::function<double()> clock_;
+    std::int64_t size_;
+    double start_ = 0;
+};
+
+// The paced form of roundSize: rounds of a multiple of `step`, at most the round
+// size roundSize gives.
+inline Rounds pacedRounds(std::int64_t count, std::int64_t step, std::int64_t maxRounds = 32) {
+    return {std::max<std::int64_t>(step, 1), roundSize(count, std::max<std::int64_t>(step, 1), maxRounds)};
+}
+
 // Runs body(first, last) over [0, count), round after round of `round` items; after
 // each round, on the calling thread, between(done) with the items done so far; when
 // it returns false no further round starts and the loop returns false.
@@ -74,6 +113,22 @@ bool forRounds(std::int64_t count, std::int64_t round, Body&& body, Between&& be
         forChunks(last - first, grainFor(last - first, kMinRoundGrain),
                   [&](std::int64_t a, std::int64_t b) { body(first + a, first + b); });
         if (!between(last)) return false;
+    }
+    return true;
+}
+
+// The same with paced rounds (RoundPacer).
+template <typename Body, typename Between>
+bool forRounds(std::int64_t count, Rounds rounds, Body&& body, Between&& between) {
+    RoundPacer pacer(rounds);
+    for (std::int64_t first = 0; first < count;) {
+        const std::int64_t last = std::min(count, first + pacer.size());
+        pacer.roundStarts();
+        forChunks(last - first, grainFor(last - first, kMinRoundGrain),
+                  [&](std::int64_t a, std::int64_t b) { body(first + a, first + b); });
+        pacer.roundEnds(last - first);
+        if (!between(last)) return false;
+        first = last;
     }
     return true;
 }

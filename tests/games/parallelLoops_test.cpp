@@ -85,6 +85,62 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
     EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 440'000);
 }
 
+// Paced rounds follow the time the last round took: a round of 50 ms is kept, a
+// faster one grows (twice at most), a slower one shrinks, always a multiple of the
+// step between one step and the most. The clock is the test's own.
+TEST_F(ParallelLoops, PacedRoundsFollowTheTimeOfTheLastRound) {
+    struct Step {
+        double seconds;        // the time the round takes
+        std::int64_t nextSize;  // the size of the round after it
+    };
+    const Step steps[] = {
+        {0.0, 200},     // the first round (one step) took no measurable time: twice as big
+        {0.001, 400},   // far below the aim: twice again
+        {0.05, 400},    // on the aim: kept
+        {0.1, 200},     // twice too long: half
+        {0.5, 100},     // far too long: one step at least
+        {0.01, 200},    {0.01, 400}, {0.01, 800}, {0.01, 1000},  // growing up to the most
+        {0.033, 1000},  // a 1500 pace held to the most
+        {0.07, 700},    // a multiple of the step
+    };
+    double now = 0;
+    parallel::RoundPacer pacer({100, 1050}, [&now] { return now; });
+    EXPECT_EQ(pacer.size(), 100);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.seconds);
+        const std::int64_t items = pacer.size();
+        pacer.roundStarts();
+        now += s.seconds;
+        pacer.roundEnds(items);
+        EXPECT_EQ(pacer.size(), s.nextSize);
+    }
+}
+
+// Whatever their pace, paced rounds cover every item once and end on multiples of the
+// step (the callers poll their window there) or at the end.
+TEST_F(ParallelLoops, PacedRoundsCoverEveryItemAndEndOnSteps) {
+    parallel::setThreadLimit(4);
+    for (const std::int64_t count : {0, 1, 4'999, 5'000, 1'234'567}) {
+        std::vector<int> seen(static_cast<std::size_t>(count), 0);
+        std::vector<std::int64_t> reports;
+        EXPECT_TRUE(parallel::forRounds(
+            count, parallel::pacedRounds(count, 5'000),
+            [&](std::int64_t first, std::int64_t last) {
+                for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+            },
+            [&](std::int64_t done) {
+                reports.push_back(done);
+                return true;
+            }));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count) << count;
+        for (std::size_t r = 0; r + 1 < reports.size(); ++r) EXPECT_EQ(reports[r] % 5'000, 0) << count;
+        if (!reports.empty()) {
+            EXPECT_EQ(reports.back(), count);
+        }
+    }
+    parallel::setThreadLimit(0);
+}
+
 TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {
     const auto built = oneAndFour<std::vector<gameComb>>([&] {
         game g = test::gameOf({{1, 2, 3, 4, 5, 6}});

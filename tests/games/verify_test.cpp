@@ -116,7 +116,7 @@ TEST_F(VerifyTest, CombListSumsEveryCombinationAndMovesTheBar) {
     EXPECT_EQ(bar.min, 1);
     EXPECT_EQ(bar.max, 33);
     EXPECT_EQ(bar.values, (std::vector<float>{16, 32, 1}));
-    EXPECT_EQ(fakes.events.count, 0);
+    EXPECT_EQ(fakes.events.count, 2);  // the window repaints with the bar, at 16 and 32
 }
 
 TEST_F(VerifyTest, TheWholeHistoryListsTheWinningDrawsOfEachRank) {

@@ -35,5 +35,32 @@ TEST(VerifyScanTest, MovesTheBarAndLetsTheWindowRepaintEvery16Draws) {
     EXPECT_EQ(passes, 2);  // at draws 16 and 32
 }
 
+// "Aléatoire" of "Performances": the run over random combinations repaints the
+// window every 16 combinations as the scan does, whatever the number of rounds.
+TEST(VerifyScanTest, RandomCombinationsLetTheWindowRepaintEvery16) {
+    test::FakeServices fakes;
+    int passes = 0;
+    std::vector<int> barAtPass;
+    QProgressBar widget;
+    fakes.events.onEvents = [&] {
+        ++passes;
+        barAtPass.push_back(widget.value());
+    };
+    lotoComb d;
+    for (int k = 1; k <= 6; ++k) d.setNum(k, static_cast<std::int16_t>(k));
+    d.compl_ = 7;
+    const std::vector<lotoComb> combs(1000, d);
+    game g;
+    g.Add(gameComb::make({1, 2, 3, 10, 11, 12}, 39));
+    QtProgressBar bar(widget);
+    const gameResult r = g.verifyCombList(combs, 1000, bar);
+    EXPECT_EQ(r.nWin(5), 1000);
+    EXPECT_EQ(passes, 62);  // 1000 / 16
+    ASSERT_FALSE(barAtPass.empty());
+    EXPECT_EQ(barAtPass.front(), 16);
+    EXPECT_EQ(barAtPass.back(), 992);
+    EXPECT_EQ(widget.value(), 1);
+}
+
 }  // namespace
 }  // namespace qv::ui
