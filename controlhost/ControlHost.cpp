@@ -68,21 +68,21 @@ std::unique_ptr<ControlHandle> ControlHandle::create(const std::string& progId, 
     const Registry registry(registryFile);
     auto entry = registry.find(progId);
     if (!entry)
-        throw HostError("Le composant " + progId + " n'est pas enregistré dans " + registryFile + ".\n" +
+        throw HostError("Le composant " + progId + " n'est pas enregistré dans " + registryFile + ".\r\n" +
                         registerAgain(registry, expectedLibrary(registry, progId)));
     void* library = loadLibrary(entry->library);
     if (!library) {
         std::error_code ec;
         const bool there = std::filesystem::exists(entry->library, ec);
         throw HostError("Impossible de charger la bibliothèque " + entry->library + " du composant " + progId +
-                        (there ? " : le fichier est illisible ou incomplet.\n" : " : le fichier est introuvable.\n") +
+                        (there ? " : le fichier est illisible ou incomplet.\r\n" : " : le fichier est introuvable.\r\n") +
                         registerAgain(registry, there ? entry->library : expectedLibrary(registry, progId)));
     }
     auto getClassObject = reinterpret_cast<GetClassObjectFn>(dlsym(library, "DllGetClassObject"));
     ClassFactory* factory = nullptr;
     if (!getClassObject || getClassObject(entry->clsid.c_str(), &factory) != kOk || !factory)
         throw HostError("La bibliothèque " + entry->library + " ne fournit pas la classe " + entry->clsid +
-                        " du composant " + progId + ".\n" + registerAgain(registry, entry->library));
+                        " du composant " + progId + ".\r\n" + registerAgain(registry, entry->library));
     Control* control = factory->createInstance(parent);
     if (!control) throw HostError("Impossible de créer le contrôle " + progId);
     std::unique_ptr<ControlHandle> handle(new ControlHandle(*entry, control));
