@@ -252,6 +252,23 @@ int writePieces(int fd, const std::string& path, const std::function<bool(const 
 
 int lastWriteError() { return lastError; }
 
+int openForWritingFromStart(const std::string& path) {
+    // Without blocking, so that a pipe bearing the name cannot hold the program.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st{};
+    int error = ::fstat(fd, &st) != 0 ? errno : replacementRefused(path, st);
+    if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
+    const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (error == 0 && (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)) error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 void recordWriteError(int errnoValue) { lastError = errnoValue; }
 
 std::string temporaryPrefix(const std::string& path) {

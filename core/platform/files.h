@@ -55,6 +55,12 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
 // successful one.
 int lastWriteError();
 
+// Opens a file to be written from its start as the program goes (the debug log): it
+// is created when missing; no link is followed; only an ordinary file is emptied, and
+// one without write permission is refused as a save would refuse it. The descriptor,
+// or -1 with errno set.
+int openForWritingFromStart(const std::string& path);
+
 // A save refused before it reached the file layer (by the caller's own check of what
 // it writes): lastWriteError() gives this errno until the next save.
 void recordWriteError(int errnoValue);
