@@ -254,10 +254,18 @@ int lastWriteError() { return lastError; }
 
 int openForWritingFromStart(const std::string& path) {
     // Without blocking, so that a pipe bearing the name cannot hold the program.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0666);
     if (fd < 0) return -1;
     struct stat st{};
     int error = ::fstat(fd, &st) != 0 ? errno : replacementRefused(path, st);
+    // A file with other names is not emptied (they keep their content, as a save
+    // leaves them): this name goes to a new file.
+    if (error == 0 && st.st_nlink > 1) {
+        ::close(fd);
+        fd = ::unlink(path.c_str()) == 0 ? ::open(path.c_str(), kFlags | O_EXCL, 0666) : -1;
+        if (fd < 0) return -1;
+    }
     if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
     const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : 0;
     if (error == 0 && (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)) error = errno;

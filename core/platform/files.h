@@ -56,9 +56,10 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
 int lastWriteError();
 
 // Opens a file to be written from its start as the program goes (the debug log): it
-// is created when missing; no link is followed; only an ordinary file is emptied, and
-// one without write permission is refused as a save would refuse it. The descriptor,
-// or -1 with errno set.
+// is created when missing; no link is followed; only an ordinary file is emptied, one
+// without write permission is refused as a save would refuse it, and one with other
+// hard links gives this name to a new file (the other names keep their content). The
+// descriptor, or -1 with errno set.
 int openForWritingFromStart(const std::string& path);
 
 // A save refused before it reached the file layer (by the caller's own check of what

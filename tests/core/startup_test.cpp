@@ -220,6 +220,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An old log with another hard link: the other name keeps its content.
+TEST_F(StartupTest, AHardLinkedLogIsNotEmptiedUnderItsOtherName) {
+    const std::string other = dir.write("tirages.dbl", "the user's draws");
+    ASSERT_EQ(::link(other.c_str(), dir.file("quorvante.log").c_str()), 0);
+    ASSERT_TRUE(modMain::Main(startup("-debug")));
+    debugLog().close();
+    EXPECT_EQ(dir.read("tirages.dbl"), "the user's draws");
+    EXPECT_EQ(dir.read("quorvante.log").rfind("Fichier g\xE9n\xE9r\xE9 par", 0), 0u);
+}
+
 // A write that fails (here the file-size limit) closes the log and says why once; the
 // later lines are dropped without a word.
 TEST_F(StartupTest, AFailedLogWriteClosesTheLogAndSaysWhyOnce) {
