@@ -190,9 +190,18 @@ int createTemporary(const std::string& path, const std::string& target, const st
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
         // Another save's clean-up may have taken the new file for a dead one between
-        // its creation and the lock: then it is gone, and a new name is tried.
+        // its creation and the lock: then it is gone, and a new name is tried. (A file
+        // system without locks keeps the file unlocked: no clean-up can lock it either.)
+        (void)::flock(fd, LOCK_EX);
         struct stat st{};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        if (::fstat(fd, &st) != 0) {
+            const int e = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = e;
+            return -1;
+        }
+        if (st.st_nlink == 0) {
             ::close(fd);
             continue;
         }
