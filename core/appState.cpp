@@ -1,7 +1,11 @@
 #include "core/appState.h"
 
+#include "core/appInfo.h"
+#include "core/errors.h"
 #include "core/platform/files.h"
+#include "core/services/services.h"
 
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -21,7 +25,32 @@ std::string& curFolder() {
     return folder;
 }
 
-ProfileFile settingsFile() { return ProfileFile(files::join(programFolder(), "quorvante.ini")); }
+namespace {
+
+// Tells the player, once until the file can be read again, that the settings file is
+// there but cannot be read, why, and that it will not be written over.
+void reportUnreadableSettings(const std::string& path, int error) {
+    static std::string reportedPath;
+    if (error == 0) {
+        if (path == reportedPath) reportedPath.clear();
+        return;
+    }
+    if (path == reportedPath) return;
+    reportedPath = path;
+    std::string cause = systemErrorDescription(writeErrorNumber(error));
+    if (error == EOVERFLOW)
+        cause += " (le fichier dépasse " + std::to_string(ProfileFile::kMaxFileBytes) + " octets)";
+    messages().messageBox("Impossible de lire le fichier de configuration " + path + ":\r\n" + cause +
+                              "\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré "
+                              "dans ce fichier tant qu'il ne pourra pas être lu.",
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+}  // namespace
+
+ProfileFile settingsFile() {
+    return ProfileFile(files::join(programFolder(), "quorvante.ini"), reportUnreadableSettings);
+}
 
 std::string executableFolder() {
     char buffer[PATH_MAX];

@@ -12,7 +12,9 @@ void setProgramFolder(const std::string& folder);
 
 std::string& curFolder();
 
-// The settings file "quorvante.ini" of the program's folder.
+// The settings file "quorvante.ini" of the program's folder, read once by the object
+// returned. A file there that cannot be read is reported to the player once (until it
+// can be read again); it is then never written over.
 ProfileFile settingsFile();
 
 // Folder of the running executable.

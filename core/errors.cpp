@@ -15,11 +15,13 @@ std::string systemErrorDescription(int number) {
     case kErrOutOfMemory: return "Mémoire insuffisante";
     case kErrSubscript: return "L'indice n'appartient pas à la sélection";
     case kErrTypeMismatch: return "Type incompatible";
+    case kErrBadFileName: return "Nom ou numéro de fichier incorrect";
     case kErrFileNotFound: return "Fichier introuvable";
     case kErrIo: return "Erreur d'entrée/sortie de périphérique";
     case kErrDiskFull: return "Disque plein";
     case kErrPermission: return "Permission refusée";
     case kErrPathAccess: return "Erreur d'accès au chemin/fichier";
+    case kErrPathNotFound: return "Chemin d'accès introuvable";
     case kErrCannotCreateControl: return "Impossible de créer le contrôle";
     default: return "Erreur interne";
     }
@@ -46,13 +48,22 @@ int writeErrorNumber(int errnoValue) {
     case EACCES:
     case EPERM:
     case EROFS: return kErrPermission;
-    default: return kErrPathAccess;
+    case EIO: return kErrIo;
+    case ENOENT:
+    case ENOTDIR: return kErrPathNotFound;
+    case ENAMETOOLONG: return kErrBadFileName;
+    case EINVAL: return kErrInvalidCall;
+    case EOVERFLOW: return kErrOverflow;
+    case ENOMEM: return kErrOutOfMemory;
+    default: return kErrPathAccess;  // a folder or a device bears the name, links loop, ...
     }
 }
 
-void showSaveFailure(const std::string& fullName) {
-    const int number = writeErrorNumber(files::lastWriteError());
+void showFileFailure(int errnoValue, const std::string& fullName) {
+    const int number = writeErrorNumber(errnoValue);
     showSystemError(number, systemErrorDescription(number) + "\r\n" + fullName);
 }
+
+void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName); }
 
 }  // namespace qv

@@ -16,11 +16,13 @@ enum SystemErrorNumber : int {
     kErrSubscript = 9,
     kErrTypeMismatch = 13,
     kErrInternal = 51,
+    kErrBadFileName = 52,
     kErrFileNotFound = 53,
     kErrIo = 57,
     kErrDiskFull = 61,
     kErrPermission = 70,
     kErrPathAccess = 75,
+    kErrPathNotFound = 76,
     kErrCannotCreateControl = 429,
 };
 
@@ -44,11 +46,14 @@ std::string errorTitle(int code);
 void showErrorBox(int code, const std::string& text, MsgIcon icon);
 // Shows the system-error box: "Quorvante Erreur système N° <number>", critical icon.
 void showSystemError(int number, const std::string& description);
-// The system error number that stands for a failed write's errno: a full disk or a
-// file-size limit, a refused permission, or another access error.
+// The system error number that stands for the errno of a failed file access: a full
+// disk or a file-size limit, a refused permission, a device error, a missing folder,
+// a name too long, a value refused, or another access error.
 int writeErrorNumber(int errnoValue);
-// Shows the system-error box of a save of fullName that failed, from the cause the
-// file layer recorded (files::lastWriteError): description, line break, file name.
+// Shows the system-error box of a file access that failed with errnoValue:
+// description, line break, file name.
+void showFileFailure(int errnoValue, const std::string& fullName);
+// The same for a save, from the cause the file layer recorded (files::lastWriteError).
 void showSaveFailure(const std::string& fullName);
 
 }  // namespace qv

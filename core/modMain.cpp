@@ -1,10 +1,12 @@
 #include "core/modMain.h"
 
+#include "buildinfo.h"
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/debugLog.h"
 #include "core/errors.h"
 #include "core/platform/files.h"
+#include "core/platform/folderGuard.h"
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
 
@@ -33,11 +35,31 @@ std::vector<std::string> getCommandLine(std::string_view commandLine, int limit)
     return args;
 }
 
+namespace {
+
+// Held for the whole run: the system lets go of it when the program ends.
+FolderGuard& programGuard() {
+    static FolderGuard guard;
+    return guard;
+}
+
+}  // namespace
+
 bool Main(const Startup& startup) {
     debugLog().close();
     const auto args = getCommandLine(startup.commandLine, 1);
     setProgramFolder(startup.programFolder);
-    if (args[1] == "-debug") debugLog().open(files::join(programFolder(), "quorvante.log"));
+    // Before anything is opened for writing, the debug log included: two copies on one
+    // folder would each save their own draws and settings over the other's.
+    if (programGuard().take(programFolder()) == FolderGuard::Outcome::HeldByAnother) {
+        messages().messageBox(std::string(build::name) + " est déjà lancé depuis le répertoire " + programFolder() +
+                                  ".\r\nUne seule copie du programme peut travailler sur ses fichiers à la fois: "
+                                  "cette copie s'arrête.",
+                              build::title, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    if (args[1] == "-debug" && !debugLog().open(files::join(programFolder(), "quorvante.log")))
+        showFileFailure(debugLog().error(), debugLog().path());
 
     appInfo& info = curAppInfo();
     info.init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);

@@ -29,7 +29,9 @@ struct Startup {
 };
 
 // Runs start-up; false when a step failed (the system-error box was shown and the
-// main window is not shown).
+// main window is not shown) or when another copy of the program runs on the same
+// program folder (a box says so; this copy then does nothing more). The program
+// folder stays taken until the program ends or Main runs again.
 bool Main(const Startup& startup);
 
 }  // namespace qv::modMain

@@ -2,6 +2,7 @@
 
 #include "core/platform/cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,7 @@ std::string nameOf(const std::string& path) {
 }
 
 constexpr std::size_t kSuffixChars = 6;
+constexpr std::string_view kTemporaryMark = ".~new.";
 
 std::string randomSuffix() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -102,44 +105,115 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// Removes the temporary files an earlier save of `path` left when it was killed:
-// regular files named "<name>.~new.XXXXXX" (and "<name>.~new" of older versions).
-void removeStaleTemporaries(const std::string& path) {
-    const std::string folder = folderOf(path);
-    const std::string prefix = nameOf(path) + ".~new";
+// The longest file name the folder's file system takes.
+std::size_t longestName(const std::string& folder) {
+    const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? static_cast<std::size_t>(n) : 255;
+}
+
+// The start of a temporary name of `name`: the name, cut (at a character boundary)
+// so that the mark and the suffix still fit the longest name the folder takes.
+std::string temporaryStem(const std::string& folder, const std::string& name) {
+    const std::size_t room = longestName(folder) - kTemporaryMark.size() - kSuffixChars;
+    std::size_t cut = std::min(name.size(), room);
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + std::string(kTemporaryMark);
+}
+
+// The file a save of `path` replaces: `path` itself, or the file its symbolic links
+// lead to, so that the link stays and its target is written. Empty and errno set when
+// the links cannot be followed (a loop, a folder that cannot be read).
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0) return errno == ENOENT ? current : std::string();
+        if (!S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return {};
+        target.resize(static_cast<std::size_t>(n));
+        current = !target.empty() && target.front() == '/' ? target : join(folderOf(current), target);
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// Why a save may not replace the existing file `target` (an errno), or 0. Only an
+// ordinary file is replaced. A file without write permission is kept as it is, also
+// for the superuser, whom the system would let write anything: the user's read-only
+// mark (no write bit at all) holds for every account.
+int replacementRefused(const std::string& target, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return EISDIR;  // a folder, a pipe or a device bears the name
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    if (::geteuid() != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+// Removes the temporary files an earlier save of `target` left when it was killed:
+// regular files named "<stem>XXXXXX" (and "<name>.~new" of older versions). A save
+// holds a lock on its temporary file until it is renamed, so a temporary whose lock
+// can be taken has no live writer; another process's save in progress is left alone.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string stem = temporaryStem(folder, nameOf(target));
+    const std::string olderName = nameOf(target) + ".~new";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        const bool ours = name == prefix || (name.size() == prefix.size() + 1 + kSuffixChars &&
-                                             name.substr(0, prefix.size() + 1) == prefix + ".");
+        const bool ours = name == olderName ||
+                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
         if (!ours) continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st{};
-        const std::string full = join(folder, std::string(name));
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }
 
-// Creates the new file exclusively (never through a link, never over a file that is
-// there), with the old file's permission bits when there is one.
-int createTemporary(const std::string& path, std::string& temp) {
-    struct stat old{};
-    const bool hasOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+// Creates the new file exclusively beside `target` (never through a link, never over
+// a file that is there) and locks it for the time of the save. It takes the old file's
+// permission bits and, where the system allows, its owner.
+int createTemporary(const std::string& path, const std::string& target, const struct stat* old, std::string& temp) {
     if (const int e = injected(WriteStep::Create, path)) {
         errno = e;
         return -1;
     }
+    const std::string stem = folderOf(target) + "/" + temporaryStem(folderOf(target), nameOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = temporaryPrefix(path) + randomSuffix();
+        temp = stem + randomSuffix();
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd >= 0 && hasOld && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        if (fd < 0) return -1;
+        // Another save's clean-up may have taken the new file for a dead one between
+        // its creation and the lock: then it is gone, and a new name is tried. (A file
+        // system without locks keeps the file unlocked: no clean-up can lock it either.)
+        (void)::flock(fd, LOCK_EX);
+        struct stat st{};
+        if (::fstat(fd, &st) != 0) {
             const int e = errno;
             ::close(fd);
             ::unlink(temp.c_str());
             errno = e;
             return -1;
+        }
+        if (st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if (old) {
+            if (old->st_uid != st.st_uid || old->st_gid != st.st_gid) (void)!::fchown(fd, old->st_uid, old->st_gid);
+            if (::fchmod(fd, old->st_mode & 07777) != 0) {
+                const int e = errno;
+                ::close(fd);
+                ::unlink(temp.c_str());
+                errno = e;
+                return -1;
+            }
         }
         return fd;
     }
@@ -148,34 +222,18 @@ int createTemporary(const std::string& path, std::string& temp) {
 }
 
 // Flushes a folder's entries (the rename) to the disk.
-int syncFolder(const std::string& path) {
+int syncFolder(const std::string& path, const std::string& target) {
     if (const int e = injected(WriteStep::SyncFolder, path)) return e;
-    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return errno;
     const int e = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;  // some file systems cannot sync a folder
     ::close(dir);
     return e;
 }
 
-}  // namespace
-
-int lastWriteError() { return lastError; }
-
-std::string temporaryPrefix(const std::string& path) { return path + ".~new."; }
-
-void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
-
-void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
-
-bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
-    lastError = 0;
-    removeStaleTemporaries(path);
-    std::string temp;
-    const int fd = createTemporary(path, temp);
-    if (fd < 0) {
-        lastError = errno ? errno : EIO;
-        return false;
-    }
+// Writes the pieces `produce` hands over to the open file; the first failure (an
+// errno) stops the writing.
+int writePieces(int fd, const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
     int error = 0;
     const PieceWriter write = [fd, &error, &path](const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -196,17 +254,83 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
         return error == 0;
     };
     if (!produce(write) && error == 0) error = EIO;
+    return error;
+}
+
+}  // namespace
+
+int lastWriteError() { return lastError; }
+
+int openForWritingFromStart(const std::string& path) {
+    // Without blocking, so that a pipe bearing the name cannot hold the program.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0666);
+    if (fd < 0) return -1;
+    struct stat st{};
+    int error = ::fstat(fd, &st) != 0 ? errno : replacementRefused(path, st);
+    // A file with other names is not emptied (they keep their content, as a save
+    // leaves them): this name goes to a new file.
+    if (error == 0 && st.st_nlink > 1) {
+        ::close(fd);
+        fd = ::unlink(path.c_str()) == 0 ? ::open(path.c_str(), kFlags | O_EXCL, 0666) : -1;
+        if (fd < 0) return -1;
+    }
+    if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
+    const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (error == 0 && (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)) error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void recordWriteError(int errnoValue) { lastError = errnoValue; }
+
+std::string temporaryPrefix(const std::string& path) {
+    return join(folderOf(path), temporaryStem(folderOf(path), nameOf(path)));
+}
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
+
+bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+    lastError = 0;
+    const std::string target = followLinks(path);
+    if (target.empty()) {
+        lastError = errno ? errno : EIO;
+        return false;
+    }
+    struct stat old{};
+    const bool hasOld = ::stat(target.c_str(), &old) == 0;
+    if (hasOld) {
+        if (const int refused = replacementRefused(target, old)) {
+            lastError = refused;
+            return false;
+        }
+    }
+    removeStaleTemporaries(target);
+    std::string temp;
+    const int fd = createTemporary(path, target, hasOld ? &old : nullptr, temp);
+    if (fd < 0) {
+        lastError = errno ? errno : EIO;
+        return false;
+    }
+    int error = writePieces(fd, path, produce);
     if (error == 0) error = injected(WriteStep::Sync, path);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    // The lock on the new file holds until it carries the old file's name.
     if (error == 0) error = injected(WriteStep::Rename, path);
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    ::close(fd);
     if (error != 0) {
-        ::unlink(temp.c_str());
         lastError = error;
         return false;
     }
-    lastError = syncFolder(path);
+    lastError = syncFolder(path, target);
     return lastError == 0;
 }
 

@@ -24,10 +24,20 @@ std::optional<std::uint64_t> size(const std::string& path);
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
 // failed write leaves the old file whole. The new file is created exclusively under
-// an unpredictable name "<name>.~new.XXXXXX", takes the old file's permission bits,
-// and the file and its folder are flushed to the disk before the rename counts as
-// done. Temporary files of `path` left by an earlier save that was killed are removed
-// first. False (and the old file untouched) on failure; lastWriteError() tells why.
+// an unpredictable name "<name>.~new.XXXXXX" (the name cut so that the whole fits the
+// longest name the file system takes), takes the old file's permission bits (and its
+// owner, where the system allows), and the file and its folder are flushed to the disk
+// before the rename counts as done.
+// - A symbolic link is followed: its target is replaced, beside the target, and the
+//   link stays.
+// - Only an ordinary file is replaced; a file without write permission is refused
+//   (EACCES), also for the superuser when no write bit is set at all.
+// - A file with several hard links: the new file takes this name alone; the other names
+//   keep the old content (a save never writes into a file in place).
+// - Temporary files of `path` left by an earlier save that was killed are removed
+//   first; a temporary file of a save still running elsewhere is left alone (each
+//   save holds a lock on its own until it is renamed).
+// False (and the old file untouched) on failure; lastWriteError() tells why.
 bool replaceAtomically(const std::string& path, const void* data, std::size_t size);
 inline bool replaceAtomically(const std::string& path, const Bytes& bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
@@ -45,7 +55,19 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
 // successful one.
 int lastWriteError();
 
-// The prefix of the temporary files of a save of `path`: "<path>.~new.".
+// Opens a file to be written from its start as the program goes (the debug log): it
+// is created when missing; no link is followed; only an ordinary file is emptied, one
+// without write permission is refused as a save would refuse it, and one with other
+// hard links gives this name to a new file (the other names keep their content). The
+// descriptor, or -1 with errno set.
+int openForWritingFromStart(const std::string& path);
+
+// A save refused before it reached the file layer (by the caller's own check of what
+// it writes): lastWriteError() gives this errno until the next save.
+void recordWriteError(int errnoValue);
+
+// The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
+// so that the temporary names fit the file system.
 std::string temporaryPrefix(const std::string& path);
 
 // A process that writes files ignores the file-size-limit signal, so a file growing

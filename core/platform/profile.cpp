@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qv {
@@ -25,30 +30,92 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-// The file's lines, in code page 1252, without their line ends.
-std::vector<std::string> readLines(const std::string& path) {
+// The bytes' lines, without their line ends.
+std::vector<std::string> splitLines(std::string_view bytes) {
     std::vector<std::string> lines;
-    const auto bytes = files::readAll(path);
-    if (!bytes) return lines;
     std::string current;
-    for (unsigned char c : *bytes) {
+    for (char c : bytes) {
         if (c == '\n') {
             if (!current.empty() && current.back() == '\r') current.pop_back();
             lines.push_back(std::move(current));
             current.clear();
         } else {
-            current += static_cast<char>(c);
+            current += c;
         }
     }
     if (!current.empty()) lines.push_back(std::move(current));
     return lines;
 }
 
-bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
-    return files::replaceAtomically(path, out);
+// What identifies one state of the file: a writer that replaced it changed one of these.
+struct FileStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const struct stat& st) {
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
+
+FileStamp currentStamp(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : FileStamp{};
+}
+
+struct ReadResult {
+    int error = 0;  // 0: read, or not there
+    FileStamp stamp;
+    std::string bytes;
+};
+
+// Reads the whole file, at most kMaxFileBytes of it.
+ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
+    ReadResult result;
+    errno = 0;
+    std::FILE* f = files::openForReading(path);
+    if (!f) {
+        const int e = errno;
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) result.error = EISDIR;  // not a file
+        else if (e != ENOENT && e != ENOTDIR) result.error = e ? e : EIO;
+        return result;
+    }
+    const int fd = ::fileno(f);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) result.error = errno;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) result.error = EOVERFLOW;
+    else result.stamp = stampOf(st);
+    // The file may grow while it is read: one byte past the bound tells.
+    char buffer[1 << 16];
+    while (result.error == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result.error = errno;
+        if (n <= 0) break;
+        if (result.bytes.size() + static_cast<std::size_t>(n) > maxBytes) result.error = EOVERFLOW;
+        else result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::fclose(f);
+    if (result.error != 0) result.bytes.clear();
+    return result;
+}
+
+// The file's lines in code page 1252: a UTF-8 byte-order mark says the rest is UTF-8.
+std::vector<std::string> linesOf(std::string_view bytes) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+        return splitLines(cp1252::fromUtf8(bytes.substr(kUtf8Mark.size())));
+    return splitLines(bytes);
+}
+
+// Whether a name or value can be stored as given: a line break or a NUL would cut the
+// line (and a NUL would end the value for the readers of profile files).
+bool fitsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
 std::optional<std::string_view> sectionName(std::string_view line) {
     const auto t = trim(line);
@@ -109,9 +176,45 @@ std::string storedValue(const std::string& value) {
 
 }  // namespace
 
+struct ProfileFile::Content {
+    bool loaded = false;
+    int error = 0;
+    FileStamp stamp;
+    std::vector<std::string> lines;
+};
+
+ProfileFile::ProfileFile(std::string path, ReadObserver observer)
+    : path_(std::move(path)), observer_(std::move(observer)), content_(std::make_shared<Content>()) {}
+
+ProfileFile::Content& ProfileFile::content() const {
+    if (!content_->loaded) {
+        ReadResult read = readBounded(path_, kMaxFileBytes);
+        content_->loaded = true;
+        content_->error = read.error;
+        content_->stamp = read.stamp;
+        content_->lines = linesOf(read.bytes);
+        if (observer_) observer_(path_, read.error);
+    }
+    return *content_;
+}
+
+int ProfileFile::readError() const { return content().error; }
+
+// Writes the lines as the new file, from the file as it is now: when another writer
+// replaced it since it was read, it is read again first (the caller's change is then
+// made on that).
+bool ProfileFile::replaceLines(std::vector<std::string> lines) const {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    if (!files::replaceAtomically(path_, out)) return false;
+    content_->stamp = currentStamp(path_);
+    content_->lines = std::move(lines);
+    return true;
+}
+
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-    const auto lines = readLines(path_);
+    const auto& lines = content().lines;
     const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
     const auto loc = locate(lines, sectionBytes, keyBytes);
     if (!loc.keyLine) return cp1252::leftChars(defaultValue, kMaxValueChars);
@@ -122,10 +225,31 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
     return cp1252::toUtf8(value.substr(0, std::min(value.size(), kMaxValueChars)));
 }
 
+// Whether a write may change the file now: it can be read, and when it could not be
+// read or another writer replaced it since, it is read again first. False with the
+// cause recorded otherwise.
+bool ProfileFile::freshForWriting() const {
+    Content& c = content();
+    if (c.error != 0 || currentStamp(path_) != c.stamp) {
+        c.loaded = false;
+        content();
+    }
+    if (c.error == 0) return true;
+    files::recordWriteError(c.error);
+    return false;
+}
+
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
-    auto lines = readLines(path_);
     const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    const std::string newLine = keyBytes + "=" + storedValue(cp1252::fromUtf8(value));
+    const std::string valueBytes = cp1252::fromUtf8(value);
+    if (!fitsOneLine(sectionBytes) || !fitsOneLine(keyBytes) || !fitsOneLine(valueBytes) ||
+        valueBytes.size() > kMaxValueChars) {
+        files::recordWriteError(EINVAL);
+        return false;
+    }
+    if (!freshForWriting()) return false;
+    auto lines = content_->lines;
+    const std::string newLine = keyBytes + "=" + storedValue(valueBytes);
     const auto loc = locate(lines, sectionBytes, keyBytes);
     if (loc.keyLine) {
         lines[*loc.keyLine] = newLine;
@@ -135,11 +259,12 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key, st
         lines.push_back("[" + sectionBytes + "]");
         lines.push_back(newLine);
     }
-    return writeLines(path_, lines);
+    return replaceLines(std::move(lines));
 }
 
 bool ProfileFile::deleteKey(std::string_view section, std::string_view key) const {
-    auto lines = readLines(path_);
+    if (!freshForWriting()) return false;
+    const auto& lines = content_->lines;
     const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
     // Every line of the key goes, in every part of the file headed by the section, so
     // that no second line of a hand-edited file brings the key back.
@@ -151,7 +276,7 @@ bool ProfileFile::deleteKey(std::string_view section, std::string_view key) cons
         kept.push_back(line);
     }
     if (kept.size() == lines.size()) return true;
-    return writeLines(path_, kept);
+    return replaceLines(std::move(kept));
 }
 
 double ProfileFile::getNumber(std::string_view section, std::string_view key, double defaultValue) const {

@@ -2,24 +2,48 @@
 // The settings file, read and written value by value like an operating-system
 // profile file: "[section]" lines open sections, "key=value" lines give values,
 // names are compared without regard to case, every other line is kept as it is.
-// The file is in code page 1252; the interface speaks UTF-8.
+// The file is in code page 1252 (a file that starts with a UTF-8 byte-order mark is
+// read as UTF-8 and written back in code page 1252); the interface speaks UTF-8.
+//
+// One object reads the file once, at its first use, and keeps its lines for every
+// later read: a command makes one object for all the keys it reads. A write starts
+// again from the file when another writer changed it since.
+//
+// A file that is there but cannot be read (no permission, not an ordinary file, a
+// device error, larger than kMaxFileBytes) reads as missing, every key giving its
+// default, and is never written over: each write fails with the cause until the file
+// can be read again. The read observer hears of each reading and its outcome.
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
 class ProfileFile {
 public:
     static constexpr std::size_t kMaxValueChars = 1023;
+    // Far above what the program stores (a few lines a setting, one a created system);
+    // a larger file is refused without being read.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-    explicit ProfileFile(std::string path) : path_(std::move(path)) {}
+    // After each reading of the file: 0 (read, or not there) or the errno that kept it
+    // from being read (EOVERFLOW: larger than kMaxFileBytes).
+    using ReadObserver = std::function<void(const std::string& path, int error)>;
+
+    explicit ProfileFile(std::string path, ReadObserver observer = {});
     const std::string& path() const { return path_; }
 
     // The value of the key, cut at 1023 characters; the default when the file, the
-    // section or the key is missing.
+    // section or the key is missing, or the file cannot be read.
     std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // Creates the file, the section or the key when missing and replaces an existing
-    // value. False when the file could not be written (the old file is then untouched).
+    // value. False when the file could not be written (the old file is then untouched;
+    // files::lastWriteError() tells why): also when the file could not be read, and for
+    // a value that could not read back as given: over 1023 characters, or holding a
+    // line break or a NUL (EINVAL).
     bool writeString(std::string_view section, std::string_view key, std::string_view value) const;
     // Removes the key; true when the file holds no such key afterwards.
     bool deleteKey(std::string_view section, std::string_view key) const;
@@ -28,8 +52,18 @@ public:
     double getNumber(std::string_view section, std::string_view key, double defaultValue) const;
     bool writeNumber(std::string_view section, std::string_view key, double value, int significantDigits = 15) const;
 
+    // The errno that kept the file from being read; 0 when it was read or is missing.
+    int readError() const;
+
 private:
+    struct Content;
+    Content& content() const;
+    bool freshForWriting() const;
+    bool replaceLines(std::vector<std::string> lines) const;
+
     std::string path_;
+    ReadObserver observer_;
+    std::shared_ptr<Content> content_;
 };
 
 }  // namespace qv

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,6 +110,142 @@ TEST(Files, ASaveKilledMidwayLeavesTheOldFileAndTheNextSaveClearsItsTemporary) {
     EXPECT_EQ(dir.read("tirages.dbl"), "new draws");
     EXPECT_EQ(temporariesOf(dir, "tirages.dbl"), 0);
     EXPECT_EQ(dir.read("other.dbl.~new.AbC123"), "another file's");
+}
+
+// A save that may not replace what bears the name refuses with the real cause and
+// leaves it as it is, also for the superuser.
+struct Refusal {
+    const char* name;
+    std::function<void(const test::TempFolder&, const std::string& path)> prepare;
+    int error;
+};
+inline void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class SaveRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(SaveRefusal, NamesTheCauseAndKeepsWhatIsThere) {
+    test::TempFolder dir;
+    const std::string path = dir.file("kept.ini");
+    GetParam().prepare(dir, path);
+    struct stat before{};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    EXPECT_FALSE(files::replaceAtomically(path, std::string_view("new")));
+    EXPECT_EQ(files::lastWriteError(), GetParam().error);
+    struct stat after{};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+        EXPECT_EQ(dir.read("kept.ini"), "old");
+    }
+    EXPECT_EQ(dir.countStartingWith("kept.ini.~new"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRefusal,
+    ::testing::Values(
+        Refusal{"ReadOnlyFile",
+                [](const test::TempFolder& dir, const std::string& path) {
+                    dir.write("kept.ini", "old");
+                    ::chmod(path.c_str(), 0444);
+                },
+                EACCES},
+        Refusal{"ReadOnlyFileNoBitAtAll",
+                [](const test::TempFolder& dir, const std::string& path) {
+                    dir.write("kept.ini", "old");
+                    ::chmod(path.c_str(), 0);
+                },
+                EACCES},
+        Refusal{"ReadOnlyTargetOfALink",
+                [](const test::TempFolder& dir, const std::string& path) {
+                    ::chmod(dir.write("target.ini", "old").c_str(), 0444);
+                    ASSERT_EQ(::symlink("target.ini", path.c_str()), 0);
+                },
+                EACCES},
+        Refusal{"Folder",
+                [](const test::TempFolder&, const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); },
+                EISDIR},
+        Refusal{"NamedPipe",
+                [](const test::TempFolder&, const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+                EISDIR},
+        Refusal{"LinkIntoAFolderThatIsGone",
+                [](const test::TempFolder& dir, const std::string& path) {
+                    ASSERT_EQ(::symlink(dir.file("unmounted/volume/kept.ini").c_str(), path.c_str()), 0);
+                },
+                ENOENT},
+        Refusal{"LinkLoop",
+                [](const test::TempFolder&, const std::string& path) {
+                    ASSERT_EQ(::symlink("kept.ini", path.c_str()), 0);
+                },
+                ELOOP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save through a symbolic link replaces the link's target beside the target (the
+// rename stays within its folder) and keeps the link; relative links count from the
+// link's folder.
+TEST(Files, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    test::TempFolder dir;
+    ::mkdir(dir.file("volume").c_str(), 0755);
+    dir.write("volume/tirages.dbl", "old");
+    ASSERT_EQ(::symlink("volume/tirages.dbl", dir.file("hop").c_str()), 0);
+    ASSERT_EQ(::symlink("hop", dir.file("tirages.dbl").c_str()), 0);
+    ASSERT_TRUE(files::replaceAtomically(dir.file("tirages.dbl"), std::string_view("new")));
+    struct stat st{};
+    ASSERT_EQ(::lstat(dir.file("tirages.dbl").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("volume/tirages.dbl"), "new");
+    EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new"), 0);
+    // A link to a file not there yet, in a folder that is: the target is created.
+    ASSERT_EQ(::symlink("volume/new.ini", dir.file("quorvante.ini").c_str()), 0);
+    ASSERT_TRUE(files::replaceAtomically(dir.file("quorvante.ini"), std::string_view("[grille]")));
+    EXPECT_EQ(dir.read("volume/new.ini"), "[grille]");
+}
+
+// The new file takes the saved name alone: another hard link keeps the old content.
+TEST(Files, ASaveOfAHardLinkedFileLeavesTheOtherNameWithTheOldContent) {
+    test::TempFolder dir;
+    const std::string path = dir.write("essai.lst", "old");
+    ASSERT_EQ(::link(path.c_str(), dir.file("copie.lst").c_str()), 0);
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new")));
+    EXPECT_EQ(dir.read("essai.lst"), "new");
+    EXPECT_EQ(dir.read("copie.lst"), "old");
+}
+
+// Every name the file system takes can be saved: the temporary name is cut to fit,
+// between two characters of a UTF-8 name.
+TEST(Files, ALongestLegalNameCanBeSaved) {
+    std::string accented;
+    for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";  // "é" 125 times: 250 bytes
+    test::TempFolder dir;
+    for (const std::string& name : {std::string(246, 'a') + ".lst", std::string(255, 'b'), accented + ".gam"}) {
+        const std::string path = dir.file(name);
+        ASSERT_TRUE(files::replaceAtomically(path, std::string_view("one"))) << name.size();
+        ASSERT_TRUE(files::replaceAtomically(path, std::string_view("two"))) << name.size();
+        EXPECT_EQ(dir.read(name), "two");
+        const std::string stem = files::temporaryPrefix(path).substr(dir.path().size() + 1);
+        EXPECT_LE(stem.size() + 6, 255u);
+        EXPECT_NE(static_cast<unsigned char>(stem[stem.size() - 7]) & 0xC0, 0xC0u);  // no character cut in two
+        EXPECT_EQ(dir.countStartingWith(stem), 0);
+    }
+}
+
+// A temporary file whose save is still running in another process (it holds the
+// file's lock) is not taken for a killed save's leftover.
+TEST(Files, ASaveLeavesTheTemporaryOfALiveSaveAlone) {
+    test::TempFolder dir;
+    const std::string path = dir.write("tirages.dbl", "old");
+    const std::string live = dir.write("tirages.dbl.~new.Live01", "half of another copy's save");
+    const std::string dead = dir.write("tirages.dbl.~new.Dead01", "left by a killed save");
+    const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new")));
+    EXPECT_EQ(dir.read("tirages.dbl"), "new");
+    EXPECT_EQ(dir.read("tirages.dbl.~new.Live01"), "half of another copy's save");
+    EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new.Dead01"), 0);
+    ::close(fd);  // the other save is over (here: died) and its leftover goes next time
+    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("again")));
+    EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new"), 0);
 }
 
 // A file-size limit makes the write fail (the signal is ignored), never kills the program.

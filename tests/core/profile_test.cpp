@@ -1,8 +1,19 @@
 // The settings file, value by value.
+#include "core/appState.h"
+#include "core/gridConfig.h"
+#include "core/platform/files.h"
 #include "core/platform/profile.h"
+#include "support/FakeServices.h"
+#include "support/Identity.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qv {
 namespace {
@@ -38,9 +49,62 @@ TEST_F(ProfileTest, NamesAreComparedWithoutCaseAndOtherLinesAreKept) {
     EXPECT_EQ(ini.getString("grille", "nouveau", ""), "é");
 }
 
+// A value is read as its first 1023 characters; a longer one is refused on writing,
+// so that every value written reads back whole.
 TEST_F(ProfileTest, ValuesAreCutAt1023Characters) {
-    ASSERT_TRUE(ini.writeString("s", "k", std::string(1500, 'x')));
+    dir.write("quorvante.ini", "[s]\r\nk=" + std::string(1500, 'x') + "\r\n");
     EXPECT_EQ(ini.getString("s", "k", ""), std::string(1023, 'x'));
+    EXPECT_EQ(ProfileFile(ini.path()).getString("s", "absent", std::string(1500, 'd')), std::string(1023, 'd'));
+    ASSERT_TRUE(ini.writeString("s", "k", "\"" + std::string(1021, 'y') + " "));
+    EXPECT_EQ(ProfileFile(ini.path()).getString("s", "k", ""), "\"" + std::string(1021, 'y') + " ");
+}
+
+// A value that could not read back as given is refused and the file left as it is:
+// a line break would start a line of its own (a key or a section), a NUL would end
+// the value early, more than 1023 characters would be cut.
+TEST_F(ProfileTest, AValueThatCouldNotReadBackIsRefused) {
+    dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=euro\r\n");
+    std::string accented;  // 1023 characters of two bytes each in UTF-8
+    for (int i = 0; i < 1023; ++i) accented += "\xC3\xA9";
+    const std::string refused[] = {"euro\r\n[impression]", "a\nimprimante=x", "a\rb", std::string("a\0b", 3),
+                                   std::string(1024, 'x'), accented + "x"};
+    for (const std::string& value : refused) {
+        EXPECT_FALSE(ini.writeString("grille", "unite_monnaie", value)) << value.size();
+        EXPECT_EQ(files::lastWriteError(), EINVAL);
+    }
+    EXPECT_FALSE(ini.writeString("grille\r\n[x", "k", "v"));
+    EXPECT_FALSE(ini.writeString("grille", "a\nb", "v"));
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=euro\r\n");
+    ASSERT_TRUE(ini.writeString("grille", "unite_monnaie", accented));
+    EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", ""), accented);
+}
+
+// A file saved by an editor as UTF-8 with its byte-order mark: the mark is skipped,
+// the text read as UTF-8, and the file written back in code page 1252.
+TEST_F(ProfileTest, AUtf8ByteOrderMarkIsSkipped) {
+    dir.write("quorvante.ini", "\xEF\xBB\xBF[grille]\r\nunite_monnaie=\xC3\xA9" "cu\r\n");
+    EXPECT_EQ(ini.getString("grille", "unite_monnaie", "-"), "écu");
+    ASSERT_TRUE(ini.writeString("grille", "prix_grille", ".6"));
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=\xE9\x63u\r\nprix_grille=.6\r\n");
+}
+
+// One object reads the file once for all its keys and writes; a write made after
+// another writer replaced the file starts from that writer's file.
+TEST_F(ProfileTest, TheFileIsReadOncePerObject) {
+    dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=euro\r\nprix_grille=.6\r\n");
+    int reads = 0;
+    const ProfileFile counted(ini.path(), [&reads](const std::string&, int) { ++reads; });
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(counted.getString("grille", "unite_monnaie", ""), "euro");
+    EXPECT_EQ(counted.getNumber("grille", "prix_grille", 0), 0.6);
+    ASSERT_TRUE(counted.writeString("grille", "unite_monnaie", "franc"));
+    EXPECT_EQ(counted.getString("grille", "unite_monnaie", ""), "franc");
+    EXPECT_EQ(reads, 1);
+
+    ASSERT_TRUE(ProfileFile(ini.path()).writeString("graphique", "type", "lignes"));  // another writer
+    ASSERT_TRUE(counted.writeString("grille", "prix_grille", "2"));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(dir.read("quorvante.ini"),
+              "[grille]\r\nunite_monnaie=franc\r\nprix_grille=2\r\n[graphique]\r\ntype=lignes\r\n");
 }
 
 TEST_F(ProfileTest, KeysCanBeDeleted) {
@@ -82,6 +146,118 @@ TEST_F(ProfileTest, NumbersUseTheInvariantShortFormAndTheLeadingNumber) {
     ini.writeString("impression", "Bad", "abc");
     EXPECT_DOUBLE_EQ(ini.getNumber("impression", "Bad", 7), 0);
     EXPECT_DOUBLE_EQ(ini.getNumber("impression", "Missing", 7), 7);
+}
+
+// A settings file that is there but cannot be read: every key gives its default, the
+// player is told once why, and no setting is saved over it (each save says why).
+struct Unreadable {
+    const char* name;
+    std::function<void(const test::TempFolder&, const std::string& path)> prepare;
+    int error;
+    const char* cause;
+};
+inline void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
+
+class UnreadableSettings : public ::testing::TestWithParam<Unreadable> {
+protected:
+    void SetUp() override {
+        test::initIdentity();
+        setProgramFolder(dir.path());
+    }
+    test::TempFolder dir;
+    test::FakeServices fakes;
+};
+
+TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
+    const std::string path = dir.file("quorvante.ini");
+    GetParam().prepare(dir, path);
+    struct stat before{};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+    gridConfig config;
+    config.load();
+    EXPECT_EQ(config.monneyUnit(), "euro");
+    EXPECT_FLOAT_EQ(config.price(), 0.6f);
+    EXPECT_EQ(settingsFile().getString("graphique", "type", "barres"), "barres");
+    EXPECT_EQ(settingsFile().readError(), GetParam().error);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration " + path + ":\r\n" +
+                                                    GetParam().cause, 0),
+              0u)
+        << fakes.messages.shown[0].text;
+
+    config.setMonneyUnit("franc");
+    EXPECT_FALSE(config.save());
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(fakes.messages.shown[1].text, std::string(GetParam().cause) + "\r\n" + path);
+    struct stat after{};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(dir.countStartingWith("quorvante.ini.~new"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnreadableSettings,
+    ::testing::Values(
+        Unreadable{"Folder", [](const test::TempFolder&, const std::string& path) { ::mkdir(path.c_str(), 0755); },
+                   EISDIR, "Erreur d'accès au chemin/fichier"},
+        Unreadable{"NamedPipe", [](const test::TempFolder&, const std::string& path) { ::mkfifo(path.c_str(), 0644); },
+                   EISDIR, "Erreur d'accès au chemin/fichier"},
+        // The process's own memory from address 0: an ordinary file whose reading fails.
+        Unreadable{"DeviceError",
+                   [](const test::TempFolder&, const std::string& path) { ::symlink("/proc/self/mem", path.c_str()); },
+                   EIO, "Erreur d'entrée/sortie de périphérique"},
+        Unreadable{"LargerThanTheBound",
+                   [](const test::TempFolder& dir, const std::string& path) {
+                       dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=franc\r\n");
+                       ASSERT_EQ(::truncate(path.c_str(), ProfileFile::kMaxFileBytes + 1), 0);
+                   },
+                   EOVERFLOW, "Dépassement de capacité"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the file can be read again its values count and a later failure is told again.
+TEST_F(UnreadableSettings, AreReportedAgainAfterTheyWereReadable) {
+    const std::string path = dir.file("quorvante.ini");
+    ::mkdir(path.c_str(), 0755);
+    for (int i = 0; i < 3; ++i) settingsFile().getString("grille", "prix_grille", "");
+    ::rmdir(path.c_str());
+    dir.write("quorvante.ini", "[grille]\r\nprix_grille=2\r\n");
+    EXPECT_EQ(settingsFile().getString("grille", "prix_grille", ""), "2");
+    ::unlink(path.c_str());
+    ::mkdir(path.c_str(), 0755);
+    settingsFile().getString("grille", "prix_grille", "");
+    EXPECT_EQ(fakes.messages.shown.size(), 2u);
+}
+
+// The file of another user, mode 600: the reading is refused for permission, and so
+// is every write. Checked in a child process that runs as an ordinary user.
+TEST(ProfilePermission, AFileOfAnotherUserIsNeitherReadNorReplaced) {
+    test::TempFolder dir;
+    const std::string path = dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=franc\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() != 0) {
+            if (::chmod(path.c_str(), 0) != 0) ::_exit(3);  // our own file, made unreadable
+        } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        const ProfileFile ini(path);
+        const bool ok = ini.getString("grille", "unite_monnaie", "euro") == "euro" && ini.readError() == EACCES &&
+                        !ini.writeString("grille", "unite_monnaie", "mark") && files::lastWriteError() == EACCES;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=franc\r\n");
 }
 
 }  // namespace

@@ -4,11 +4,19 @@
 #include "core/debugLog.h"
 #include "core/errors.h"
 #include "core/modMain.h"
+#include "core/platform/files.h"
+#include "core/platform/folderGuard.h"
 #include "core/platform/oledate.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qv {
 namespace {
@@ -125,6 +133,124 @@ TEST_F(StartupTest, AFailingStepShowsTheSystemErrorAndNoMainWindow) {
     EXPECT_EQ(fakes.messages.shown[0].text, "Fichier introuvable");
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(order.size(), 1u);
+}
+
+// A second copy on the same folder says so and stops before it opens anything for
+// writing (the first copy's debug log stays whole); the first runs on.
+TEST_F(StartupTest, ASecondCopyOnTheFolderSaysSoAndStops) {
+    FolderGuard firstCopy;
+    ASSERT_EQ(firstCopy.take(dir.path()), FolderGuard::Outcome::Held);
+    dir.write("quorvante.log", "the first copy's log");
+    EXPECT_FALSE(modMain::Main(startup("-debug")));
+    EXPECT_FALSE(mainShown);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(fakes.splash.shows, 0);
+    EXPECT_FALSE(debugMode());
+    EXPECT_EQ(dir.read("quorvante.log"), "the first copy's log");
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Quorvante est déjà lancé depuis le répertoire " + dir.path() +
+                                                ".\r\nUne seule copie du programme peut travailler sur ses fichiers "
+                                                "à la fois: cette copie s'arrête.");
+
+    firstCopy.release();  // the first copy ended
+    EXPECT_TRUE(modMain::Main(startup("")));
+    EXPECT_TRUE(mainShown);
+    FolderGuard thirdCopy;
+    EXPECT_EQ(thirdCopy.take(dir.path()), FolderGuard::Outcome::HeldByAnother);  // the running copy holds it
+}
+
+// The debug log is opened as every written file: what it cannot be opened over is
+// left as it is, the box says why, and start-up goes on without the log.
+struct LogRefusal {
+    const char* name;
+    std::function<void(const test::TempFolder&, const std::string& path)> prepare;
+    const char* title;
+    const char* cause;
+};
+inline void PrintTo(const LogRefusal& r, std::ostream* os) { *os << r.name; }
+
+class DebugLogRefusal : public StartupTest, public ::testing::WithParamInterface<LogRefusal> {};
+
+TEST_P(DebugLogRefusal, KeepsWhatBearsTheNameAndStartsWithoutTheLog) {
+    const std::string path = dir.file("quorvante.log");
+    GetParam().prepare(dir, path);
+    struct stat before{};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    ASSERT_TRUE(modMain::Main(startup("-debug")));
+    EXPECT_TRUE(mainShown);
+    EXPECT_FALSE(debugMode());
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, GetParam().title);
+    EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path);
+    struct stat after{};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(dir.read("target.txt"), "planted");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DebugLogRefusal,
+    ::testing::Values(
+        LogRefusal{"PlantedLink",
+                   [](const test::TempFolder& dir, const std::string& path) {
+                       ASSERT_EQ(::symlink(dir.write("target.txt", "planted").c_str(), path.c_str()), 0);
+                   },
+                   "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier"},
+        LogRefusal{"ReadOnlyLog",
+                   [](const test::TempFolder& dir, const std::string& path) {
+                       dir.write("target.txt", "planted");
+                       dir.write("quorvante.log", "kept");
+                       ::chmod(path.c_str(), 0444);
+                   },
+                   "Quorvante Erreur système N° 70", "Permission refusée"},
+        LogRefusal{"Folder",
+                   [](const test::TempFolder& dir, const std::string& path) {
+                       dir.write("target.txt", "planted");
+                       ::mkdir(path.c_str(), 0755);
+                   },
+                   "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier"},
+        LogRefusal{"NamedPipe",
+                   [](const test::TempFolder& dir, const std::string& path) {
+                       dir.write("target.txt", "planted");
+                       ::mkfifo(path.c_str(), 0644);
+                   },
+                   "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An old log with another hard link: the other name keeps its content.
+TEST_F(StartupTest, AHardLinkedLogIsNotEmptiedUnderItsOtherName) {
+    const std::string other = dir.write("tirages.dbl", "the user's draws");
+    ASSERT_EQ(::link(other.c_str(), dir.file("quorvante.log").c_str()), 0);
+    ASSERT_TRUE(modMain::Main(startup("-debug")));
+    debugLog().close();
+    EXPECT_EQ(dir.read("tirages.dbl"), "the user's draws");
+    EXPECT_EQ(dir.read("quorvante.log").rfind("Fichier g\xE9n\xE9r\xE9 par", 0), 0u);
+}
+
+// A write that fails (here the file-size limit) closes the log and says why once; the
+// later lines are dropped without a word.
+TEST_F(StartupTest, AFailedLogWriteClosesTheLogAndSaysWhyOnce) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::ignoreFileSizeSignal();
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        DebugLog log;
+        bool ok = log.open(dir.file("quorvante.log"));
+        for (int i = 0; i < 10; ++i) log.write("modMain.Main: une ligne de trente caractères");
+        ok = ok && !log.isOn() && fakes.messages.shown.size() == 1 &&
+             fakes.messages.shown[0].text == "Disque plein\r\n" + dir.file("quorvante.log");
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LE(dir.read("quorvante.log").size(), 100u);
 }
 
 }  // namespace

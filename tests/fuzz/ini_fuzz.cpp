@@ -1,6 +1,8 @@
-// The settings file "quorvante.ini". Reading never changes it; the grid price
-// settings read from it save and read back the same; writing a key changes that key
-// alone, and deleting it leaves no line of it, whatever else the file holds.
+// The settings file "quorvante.ini". Reading never changes it and tells the player
+// nothing; the grid price settings read from it save and read back the same; writing
+// a key changes that key alone, and deleting it leaves no line of it, whatever else
+// the file holds. The same bytes in a file past the size bound are refused: the
+// player is told once, the defaults hold, and no save replaces the file.
 #include "core/gridConfig.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/profile.h"
@@ -8,6 +10,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,16 +60,17 @@ std::vector<Probe> probesOf(const std::string& bytes) {
 
 constexpr const char* kAbsent = "\x01" "absent";
 
-std::vector<std::string> valuesOf(const qv::ProfileFile& ini, const std::vector<Probe>& probes) {
+// What the file holds now (one reading, as a command makes it).
+std::vector<std::string> valuesOf(const std::vector<Probe>& probes) {
+    const qv::ProfileFile ini = qv::settingsFile();
     std::vector<std::string> out;
     for (const auto& p : probes) out.push_back(ini.getString(p.section, p.key, kAbsent));
     return out;
 }
 
 // Every probe but the changed one reads as before.
-void othersUnchanged(const qv::ProfileFile& ini, const std::vector<Probe>& probes,
-                     const std::vector<std::string>& before, const Probe& changed) {
-    const auto after = valuesOf(ini, probes);
+void othersUnchanged(const std::vector<Probe>& probes, const std::vector<std::string>& before, const Probe& changed) {
+    const auto after = valuesOf(probes);
     for (std::size_t i = 0; i < probes.size(); ++i) {
         if (sameName(probes[i].section, changed.section) && sameName(probes[i].key, changed.key)) continue;
         QV_FUZZ_CHECK(after[i] == before[i]);
@@ -78,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qv;
     fuzz::Run run(data, size, "quorvante.ini");
     const auto& dir = run.dir;
-    const ProfileFile ini = settingsFile();
+    const auto& shown = run.services.messages.shown;
 
     gridConfig config;
     config.load();
@@ -89,20 +94,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(again.monneyUnit() == config.monneyUnit());
     const float p1 = again.price(), p2 = config.price();
     QV_FUZZ_CHECK(std::memcmp(&p1, &p2, sizeof p1) == 0 || (p1 != p1 && p2 != p2));
+    QV_FUZZ_CHECK(shown.empty());
 
     const auto probes = probesOf(run.input);
     for (const Probe& target : {probes.back(), probes.front()}) {
         if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
         dir.write("quorvante.ini", run.input);
-        const auto before = valuesOf(ini, probes);
-        QV_FUZZ_CHECK(ini.writeString(target.section, target.key, "v"));
-        QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == "v");
-        othersUnchanged(ini, probes, before, target);
+        const auto before = valuesOf(probes);
+        QV_FUZZ_CHECK(settingsFile().writeString(target.section, target.key, "v"));
+        QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == "v");
+        othersUnchanged(probes, before, target);
 
         dir.write("quorvante.ini", run.input);
-        QV_FUZZ_CHECK(ini.deleteKey(target.section, target.key));
-        QV_FUZZ_CHECK(ini.getString(target.section, target.key, kAbsent) == kAbsent);
-        othersUnchanged(ini, probes, before, target);
+        QV_FUZZ_CHECK(settingsFile().deleteKey(target.section, target.key));
+        QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == kAbsent);
+        othersUnchanged(probes, before, target);
     }
+
+    // The input, then zeros past the bound (a sparse file: nothing of it is read).
+    dir.write("quorvante.ini", run.input);
+    const off_t refusedSize = static_cast<off_t>(ProfileFile::kMaxFileBytes + 1 + run.input.size() % 3);
+    QV_FUZZ_CHECK(::truncate(run.path.c_str(), refusedSize) == 0);
+    gridConfig refused;
+    refused.load();
+    QV_FUZZ_CHECK(refused.monneyUnit() == "euro" && refused.price() == 0.6f);
+    QV_FUZZ_CHECK(shown.size() == 1 && shown[0].text.find(run.path) != std::string::npos);
+    QV_FUZZ_CHECK(!config.save());
+    QV_FUZZ_CHECK(shown.size() == 2);
+    struct stat st{};
+    QV_FUZZ_CHECK(::stat(run.path.c_str(), &st) == 0 && st.st_size == refusedSize);
     return 0;
 }

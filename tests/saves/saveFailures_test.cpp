@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 namespace qv::test {
 namespace {
@@ -33,8 +34,10 @@ const Fault kFaults[] = {
     {"ReadOnlyFolder", files::WriteStep::Create, EROFS, "Quorvante Erreur système N° 70"},
     {"DiskFull", files::WriteStep::Write, ENOSPC, "Quorvante Erreur système N° 61"},
     {"FileSizeLimit", files::WriteStep::Write, EFBIG, "Quorvante Erreur système N° 61"},
-    {"FlushFails", files::WriteStep::Sync, EIO, "Quorvante Erreur système N° 75"},
-    {"RenameFails", files::WriteStep::Rename, EIO, "Quorvante Erreur système N° 75"},
+    {"FlushFails", files::WriteStep::Sync, EIO, "Quorvante Erreur système N° 57"},
+    {"RenameFails", files::WriteStep::Rename, EIO, "Quorvante Erreur système N° 57"},
+    {"FolderGone", files::WriteStep::Create, ENOENT, "Quorvante Erreur système N° 76"},
+    {"RenameRefused", files::WriteStep::Rename, EACCES, "Quorvante Erreur système N° 70"},
 };
 
 // One save: the file it writes (in the program's folder), a change that makes the
@@ -127,6 +130,65 @@ INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailure,
                              return std::string(saveCases()[std::get<0>(info.param)].name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// What the user did to a saved file: made it read-only, or moved it to another folder
+// and left a symbolic link in its place.
+class SaveOverUsersFile : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override {
+        initIdentity();
+        setProgramFolder(folder.path());
+        modMain::initPronos();
+    }
+    // The file saved once, as it is before the user touches it.
+    std::string firstSave(const SaveCase& save) {
+        save.change(1);
+        save.save(folder.file(save.file));
+        EXPECT_TRUE(files::exists(folder.file(save.file))) << save.name;
+        return folder.read(save.file);
+    }
+    TempFolder folder;
+    FakeServices services;
+};
+
+// A read-only file is kept as it is, even for the superuser, and the box says why.
+TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
+    const SaveCase save = saveCases()[GetParam()];
+    const std::string before = firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    save.change(2);
+    save.save(path);
+    EXPECT_EQ(folder.read(save.file), before);
+    std::vector<ShownMessage> errors;
+    for (const auto& shown : services.messages.shown)
+        if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].title, "Quorvante Erreur système N° 70");
+    EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path);
+}
+
+// A file reached through a link is written where the link leads; the link stays.
+TEST_P(SaveOverUsersFile, ALinkedFileIsWrittenAtItsTarget) {
+    const SaveCase save = saveCases()[GetParam()];
+    firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::mkdir(folder.file("volume").c_str(), 0755), 0);
+    ASSERT_EQ(::rename(path.c_str(), folder.file("volume/" + save.file).c_str()), 0);
+    ASSERT_EQ(::symlink(("volume/" + save.file).c_str(), path.c_str()), 0);
+    folder.write("volume/" + save.file, "stale");  // what the save must replace
+    save.change(2);
+    save.save(path);
+    struct stat st{};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(folder.read("volume/" + save.file), "stale");
+    EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
+    for (const auto& shown : services.messages.shown) EXPECT_NE(shown.icon, MsgIcon::Critical) << shown.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, 7),
+                         [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
 }  // namespace
 }  // namespace qv::test

@@ -3,6 +3,7 @@
 #include "core/appInfo.h"
 #include "core/debugLog.h"
 #include "support/TempFolder.h"
+#include "uiDriver.h"
 #include "ui/services/QtServices.h"
 #include "ui/windows/frmMain.h"
 #include "ui/windows/frmProgress.h"
@@ -187,6 +188,30 @@ TEST_F(ShellTest, SplashShowsTheIdentity) {
     EXPECT_EQ(warning->text(), "d");
     services.splash.close();
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "frmSplash");
+}
+
+// A box raised while the splash shows (a start-up step's message) is not left behind
+// the splash, which stays above every window: the splash steps aside while the box
+// or the input box is open and comes back after it.
+TEST_F(ShellTest, AStartupBoxShowsAboveTheSplash) {
+    curAppInfo().showSplash();
+    QWidget* splashWindow = test::visibleWindow("frmSplash");
+    ASSERT_NE(splashWindow, nullptr);
+    for (const QString name : {"msgBox", "inputBox"}) {
+        bool splashShownWithTheBox = true;
+        test::whenShown(name, [&](QWidget* box) {
+            splashShownWithTheBox = splashWindow->isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (name == "msgBox")
+            messages().messageBox("Impossible de charger le fichier rgame-0.gam", "Quorvante: Erreur N° 4401",
+                                  MsgButtons::Ok, MsgIcon::Information);
+        else
+            messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "");
+        EXPECT_FALSE(splashShownWithTheBox) << name.toStdString();
+        EXPECT_TRUE(splashWindow->isVisible()) << name.toStdString();
+    }
+    services.splash.close();
 }
 
 }  // namespace

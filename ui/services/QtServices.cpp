@@ -17,6 +17,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace qv::ui {
 namespace {
@@ -43,6 +45,30 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// The splash window stays above every other window: a box raised during start-up (a
+// created system whose file is damaged, a settings file that cannot be read) would
+// open behind it and the program would look frozen. The splash is hidden while the
+// box is open and shown again after it.
+class SplashSetAside {
+public:
+    SplashSetAside() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash*>(w) && w->isVisible()) {
+                w->hide();
+                hidden_.emplace_back(w);
+            }
+    }
+    ~SplashSetAside() {
+        for (const auto& w : hidden_)
+            if (w) w->show();
+    }
+    SplashSetAside(const SplashSetAside&) = delete;
+    SplashSetAside& operator=(const SplashSetAside&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> hidden_;
+};
 
 // The file list's columns (name, size, type, date) show their heading and their
 // contents whole: size, type and date take their contents' width, the name the rest
@@ -86,6 +112,7 @@ QString qtFilter(const std::string& filter) {
 }
 
 MsgResult QtMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
+    const SplashSetAside splashAside;
     QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, activeParent());
     box.setObjectName("msgBox");
     switch (buttons) {
@@ -116,6 +143,7 @@ MsgResult QtMessages::messageBox(const std::string& text, const std::string& tit
 
 std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
+    const SplashSetAside splashAside;
     QInputDialog dialog(activeParent());
     dialog.setObjectName("inputBox");
     dialog.setWindowTitle(q(title));
