@@ -5,6 +5,7 @@
 #include "core/services/services.h"
 
 #include <cerrno>
+#include <new>
 
 namespace qv {
 
@@ -52,6 +53,42 @@ int writeErrorNumber(int errnoValue) {
 void showSaveFailure(const std::string& fullName) {
     const int number = writeErrorNumber(files::lastWriteError());
     showSystemError(number, systemErrorDescription(number) + "\r\n" + fullName);
+}
+
+void runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory));
+    }
+}
+
+int readErrorNumber(files::ReadFault fault) {
+    switch (fault) {
+    case files::ReadFault::Missing:
+    case files::ReadFault::BrokenLink: return kErrFileNotFound;
+    case files::ReadFault::Permission: return kErrPermission;
+    case files::ReadFault::NotOrdinary: return kErrPathAccess;
+    default: return kErrIo;
+    }
+}
+
+std::string readFaultText(files::ReadFault fault) {
+    switch (fault) {
+    case files::ReadFault::BrokenLink:
+        return "Le fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas monté?).";
+    case files::ReadFault::NotOrdinary:
+        return "Ce n'est pas un fichier ordinaire mais un dossier, un tube nommé ou un périphérique.";
+    default: return {};
+    }
+}
+
+void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence) {
+    const int number = readErrorNumber(fault);
+    std::string text = systemErrorDescription(number) + "\r\n" + fullName;
+    if (const std::string cause = readFaultText(fault); !cause.empty()) text += "\r\n" + cause;
+    if (!consequence.empty()) text += "\r\n" + consequence;
+    showSystemError(number, text);
 }
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ namespace {
 // a pass through the window system microseconds: a look every thousand records keeps
 // the dialog lively without slowing a load of a million grids.
 constexpr std::size_t kPollStep = 1000;
+
+// The number of different grids of 6 numbers out of 49.
+constexpr std::size_t kMaxFileGrids = 13'983'816;
 
 std::int16_t readI16(const unsigned char* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -134,8 +138,11 @@ bool game::loadFile(const std::string& fullName) {
         showError(3104, {file.name(), why});
         return false;
     };
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
-        return refuse("il annonce " + std::to_string(n) + " grilles");
+    // A game file holds at most every grid of 6 numbers out of 49 once; a longer file
+    // is refused before any grid is read or any memory taken for it.
+    if (n > kMaxFileGrids || n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
+        return refuse("il annonce " + std::to_string(n) + " grilles, plus que les " + std::to_string(kMaxFileGrids) +
+                      " grilles différentes de 6 numéros sur 49");
     if (kRecordBytes * n + kGridBytes > length) return refuse("il est tronqué dans la grille " + std::to_string(n));
 
     auto dialog = progress().open();
@@ -157,6 +164,7 @@ bool game::loadFile(const std::string& fullName) {
     const int fd = ::fileno(f.get());
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
+    std::atomic<bool> outOfMemory{false};
     bool cancelled = false;
     parallel::forRounds(
         static_cast<std::int64_t>(n + 1), parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep),
@@ -167,7 +175,14 @@ bool game::loadFile(const std::string& fullName) {
             const std::size_t offset = first * kRecordBytes;
             const std::size_t bytes = std::min(last * kRecordBytes, length) - offset;
             thread_local files::Bytes piece;
-            piece.resize(bytes);
+            // An exception may not leave a worker thread: a failed allocation stops
+            // the load here and goes up from the calling thread.
+            try {
+                piece.resize(bytes);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                return;
+            }
             for (std::size_t got = 0; got < bytes;) {
                 const ssize_t r = ::pread(fd, piece.data() + got, bytes - got, static_cast<off_t>(offset + got));
                 if (r <= 0) {
@@ -196,7 +211,7 @@ bool game::loadFile(const std::string& fullName) {
             }
         },
         [&](std::int64_t done) {
-            if (readFailed || firstFault <= n) return false;
+            if (readFailed || outOfMemory || firstFault <= n) return false;
             if (static_cast<std::size_t>(done) > n || done % static_cast<std::int64_t>(kPollStep) != 0) return true;
             events().processEvents();
             if (dialog->cancelMark() == "1") {
@@ -206,7 +221,8 @@ bool game::loadFile(const std::string& fullName) {
             dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             return true;
         });
-    if (cancelled || readFailed || firstFault <= n) grids_.resize(before);
+    if (cancelled || readFailed || outOfMemory || firstFault <= n) grids_.resize(before);
+    if (outOfMemory) throw std::bad_alloc();
     if (cancelled) return false;
     if (readFailed) {
         dialog.reset();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 
 namespace qv {
 namespace {
@@ -37,6 +38,8 @@ std::string faultText(DrawFault fault) {
     default: return {};
     }
 }
+
+constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
 bool isBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -71,15 +74,31 @@ bool dbCombs::ImportFdjFile() {
 }
 
 bool dbCombs::importFdjPath(const std::string& path) {
-    const auto bytes = files::readAll(path);
+    const Snapshot before = snapshot();
+    try {
+        return importFdj(path, before);
+    } catch (const std::bad_alloc&) {
+        restore(before);  // the draws of before the import; the file was not written
+        throw;
+    }
+}
+
+bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
+    // The operator's whole history (some thousands of draws of a few hundred
+    // characters each) is a few megabytes; a file past the bound is refused unread.
+    files::ReadFile source(path);
+    if (source.isOpen() && source.size() > kMaxImportBytes) {
+        showError("Le fichier dépasse " + std::to_string(kMaxImportBytes >> 20) + " Mo.");
+        return false;
+    }
+    const auto bytes = source.read(0, kMaxImportBytes);
     if (!bytes) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + path);
+        showReadFailure(path, source.fault(), "");
         return false;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     // A file saved by a text editor as UTF-8 may start with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    const Snapshot before = snapshot();
     auto dialog = progress().open();
     // Every way out but a written database closes the dialog and puts the draws back.
     auto giveUp = [&](const std::string* error) {
@@ -145,7 +164,7 @@ bool dbCombs::importFdjPath(const std::string& path) {
     }
     draws_.resize(kept);
     dialog.reset();
-    if (!save()) {
+    if (!save(true)) {
         restore(before);
         return false;
     }

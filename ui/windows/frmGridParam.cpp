@@ -57,9 +57,12 @@ void frmGridParam::CMD_OK_Click() {
         frmShowError(601);
         return;
     }
+    // A price too large for the settings stays in the box, as typed, for the user to mend.
+    const auto price = gridConfig::priceFromText(txtPrice_->text().toStdString());
+    if (!price) return;
     gridConfig& config = curGridConfig();
     config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
-    config.setPrice(static_cast<float>(numtext::leadingNumber(txtPrice_->text().toStdString())));
+    config.setPrice(*price);
     config.save();
     accept();
 }
