@@ -14,6 +14,12 @@
 #include <unistd.h>
 
 namespace qv::files {
+namespace {
+
+// The bytes read by this thread (bytesRead).
+thread_local std::uint64_t readSoFar = 0;
+
+}  // namespace
 
 bool exists(const std::string& path) {
     struct stat st{};
@@ -69,6 +75,7 @@ std::optional<Bytes> readAll(const std::string& path) {
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return std::nullopt;
+    readSoFar += bytes.size();
     return bytes;
 }
 
@@ -98,6 +105,8 @@ ReadFault faultOfOpen(const std::string& path, int error) {
 }  // namespace
 
 void setReadHook(ReadHook hook) { readHook() = std::move(hook); }
+
+std::uint64_t bytesRead() { return readSoFar; }
 
 ReadFile::ReadFile(const std::string& path) {
     if (const int e = readHook() ? readHook()(path) : 0) {
@@ -144,6 +153,7 @@ std::optional<Bytes> ReadFile::read(std::uint64_t offset, std::size_t n) {
         if (r == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(r);
     }
+    readSoFar += got;
     bytes.resize(got);
     return bytes;
 }

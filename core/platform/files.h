@@ -70,6 +70,9 @@ bool copyTail(const std::string& path, std::uint64_t offset, const std::function
 // an errno to make the open fail with it (0 lets it open).
 using ReadHook = std::function<int(const std::string& path)>;
 void setReadHook(ReadHook hook);
+// The bytes this thread has read from files so far (ReadFile and readAll): what a
+// reader really took of a file, for the tests of the readers' bounds.
+std::uint64_t bytesRead();
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
 // failed write leaves the old file whole. The new file is created exclusively under
