@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <new>
 #include <random>
 #include <unordered_set>
 
@@ -99,6 +98,8 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
         events().processEvents();
         return true;
     }
+    // Whatever stops the build (a cancel, a failure going up) takes its grids back.
+    Appending appending(grids_);
     parallel::growForFill(grids_, before + static_cast<std::size_t>(total));
     gameComb* out = grids_.data() + before;
     const bool finished = combinations::forEachInParallel(
@@ -117,9 +118,9 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
         });
     if (!finished) {
         dialog.reset();
-        grids_.resize(before);
         return false;
     }
+    appending.keep();
     dialog.reset();
     events().processEvents();
     return true;
@@ -157,33 +158,26 @@ bool game::computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& s
     grids_.reserve(grids_.size() + static_cast<std::size_t>(nGrids));
     // The set of drawn grids grows as it goes: should it run out of memory, the grids
     // of this call are taken back before the failure goes up.
-    const std::size_t before = grids_.size();
-    auto appendRandom = [&] {
-        std::vector<std::int16_t> pool;
-        std::int32_t added = 0;
-        while (added < nGrids) {
-            pool.assign(s.begin(), s.end());
-            std::array<std::int16_t, 6> g{};
-            for (std::size_t t = 0; t < 6; ++t) {
-                const auto m = static_cast<double>(pool.size());
-                // A single-precision value in [0, 1); the place rounds half to even.
-                const float x = static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
-                const auto r = static_cast<std::size_t>(std::nearbyint(static_cast<double>(x) * (m - 1) + 1));
-                g[t] = pool[r - 1];
-                pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(r - 1));
-            }
-            const gameComb grid = sortedGrid(g);
-            if (!isNew(modMaths::combToIndex(grid, 6))) continue;
-            grids_.push_back(grid);
-            ++added;
+    Appending appending(grids_);
+    std::vector<std::int16_t> pool;
+    std::int32_t added = 0;
+    while (added < nGrids) {
+        pool.assign(s.begin(), s.end());
+        std::array<std::int16_t, 6> g{};
+        for (std::size_t t = 0; t < 6; ++t) {
+            const auto m = static_cast<double>(pool.size());
+            // A single-precision value in [0, 1); the place rounds half to even.
+            const float x = static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
+            const auto r = static_cast<std::size_t>(std::nearbyint(static_cast<double>(x) * (m - 1) + 1));
+            g[t] = pool[r - 1];
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(r - 1));
         }
-    };
-    try {
-        appendRandom();
-    } catch (const std::bad_alloc&) {
-        grids_.resize(before);
-        throw;
+        const gameComb grid = sortedGrid(g);
+        if (!isNew(modMaths::combToIndex(grid, 6))) continue;
+        grids_.push_back(grid);
+        ++added;
     }
+    appending.keep();
     return true;
 }
 

@@ -158,7 +158,8 @@ bool game::loadFile(const std::string& fullName) {
     // into grids in parallel, each chunk reading its own part of the file; between
     // rounds (at multiples of the poll step, before the record of that number is
     // read) the calling thread moves the bar and reads the Cancel mark.
-    const std::size_t before = grids_.size();
+    Appending appending(grids_);
+    const std::size_t before = appending.before();
     parallel::growForFill(grids_, before + n);
     gameComb* out = grids_.data() + before;  // out[k - 1]: record k
     const int fd = ::fileno(f.get());
@@ -221,7 +222,6 @@ bool game::loadFile(const std::string& fullName) {
             dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             return true;
         });
-    if (cancelled || readFailed || outOfMemory || firstFault <= n) grids_.resize(before);
     if (outOfMemory) throw std::bad_alloc();
     if (cancelled) return false;
     if (readFailed) {
@@ -237,6 +237,7 @@ bool game::loadFile(const std::string& fullName) {
         dialog.reset();
         return refuse(gridFault(nums, k));
     }
+    appending.keep();
     dialog.reset();
     return true;
 }
