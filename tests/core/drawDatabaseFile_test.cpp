@@ -25,15 +25,6 @@ protected:
     dbCombs db;
 };
 
-// The numbers 1 to 6 and the complementary number 7.
-lotoComb oneToSeven() {
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-    comb.compl_ = 7;
-    comb.updateSums();
-    return comb;
-}
-
 const std::vector<Draw> kThree = {
     {1976, 5, 19, 1, {3, 14, 21, 30, 39, 45, 27}},
     {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}},

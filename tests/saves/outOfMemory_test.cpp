@@ -39,14 +39,6 @@ std::string gridsText(const game& g) {
     return out.str();
 }
 
-lotoComb oneToSeven() {
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-    comb.compl_ = 7;
-    comb.updateSums();
-    return comb;
-}
-
 std::vector<std::int16_t> numbersTo(int last) {
     std::vector<std::int16_t> numbers;
     for (int n = 1; n <= last; ++n) numbers.push_back(static_cast<std::int16_t>(n));
