@@ -167,6 +167,13 @@ bool gameDef::load() {
     // the counts say how many the definition can hold.
     const std::string path = files::join(programFolder(), file.name());
     files::ReadFile source(path);
+    // A missing file fails the header check below, as a foreign one does; a file that
+    // is there but cannot be read says why.
+    if (!source.isOpen() && source.fault() != files::ReadFault::Missing) {
+        refused_ = true;
+        showReadFailure(path, source.fault(), "");
+        return false;
+    }
     const files::Bytes bytes = source.read(0, recordStart(kFirstGridRecord + 1)).value_or(files::Bytes{});
     files::ByteReader in(bytes);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");

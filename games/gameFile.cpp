@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <new>
@@ -115,19 +114,18 @@ void game::load() {
 bool game::loadFile(const std::string& fullName) {
     xFile file;
     file.setFullName(fullName);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(files::openForReading(fullName), &std::fclose);
-    long fileLength = -1;
-    if (f && std::fseek(f.get(), 0, SEEK_END) == 0) fileLength = std::ftell(f.get());
-    if (fileLength < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + " : " + fullName);
+    files::ReadFile source(fullName);
+    if (!source.isOpen()) {
+        showReadFailure(fullName, source.fault(), "");
         return false;
     }
-    const auto length = static_cast<std::size_t>(fileLength);
-    files::Bytes record(std::min(length, kRecordBytes));
-    if (std::fread(record.data(), 1, record.size(), f.get()) != record.size()) {
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+    const auto length = static_cast<std::size_t>(source.size());
+    const auto header = source.read(0, kRecordBytes);
+    if (!header || header->size() != std::min(length, kRecordBytes)) {
+        showReadFailure(fullName, files::ReadFault::Io, "");
         return false;
     }
+    const files::Bytes& record = *header;
     files::ByteReader in(record);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");  // too short to be ours
     if (!file.verifyHead(kFileType)) return false;
@@ -162,7 +160,7 @@ bool game::loadFile(const std::string& fullName) {
     const std::size_t before = appending.before();
     parallel::growForFill(grids_, before + n);
     gameComb* out = grids_.data() + before;  // out[k - 1]: record k
-    const int fd = ::fileno(f.get());
+    const int fd = source.descriptor();
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
     std::atomic<bool> outOfMemory{false};

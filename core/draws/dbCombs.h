@@ -40,6 +40,8 @@ public:
     void AddNewDBComb();
     // Replaces the draws by the file's, or creates the file when it is missing.
     void load();
+    // Whether the last load refused the file (it is kept aside before the next write).
+    bool loadRefused() const { return fileRefused_; }
     // Imports an operator's results file; true when draws were imported and written.
     bool ImportFdjFile();
     // Imports a results file already chosen (the body of ImportFdjFile).

@@ -50,6 +50,9 @@ public:
     // Up to n bytes from the offset, fewer at the end of the file; nullopt (and fault()
     // Io) when a read fails.
     std::optional<Bytes> read(std::uint64_t offset, std::size_t n);
+    // The open descriptor, for readers that read pieces of the file on several
+    // threads at once (with pread, which keeps no position).
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;
