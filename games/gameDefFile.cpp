@@ -5,8 +5,8 @@
 #include "core/appState.h"
 #include "core/appInfo.h"
 #include "core/errors.h"
-#include "core/platform/cp1252.h"
 #include "core/modMaths.h"
+#include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 
 #include <algorithm>
