@@ -113,16 +113,16 @@ bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
     dialog->setBarVisible(ProgressBarId::Main, true);
     dialog->setCancelMark(" 0");
 
-    // First pass: the lines after the header, counted for the bar.
-    std::vector<std::string_view> lines;
-    std::string_view header;
-    FdjLineReader reader(text);
-    if (!reader.atEnd()) header = reader.next();
-    while (!reader.atEnd()) lines.push_back(reader.next());
-    const auto n = static_cast<std::int32_t>(lines.size());
+    // First pass: the lines after the header, counted for the bar (only counted: a
+    // file of short lines would need far more memory for a list of them than itself).
+    std::int32_t n = 0;
+    for (FdjLineReader counter(text); !counter.atEnd(); counter.next()) ++n;
+    n = std::max(n - 1, 0);
     dialog->setBarRange(ProgressBarId::Main, 1, std::max(n, 2));
 
     // Second pass: the columns, then one draw a line.
+    FdjLineReader reader(text);
+    const std::string_view header = reader.atEnd() ? std::string_view() : reader.next();
     FdjColumns col{};
     readFdjHeader(header, col, 9);
     for (std::size_t k = 1; k < col.size(); ++k) {
@@ -130,9 +130,8 @@ bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
         const std::string error = std::string("Colonne manquante : ") + kColumnNames[k] + ".";
         return giveUp(&error);
     }
-    draws_.reserve(draws_.size() + lines.size());
     for (std::int32_t i = 1; i <= n; ++i) {
-        const std::string_view line = lines[static_cast<std::size_t>(i - 1)];
+        const std::string_view line = reader.next();
         if (!isBlankLine(line)) {
             dbComb draw;
             DrawFault fault = draw.fromString(line, col);

@@ -8,6 +8,7 @@
 #include "core/platform/files.h"
 #include "games/eliminators.h"
 #include "games/game.h"
+#include "games/gameDef.h"
 #include "statistics/pronostics.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
@@ -51,6 +52,7 @@ std::vector<MemoryCase> memoryCases() {
     static pronostics rules;
     static dbCombs db;
     static game grids;
+    static gameDef system;
     return {
         {"PayoutLoad", FailAt::Open,
          [](const TempFolder& f) {
@@ -117,6 +119,19 @@ std::vector<MemoryCase> memoryCases() {
          },
          [](const TempFolder&) { grids.computeManual(numbersTo(16)); },  // 8008 grids
          [](const TempFolder&) { return gridsText(grids); }},
+        {"SystemSearch", FailAt::Events,
+         [](const TempFolder&) {
+             system = gameDef();
+             system.setNSelect(10);
+             system.setNWin(5);
+             system.setNCond(5);
+             system.addStrComb("01 / 02 / 03 / 04 / 05 / 06");
+         },
+         [](const TempFolder&) { system.compute(0, 3, 8); },
+         [](const TempFolder&) {
+             return std::to_string(system.nSelect()) + std::to_string(system.nWin()) + std::to_string(system.nFixed()) +
+                    std::to_string(system.nCond()) + "/" + std::to_string(system.nComb());
+         }},
     };
 }
 
@@ -155,7 +170,7 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(services.progress.openNow, 0);  // the progress dialog is closed
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, 6),
+INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, 7),
                          [](const auto& info) { return std::string(memoryCases()[info.param].name); });
 
 }  // namespace
