@@ -158,15 +158,23 @@ bool game::loadFile(const std::string& fullName) {
     // read) the calling thread moves the bar and reads the Cancel mark.
     Appending appending(grids_);
     const std::size_t before = appending.before();
-    parallel::growForFill(grids_, before + n);
-    gameComb* out = grids_.data() + before;  // out[k - 1]: record k
+    const std::int64_t round = parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep);
+    // Room is made for the grids of the first round only, then, once they proved
+    // sound, for all the file announces: a file refused at its first records costs
+    // no memory for the grids it only announces.
+    gameComb* out = nullptr;  // out[k - 1]: record k
+    auto makeRoom = [&](std::int64_t records) {
+        parallel::growForFill(grids_, before + std::min(n, static_cast<std::size_t>(records)));
+        out = grids_.data() + before;
+    };
+    makeRoom(round);
     const int fd = source.descriptor();
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
     std::atomic<bool> outOfMemory{false};
     bool cancelled = false;
     parallel::forRounds(
-        static_cast<std::int64_t>(n + 1), parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep),
+        static_cast<std::int64_t>(n + 1), round,
         [&](std::int64_t from, std::int64_t to) {
             const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(from));
             const auto last = static_cast<std::size_t>(to);
@@ -211,13 +219,15 @@ bool game::loadFile(const std::string& fullName) {
         },
         [&](std::int64_t done) {
             if (readFailed || outOfMemory || firstFault <= n) return false;
-            if (static_cast<std::size_t>(done) > n || done % static_cast<std::int64_t>(kPollStep) != 0) return true;
-            events().processEvents();
-            if (dialog->cancelMark() == "1") {
-                cancelled = true;
-                return false;
+            if (static_cast<std::size_t>(done) <= n && done % static_cast<std::int64_t>(kPollStep) == 0) {
+                events().processEvents();
+                if (dialog->cancelMark() == "1") {
+                    cancelled = true;
+                    return false;
+                }
+                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             }
-            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
+            if (done == round) makeRoom(static_cast<std::int64_t>(n));
             return true;
         });
     if (outOfMemory) throw std::bad_alloc();

@@ -157,5 +157,26 @@ TEST(BoundedGameFile, MoreGridsThanAllOf49IsRefusedUnread) {
     EXPECT_NE(services.messages.shown[0].text.find("13983816"), std::string::npos) << services.messages.shown[0].text;
 }
 
+// A game file padded past its grids is refused at its first padding record, having
+// taken room only for the grids of the first rounds it read, not for all it announces.
+TEST(BoundedGameFile, APaddedFileIsRefusedWithoutRoomForAllItAnnounces) {
+    initIdentity();
+    TempFolder folder;
+    FakeServices services;
+    game grids;
+    grids.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
+    const std::string path = folder.file("essai.lst");
+    ASSERT_TRUE(grids.saveFile(path));
+    ASSERT_EQ(::truncate(path.c_str(), kPadded), 0);
+    const std::size_t announced = static_cast<std::size_t>(kPadded) / 128;
+
+    game loaded;
+    EXPECT_FALSE(loaded.loadFile(path));
+    EXPECT_EQ(loaded.Count(), 0);
+    EXPECT_LT(loaded.grids().capacity(), announced / 8);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_NE(services.messages.shown[0].text.find("la grille 2 "), std::string::npos) << services.messages.shown[0].text;
+}
+
 }  // namespace
 }  // namespace qv::test
