@@ -138,44 +138,42 @@ TEST_P(BoundedRead, TakesOnlyWhatTheFormatHolds) {
 INSTANTIATE_TEST_SUITE_P(EveryReader, BoundedRead, ::testing::Range<std::size_t>(0, 6),
                          [](const auto& info) { return std::string(readerCases()[info.param].name); });
 
-// A game file holds every grid of 6 numbers out of 49 at most once: a longer one is
-// refused before a grid is read or memory taken for its grids.
-TEST(BoundedGameFile, MoreGridsThanAllOf49IsRefusedUnread) {
-    initIdentity();
+// A game file of one grid, padded with zero records to the given length: its load
+// is refused with one box, the game left empty.
+class BoundedGameFile : public ::testing::Test {
+protected:
+    void SetUp() override { initIdentity(); }
+    // The text of the refusal of the file padded to `length` bytes.
+    std::string refusalOfPadded(off_t length) {
+        game grids;
+        grids.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
+        const std::string path = folder.file("essai.lst");
+        EXPECT_TRUE(grids.saveFile(path));
+        EXPECT_EQ(::truncate(path.c_str(), length), 0);
+        EXPECT_FALSE(loaded.loadFile(path));
+        EXPECT_EQ(loaded.Count(), 0);
+        EXPECT_EQ(services.messages.shown.size(), 1u);
+        return services.messages.shown.empty() ? std::string() : services.messages.shown[0].text;
+    }
     TempFolder folder;
     FakeServices services;
-    game grids;
-    grids.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
-    const std::string path = folder.file("essai.lst");
-    ASSERT_TRUE(grids.saveFile(path));
-    ASSERT_EQ(::truncate(path.c_str(), off_t{128} * 13'983'818), 0);  // the header and 13983817 records
-
     game loaded;
-    EXPECT_FALSE(loaded.loadFile(path));
-    EXPECT_EQ(loaded.Count(), 0);
-    ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_NE(services.messages.shown[0].text.find("13983816"), std::string::npos) << services.messages.shown[0].text;
+};
+
+// A game file holds every grid of 6 numbers out of 49 at most once: a longer one is
+// refused before a grid is read or memory taken for its grids.
+TEST_F(BoundedGameFile, MoreGridsThanAllOf49IsRefusedUnread) {
+    const std::string text = refusalOfPadded(off_t{128} * 13'983'818);  // the header and 13983817 records
+    EXPECT_NE(text.find("13983816"), std::string::npos) << text;
+    EXPECT_EQ(loaded.grids().capacity(), 0u);
 }
 
 // A game file padded past its grids is refused at its first padding record, having
-// taken room only for the grids of the first rounds it read, not for all it announces.
-TEST(BoundedGameFile, APaddedFileIsRefusedWithoutRoomForAllItAnnounces) {
-    initIdentity();
-    TempFolder folder;
-    FakeServices services;
-    game grids;
-    grids.Add(gameComb::make({1, 2, 3, 4, 5, 6}, 21));
-    const std::string path = folder.file("essai.lst");
-    ASSERT_TRUE(grids.saveFile(path));
-    ASSERT_EQ(::truncate(path.c_str(), kPadded), 0);
-    const std::size_t announced = static_cast<std::size_t>(kPadded) / 128;
-
-    game loaded;
-    EXPECT_FALSE(loaded.loadFile(path));
-    EXPECT_EQ(loaded.Count(), 0);
-    EXPECT_LT(loaded.grids().capacity(), announced / 8);
-    ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_NE(services.messages.shown[0].text.find("la grille 2 "), std::string::npos) << services.messages.shown[0].text;
+// taken room only for the grids of the first round it read, not for all it announces.
+TEST_F(BoundedGameFile, APaddedFileIsRefusedWithoutRoomForAllItAnnounces) {
+    const std::string text = refusalOfPadded(kPadded);
+    EXPECT_NE(text.find("la grille 2 "), std::string::npos) << text;
+    EXPECT_LT(loaded.grids().capacity(), static_cast<std::size_t>(kPadded) / 128 / 8);
 }
 
 }  // namespace
