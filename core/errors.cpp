@@ -5,6 +5,8 @@
 #include "core/services/services.h"
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <new>
 
 namespace qv {
 
@@ -65,5 +67,46 @@ void showFileFailure(int errnoValue, const std::string& fullName) {
 }
 
 void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName); }
+
+void runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory));
+    }
+}
+
+int readErrorNumber(files::ReadFault fault) {
+    switch (fault) {
+    case files::ReadFault::Missing:
+    case files::ReadFault::BrokenLink: return kErrFileNotFound;
+    case files::ReadFault::Permission: return kErrPermission;
+    case files::ReadFault::NotOrdinary: return kErrPathAccess;
+    default: return kErrIo;
+    }
+}
+
+std::string readFaultText(const std::string& fullName, files::ReadFault fault) {
+    switch (fault) {
+    case files::ReadFault::BrokenLink:
+        return "Le fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas monté?).";
+    case files::ReadFault::NotOrdinary: {
+        struct stat st{};
+        const bool known = ::stat(fullName.c_str(), &st) == 0;
+        if (known && S_ISDIR(st.st_mode)) return "Ce n'est pas un fichier mais un dossier.";
+        if (known && S_ISFIFO(st.st_mode)) return "Ce n'est pas un fichier mais un tube nommé.";
+        return "Ce n'est pas un fichier ordinaire mais un périphérique.";
+    }
+    default: return {};
+    }
+}
+
+void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence) {
+    const int number = readErrorNumber(fault);
+    std::string text = systemErrorDescription(number) + "\r\n" + fullName;
+    if (const std::string cause = readFaultText(fullName, fault); !cause.empty()) text += "\r\n" + cause;
+    if (!consequence.empty()) text += "\r\n" + consequence;
+    showSystemError(number, text);
+}
 
 }  // namespace qv

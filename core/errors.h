@@ -1,8 +1,10 @@
 #pragma once
 // Error boxes: "<title>: Erreur N° <code>" with the owner's text and icon, and the
 // system-error box for unexpected failures caught by start-up and the main window.
+#include "core/platform/files.h"
 #include "core/services/messages.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -55,5 +57,18 @@ int writeErrorNumber(int errnoValue);
 void showFileFailure(int errnoValue, const std::string& fullName);
 // The same for a save, from the cause the file layer recorded (files::lastWriteError).
 void showSaveFailure(const std::string& fullName);
+
+// Runs one command of the windows (a toolbar button, a menu entry). A failed
+// allocation inside it shows the out-of-memory error instead of leaving the window's
+// handler as an exception; each command takes its change back on the way out, so the
+// failed command has changed nothing.
+void runCommand(const std::function<void()>& command);
+
+// The system error number and the French cause of a file that could not be read.
+int readErrorNumber(files::ReadFault fault);
+std::string readFaultText(const std::string& fullName, files::ReadFault fault);
+// Shows the system-error box of a file that could not be read: its cause, the file's
+// name, then `consequence` on a line of its own.
+void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence);
 
 }  // namespace qv

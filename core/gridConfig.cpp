@@ -3,18 +3,36 @@
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/platform/blanks.h"
+#include "core/platform/numtext.h"
+
+#include <cmath>
+#include <limits>
 
 namespace qv {
 namespace {
 
 constexpr const char* kSection = "grille";
+constexpr float kDefaultPrice = 0.6f;
 
 }  // namespace
+
+bool gridConfig::priceFits(const std::string& text) {
+    const double value = numtext::leadingNumber(text);
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+std::optional<float> gridConfig::priceFromText(const std::string& text) {
+    if (!priceFits(text)) {
+        showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + text);
+        return std::nullopt;
+    }
+    return static_cast<float>(numtext::leadingNumber(text));
+}
 
 void gridConfig::load() {
     const ProfileFile settings = settingsFile();
     monneyUnit_ = std::string(trimBlanks(settings.getString(kSection, "unite_monnaie", "euro")));
-    price_ = static_cast<float>(settings.getNumber(kSection, "prix_grille", 0.6));
+    price_ = priceFromText(settings.getString(kSection, "prix_grille", ".6")).value_or(kDefaultPrice);
 }
 
 bool gridConfig::save() const {

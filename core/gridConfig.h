@@ -1,5 +1,6 @@
 #pragma once
 // The price of one grid and its currency, kept in section "grille" of the settings file.
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -11,7 +12,15 @@ public:
     const std::string& monneyUnit() const { return monneyUnit_; }
     void setMonneyUnit(const std::string& value) { monneyUnit_ = value; }
 
-    // Reads "unite_monnaie" (default "euro", trimmed) and "prix_grille" (default "0.6").
+    // The price a text gives, read as a number from its start; a value no single-
+    // precision number can hold (1e39 would become an infinity) shows the overflow
+    // error and gives nothing.
+    static std::optional<float> priceFromText(const std::string& text);
+    // Whether a price a text gives fits single precision, without a word to the user.
+    static bool priceFits(const std::string& text);
+
+    // Reads "unite_monnaie" (default "euro", trimmed) and "prix_grille" (default "0.6";
+    // also when the stored price overflows).
     void load();
     // Writes both values; false when the settings file could not be written.
     bool save() const;

@@ -15,6 +15,10 @@ namespace {
 constexpr std::size_t kRecord = eliminators::kRecordBytes;
 constexpr std::int16_t kFlagTag = 2;
 constexpr int kEliminators = 8;
+constexpr int kListNumbers = 49;
+// The header record, one record an eliminator and one a number of the list: all a
+// file of the set holds. Bytes after them are kept by a save and never read.
+constexpr std::size_t kFileBytes = kRecord * (1 + kEliminators + kListNumbers);
 
 std::size_t flagOffset(int count, int n) { return kRecord * static_cast<std::size_t>(count + n); }
 
@@ -42,10 +46,11 @@ bool eliminators::load() {
 bool eliminators::saveFile(const std::string& fullName) {
     file_.setFullName(fullName);
     file_.head().initialize(kFileType);
-    // The records are written over the old file's bytes: what it held beyond them stays.
+    // The records are written over the old file's bytes: what it held beyond them
+    // stays. Only the part the records cover is read; the rest is copied piece by piece.
     files::Bytes bytes;
     if (file_.exist()) {
-        if (auto old = files::readAll(fullName)) bytes = std::move(*old);
+        if (auto old = files::readUpTo(fullName, kFileBytes)) bytes = std::move(*old);
     }
     auto put = [&bytes](std::size_t offset, const files::Bytes& record) {
         if (bytes.size() < offset + record.size()) bytes.resize(offset + record.size(), 0);
@@ -69,14 +74,19 @@ bool eliminators::saveFile(const std::string& fullName) {
         out.i16(rec.status);
         put(kRecord * static_cast<std::size_t>(i), record);
     }
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = 1; n <= kListNumbers; ++n) {
         files::Bytes record;
         files::ByteWriter out(record);
         out.i16(kFlagTag);
         out.i16(count >= kEliminators ? Item(kEliminators).flags()[static_cast<std::size_t>(n - 1)] : 0);
         put(flagOffset(count, n), record);
     }
-    if (!files::replaceAtomically(fullName, bytes)) {
+    const std::size_t covered = std::max(bytes.size(), kFileBytes);
+    const bool written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
+        return write(bytes.data(), bytes.size()) &&
+               (bytes.size() < covered || files::copyTail(fullName, covered, write));
+    });
+    if (!written) {
         showSaveFailure(fullName);
         return false;
     }
@@ -86,9 +96,10 @@ bool eliminators::saveFile(const std::string& fullName) {
 bool eliminators::loadFile(const std::string& fullName) {
     xFile chosen;
     chosen.setFullName(fullName);
-    const auto bytes = files::readAll(fullName);
+    files::ReadFault fault = files::ReadFault::None;
+    const auto bytes = files::readUpTo(fullName, kFileBytes, &fault);
     if (!bytes) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + " : " + fullName);
+        showReadFailure(fullName, fault, "");
         return false;
     }
     files::ByteReader in(*bytes);
@@ -121,7 +132,7 @@ bool eliminators::loadFile(const std::string& fullName) {
             return false;
         }
     }
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = 1; n <= kListNumbers; ++n) {
         in.seek(flagOffset(kEliminators, n));
         const std::int16_t tag = in.i16();
         const std::int16_t flag = in.i16();

@@ -88,6 +88,26 @@ public:
     static void showError(int code, const std::vector<std::string>& params = {});
 
 private:
+    // Takes the grids appended after it was made back out of the game when it ends
+    // before keep(): a build or a load that is cancelled, refused or fails on the way
+    // (an allocation) leaves the game as it was.
+    class Appending {
+    public:
+        explicit Appending(std::vector<gameComb>& grids) : grids_(grids), before_(grids.size()) {}
+        ~Appending() {
+            if (!kept_) grids_.resize(before_);
+        }
+        Appending(const Appending&) = delete;
+        Appending& operator=(const Appending&) = delete;
+        std::size_t before() const { return before_; }
+        void keep() { kept_ = true; }
+
+    private:
+        std::vector<gameComb>& grids_;
+        std::size_t before_;
+        bool kept_ = false;
+    };
+
     std::vector<gameComb> grids_;
 };
 

@@ -98,6 +98,8 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
         events().processEvents();
         return true;
     }
+    // Whatever stops the build (a cancel, a failure going up) takes its grids back.
+    Appending appending(grids_);
     parallel::growForFill(grids_, before + static_cast<std::size_t>(total));
     gameComb* out = grids_.data() + before;
     const bool finished = combinations::forEachInParallel(
@@ -116,9 +118,9 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
         });
     if (!finished) {
         dialog.reset();
-        grids_.resize(before);
         return false;
     }
+    appending.keep();
     dialog.reset();
     events().processEvents();
     return true;
@@ -154,6 +156,9 @@ bool game::computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& s
         return true;
     };
     grids_.reserve(grids_.size() + static_cast<std::size_t>(nGrids));
+    // The set of drawn grids grows as it goes: should it run out of memory, the grids
+    // of this call are taken back before the failure goes up.
+    Appending appending(grids_);
     std::vector<std::int16_t> pool;
     std::int32_t added = 0;
     while (added < nGrids) {
@@ -172,6 +177,7 @@ bool game::computeRandom(std::int32_t nGrids, const std::vector<std::int16_t>& s
         grids_.push_back(grid);
         ++added;
     }
+    appending.keep();
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "core/errors.h"
 #include "core/services/services.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace qv {
 
 bool isPlainFileName(std::string_view name) {
@@ -11,6 +14,21 @@ bool isPlainFileName(std::string_view name) {
     for (unsigned char c : name)
         if (c < 0x20) return false;
     return true;
+}
+
+bool isDefinitionFileName(std::string_view name) {
+    if (!isPlainFileName(name) || name.size() <= 4) return false;
+    std::string extension(name.substr(name.size() - 4));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".gam";
+}
+
+bool isOwnDefinitionName(std::string_view name) {
+    if (!name.starts_with("rgame-") && !name.starts_with("fgame-")) return false;
+    if (!name.ends_with(".gam")) return false;
+    const std::string_view number = name.substr(6, name.size() - 10);
+    return !number.empty() && number.size() <= 5 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void gameDef::showError(int code, const std::vector<std::string>& params) const {

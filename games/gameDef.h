@@ -65,6 +65,16 @@ public:
     // definition unchanged, when the header check fails or the body is not a sound
     // definition (absurd counts, positions outside 1..nSelect, a truncated file).
     bool load();
+    // Whether the file was refused by the last load: its bytes are then kept aside
+    // (renamed "<name>.bak") before anything is written in its place.
+    bool refused() const { return refused_; }
+    // Gives a stored definition the index k of its list after a removal before it:
+    // a loaded one is written under its new name and its old file of the program's
+    // pattern deleted; a refused one's file is renamed, its bytes as they are.
+    bool moveTo(bool fixedList, std::int16_t k);
+    // Removes the definition's file when it is of the program's pattern; a refused
+    // one is kept aside instead.
+    void discardFile() const;
     // Runs the reduced-system search; false when it was cancelled or the counts are
     // outside 0 <= nFixed < nWin <= 6 <= nSelect <= 49 (then nothing changes).
     bool compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSelect);
@@ -76,17 +86,24 @@ public:
 
 private:
     void showError(int code, const std::vector<std::string>& params) const;
-    bool writeFile() const;
+    bool writeFile();
 
     std::string label_;
     std::int16_t nSelect_ = 0, nWin_ = 0, nFixed_ = 0, nCond_ = 0;
     std::int32_t nComb_ = 0;
     std::shared_ptr<xFile> file_;
     std::vector<qv::gameComb> grids_;
+    bool refused_ = false;
 };
 
 // A plain file name: not empty, no folder part, no "..". File names read from a
 // ".gam" file or the settings file are used only when they pass.
 bool isPlainFileName(std::string_view name);
+// A definition file a settings key may name: a plain file name ending in ".gam" (so
+// never the draw database, the settings file or a payout table).
+bool isDefinitionFileName(std::string_view name);
+// A name of the program's own pattern, "rgame-" or "fgame-", a number and ".gam": the
+// only files a removal or a renumbering deletes or renames.
+bool isOwnDefinitionName(std::string_view name);
 
 }  // namespace qv

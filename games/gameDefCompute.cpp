@@ -52,6 +52,7 @@ private:
 
 bool gameDef::compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSelect) {
     if (!reducedSearch::validParameters(nFixed, nWin, nSelect)) return false;
+    const std::int16_t fixedBefore = nFixed_, winBefore = nWin_, condBefore = nCond_, selectBefore = nSelect_;
     nFixed_ = nFixed;
     nWin_ = nWin;
     nCond_ = nWin;
@@ -61,7 +62,17 @@ bool gameDef::compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSele
     dialog->setCaption("Calcul d'un jeu itteratif");
     ProgressObserver observer(*dialog);
     std::vector<qv::gameComb> grids;
-    const bool done = reducedSearch::search(nFixed, nWin, nSelect, grids, &observer);
+    bool done = false;
+    try {
+        done = reducedSearch::search(nFixed, nWin, nSelect, grids, &observer);
+    } catch (...) {
+        // A search that fails on the way (out of memory) leaves the definition as it was.
+        nFixed_ = fixedBefore;
+        nWin_ = winBefore;
+        nCond_ = condBefore;
+        nSelect_ = selectBefore;
+        throw;
+    }
     dialog.reset();  // unloads the dialog
     // A search stopped before its third phase chose no grid: the old ones stay.
     if (observer.reachedSearch()) setGrids(std::move(grids));

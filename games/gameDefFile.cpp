@@ -5,8 +5,11 @@
 #include "core/appState.h"
 #include "core/appInfo.h"
 #include "core/errors.h"
+#include "core/modMaths.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -16,7 +19,27 @@ constexpr std::size_t kGridBytes = 14;
 // A text item is its 16-bit count and its characters within one record.
 constexpr std::size_t kMaxTextChars = kRecord - 2;
 
+// Record 8 holds nComb; grid i is record 8 + i.
+constexpr std::size_t kFirstGridRecord = 8;
+
 std::size_t recordStart(std::size_t record) { return (record - 1) * kRecord; }
+
+// Reads one grid of six different positions 1 to nSelect; false for any other.
+bool readGrid(files::ByteReader& in, std::int16_t nSelect, std::vector<gameComb>& grids) {
+    gameComb grid;
+    int total = 0;
+    std::uint64_t seen = 0;
+    for (int place = 1; place <= 6; ++place) {
+        const std::int16_t v = in.i16();
+        if (v < 1 || v > nSelect || (seen >> v & 1) != 0) return false;
+        seen |= std::uint64_t{1} << v;
+        grid.setNum(place, v);
+        total += v;
+    }
+    grid.sum = static_cast<std::int16_t>(total);
+    grids.push_back(grid);
+    return true;
+}
 
 std::string fileNameFor(bool fixedList, std::int16_t k) {
     return std::string(fixedList ? "fgame-" : "rgame-") + std::to_string(k) + ".gam";
@@ -46,14 +69,59 @@ bool gameDef::saveAs(bool fixedList, std::int16_t k) {
     return writeFile();
 }
 
+bool gameDef::moveTo(bool fixedList, std::int16_t k) {
+    const std::shared_ptr<xFile> old = file_;
+    const std::string oldName = old ? old->name() : std::string();
+    if (!refused_) {
+        if (!saveAs(fixedList, k)) return false;
+        if (isOwnDefinitionName(oldName) && oldName != file_->name())
+            files::remove(files::join(programFolder(), oldName));
+        return true;
+    }
+    // A refused file keeps its bytes: renamed when it has the program's own name,
+    // left where it is (and named by the new key) otherwise.
+    std::string name = oldName;
+    if (isOwnDefinitionName(oldName)) {
+        name = fileNameFor(fixedList, k);
+        const std::string from = files::join(programFolder(), oldName), to = files::join(programFolder(), name);
+        if (files::entryExists(from) && !files::rename(from, to)) {
+            showSaveFailure(to);
+            return false;
+        }
+        auto moved = std::make_shared<xFile>();
+        moved->setPath(programFolder());
+        moved->setName(name);
+        file_ = moved;
+    }
+    const ProfileFile settings = settingsFile();
+    if (!settings.writeString(sectionFor(fixedList), "jeu" + std::to_string(k), name)) {
+        showSaveFailure(settings.path());
+        return false;
+    }
+    return true;
+}
+
+void gameDef::discardFile() const {
+    if (!file_ || !isOwnDefinitionName(file_->name())) return;
+    const std::string path = files::join(programFolder(), file_->name());
+    if (refused_) files::keepAside(path);
+    else files::remove(path);
+}
+
 bool gameDef::save(std::int16_t iRed, std::int16_t iFix) {
     if (iRed >= 0) return saveAs(nFixed_ != 0, nFixed_ == 0 ? iRed : iFix);
     if (!file_) return false;
     return writeFile();
 }
 
-bool gameDef::writeFile() const {
+bool gameDef::writeFile() {
     const std::string path = files::join(programFolder(), file_->name());
+    // The bytes of a file refused at start-up are kept aside, never written over.
+    if (refused_ && files::entryExists(path) && !files::keepAside(path)) {
+        showSaveFailure(path);
+        return false;
+    }
+    refused_ = false;
     fileHead head;
     head.initialize(3);
     files::Bytes bytes;
@@ -82,10 +150,11 @@ bool gameDef::writeFile() const {
         out.i16(static_cast<std::int16_t>(total));
     }
     // The records of a longer earlier file stay after the last grid, as when the
-    // records are written in place.
-    if (const auto old = files::readAll(path); old && old->size() > bytes.size())
-        bytes.insert(bytes.end(), old->begin() + static_cast<std::ptrdiff_t>(bytes.size()), old->end());
-    if (files::replaceAtomically(path, bytes)) return true;
+    // records are written in place; they are copied piece by piece, never read whole.
+    const bool written = files::replaceAtomically(path, [&](const files::PieceWriter& write) {
+        return write(bytes.data(), bytes.size()) && files::copyTail(path, bytes.size(), write);
+    });
+    if (written) return true;
     showSaveFailure(path);
     return false;
 }
@@ -94,9 +163,21 @@ bool gameDef::load() {
     if (!file_) file_ = std::make_shared<xFile>();
     xFile& file = *file_;
     file.setPath(programFolder());
-    const auto bytes = files::readAll(files::join(programFolder(), file.name())).value_or(files::Bytes{});
+    // Records 1 to 8 first; the grids after them are read a piece at a time, once
+    // the counts say how many the definition can hold.
+    const std::string path = files::join(programFolder(), file.name());
+    files::ReadFile source(path);
+    // A missing file fails the header check below, as a foreign one does; a file that
+    // is there but cannot be read says why.
+    if (!source.isOpen() && source.fault() != files::ReadFault::Missing) {
+        refused_ = true;
+        showReadFailure(path, source.fault(), "");
+        return false;
+    }
+    const files::Bytes bytes = source.read(0, recordStart(kFirstGridRecord + 1)).value_or(files::Bytes{});
     files::ByteReader in(bytes);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");
+    refused_ = true;  // until the whole file has proved sound
     if (!file.verifyHead(3)) return false;
 
     // A read past the end of the file, or a text running out of its record, fails.
@@ -122,30 +203,33 @@ bool gameDef::load() {
     at(8);
     const std::int32_t nComb = in.i32();
     const auto [nCond, nFixed, nSelect, nWin] = counts;
+    // A system never needs more grids than there are grids of its positions, nor can
+    // the file hold more records than its length.
     sound = sound && in.ok() && soundCounts(nCond, nFixed, nSelect, nWin, nComb) &&
-                 static_cast<std::uint64_t>(nComb) <= bytes.size() / kRecord;
+            nComb <= modMaths::computeCnk(nSelect, 6) && static_cast<std::uint64_t>(nComb) <= source.size() / kRecord;
     std::vector<qv::gameComb> grids;
     if (sound) grids.reserve(static_cast<std::size_t>(nComb));
-    for (std::int32_t i = 1; sound && i <= nComb; ++i) {
-        at(8 + static_cast<std::size_t>(i));
-        qv::gameComb grid;
-        int total = 0;
-        std::uint64_t seen = 0;  // a grid holds six different positions
-        for (int place = 1; place <= 6; ++place) {
-            const std::int16_t v = in.i16();
-            if (v < 1 || v > nSelect || (seen >> v & 1) != 0) sound = false;
-            else seen |= std::uint64_t{1} << v;
-            grid.setNum(place, v);
-            total += v;
+    constexpr std::size_t kPieceRecords = 512;
+    for (std::int32_t first = 1; sound && first <= nComb; first += static_cast<std::int32_t>(kPieceRecords)) {
+        const auto count = std::min<std::size_t>(kPieceRecords, static_cast<std::size_t>(nComb - first + 1));
+        const auto piece = source.read(recordStart(kFirstGridRecord + static_cast<std::size_t>(first)),
+                                       (count - 1) * kRecord + kGridBytes);
+        if (!piece) break;
+        files::ByteReader grid(*piece);
+        for (std::size_t k = 0; sound && k < count; ++k) {
+            grid.seek(k * kRecord);
+            sound = readGrid(grid, nSelect, grids) && grid.ok();
         }
-        grid.sum = static_cast<std::int16_t>(total);
-        sound = sound && in.ok();
-        grids.push_back(grid);
+    }
+    if (source.fault() == files::ReadFault::Io) {
+        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + path);
+        return false;
     }
     if (!sound) {
         file.showUnknownFormat();
         return false;
     }
+    refused_ = false;
     label_ = label;
     nCond_ = nCond;
     nFixed_ = nFixed;

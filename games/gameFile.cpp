@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include <unistd.h>
 
@@ -24,6 +24,9 @@ namespace {
 // a pass through the window system microseconds: a look every thousand records keeps
 // the dialog lively without slowing a load of a million grids.
 constexpr std::size_t kPollStep = 1000;
+
+// The number of different grids of 6 numbers out of 49.
+constexpr std::size_t kMaxFileGrids = 13'983'816;
 
 std::int16_t readI16(const unsigned char* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -111,19 +114,18 @@ void game::load() {
 bool game::loadFile(const std::string& fullName) {
     xFile file;
     file.setFullName(fullName);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(files::openForReading(fullName), &std::fclose);
-    long fileLength = -1;
-    if (f && std::fseek(f.get(), 0, SEEK_END) == 0) fileLength = std::ftell(f.get());
-    if (fileLength < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + " : " + fullName);
+    files::ReadFile source(fullName);
+    if (!source.isOpen()) {
+        showReadFailure(fullName, source.fault(), "");
         return false;
     }
-    const auto length = static_cast<std::size_t>(fileLength);
-    files::Bytes record(std::min(length, kRecordBytes));
-    if (std::fread(record.data(), 1, record.size(), f.get()) != record.size()) {
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + " : " + fullName);
+    const auto length = static_cast<std::size_t>(source.size());
+    const auto header = source.read(0, kRecordBytes);
+    if (!header || header->size() != std::min(length, kRecordBytes)) {
+        showReadFailure(fullName, files::ReadFault::Io, "");
         return false;
     }
+    const files::Bytes& record = *header;
     files::ByteReader in(record);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");  // too short to be ours
     if (!file.verifyHead(kFileType)) return false;
@@ -134,8 +136,11 @@ bool game::loadFile(const std::string& fullName) {
         showError(3104, {file.name(), why});
         return false;
     };
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
-        return refuse("il annonce " + std::to_string(n) + " grilles");
+    // A game file holds at most every grid of 6 numbers out of 49 once; a longer file
+    // is refused before any grid is read or any memory taken for it.
+    if (n > kMaxFileGrids || n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - grids_.size())
+        return refuse("il annonce " + std::to_string(n) + " grilles, plus que les " + std::to_string(kMaxFileGrids) +
+                      " grilles différentes de 6 numéros sur 49");
     if (kRecordBytes * n + kGridBytes > length) return refuse("il est tronqué dans la grille " + std::to_string(n));
 
     auto dialog = progress().open();
@@ -151,12 +156,22 @@ bool game::loadFile(const std::string& fullName) {
     // into grids in parallel, each chunk reading its own part of the file; between
     // rounds (at multiples of the poll step, before the record of that number is
     // read) the calling thread moves the bar and reads the Cancel mark.
-    const std::size_t before = grids_.size();
-    parallel::growForFill(grids_, before + n);
-    gameComb* out = grids_.data() + before;  // out[k - 1]: record k
-    const int fd = ::fileno(f.get());
+    Appending appending(grids_);
+    const std::size_t before = appending.before();
+    const parallel::Rounds rounds = parallel::pacedRounds(static_cast<std::int64_t>(n + 1), kPollStep);
+    // Room is made for the grids of the first round only, then, once they proved
+    // sound, for all the file announces: a file refused at its first records costs
+    // no memory for the grids it only announces.
+    gameComb* out = nullptr;  // out[k - 1]: record k
+    auto makeRoom = [&](std::int64_t records) {
+        parallel::growForFill(grids_, before + std::min(n, static_cast<std::size_t>(records)));
+        out = grids_.data() + before;
+    };
+    makeRoom(rounds.step);  // the paced loop's first round is one step
+    const int fd = source.descriptor();
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
+    std::atomic<bool> outOfMemory{false};
     bool cancelled = false;
     parallel::forRounds(
         static_cast<std::int64_t>(n + 1), parallel::pacedRounds(static_cast<std::int64_t>(n + 1), kPollStep),
@@ -167,7 +182,14 @@ bool game::loadFile(const std::string& fullName) {
             const std::size_t offset = first * kRecordBytes;
             const std::size_t bytes = std::min(last * kRecordBytes, length) - offset;
             thread_local files::Bytes piece;
-            piece.resize(bytes);
+            // An exception may not leave a worker thread: a failed allocation stops
+            // the load here and goes up from the calling thread.
+            try {
+                piece.resize(bytes);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                return;
+            }
             for (std::size_t got = 0; got < bytes;) {
                 const ssize_t r = ::pread(fd, piece.data() + got, bytes - got, static_cast<off_t>(offset + got));
                 if (r <= 0) {
@@ -196,17 +218,19 @@ bool game::loadFile(const std::string& fullName) {
             }
         },
         [&](std::int64_t done) {
-            if (readFailed || firstFault <= n) return false;
-            if (static_cast<std::size_t>(done) > n || done % static_cast<std::int64_t>(kPollStep) != 0) return true;
-            events().processEvents();
-            if (dialog->cancelMark() == "1") {
-                cancelled = true;
-                return false;
+            if (readFailed || outOfMemory || firstFault <= n) return false;
+            if (static_cast<std::size_t>(done) <= n && done % static_cast<std::int64_t>(kPollStep) == 0) {
+                events().processEvents();
+                if (dialog->cancelMark() == "1") {
+                    cancelled = true;
+                    return false;
+                }
+                dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             }
-            dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
+            if (done == rounds.step) makeRoom(static_cast<std::int64_t>(n));
             return true;
         });
-    if (cancelled || readFailed || firstFault <= n) grids_.resize(before);
+    if (outOfMemory) throw std::bad_alloc();
     if (cancelled) return false;
     if (readFailed) {
         dialog.reset();
@@ -221,6 +245,7 @@ bool game::loadFile(const std::string& fullName) {
         dialog.reset();
         return refuse(gridFault(nums, k));
     }
+    appending.keep();
     dialog.reset();
     return true;
 }

@@ -8,6 +8,8 @@
 #include "games/builtinGames.h"
 #include "games/workTables.h"
 
+#include <set>
+
 namespace qv::modGame {
 namespace {
 
@@ -33,19 +35,24 @@ void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
 }
 
 // Lists the keys jeu0, jeu1, ... of the list's section until the first missing one.
-// A value that is not a plain file name of the program's folder ends the listing
-// with a message: a later definition of the section is then not listed either, so the
-// next new definition (stored under the first free index) cannot take its file.
-void listSection(gameDefList& list) {
+// A value that is not a definition file of the program's folder (a folder part, the
+// draw database, the settings file, a payout table) or a file another key already
+// names ends the listing with a message: a later definition of the section is then
+// not listed either, so the next new definition (stored under the first free index)
+// cannot take its file.
+void listSection(gameDefList& list, std::set<std::string>& named) {
     const ProfileFile settings = settingsFile();
     for (std::int32_t k = 0;; ++k) {
         const std::string value = trimBlanks(settings.getString(list.section(), keyName(k), "rien"));
         if (value == "rien") return;
-        if (!isPlainFileName(value)) {
+        const bool definition = isDefinitionFileName(value);
+        if (!definition || !named.insert(value).second) {
             messages().messageBox("La clé " + keyName(k) + " de la section [" + list.section() +
-                                      "] du fichier de configuration désigne \"" + value +
-                                      "\", qui n'est pas un nom de fichier du répertoire du programme.\r\n"
-                                      "Ce jeu et les suivants de la section ne sont pas chargés.",
+                                      "] du fichier de configuration désigne \"" + value + "\", " +
+                                      (definition ? "que désigne déjà une autre clé"
+                                                  : "qui n'est pas un fichier de définition de jeu (.gam) du "
+                                                    "répertoire du programme") +
+                                      ".\r\nCe jeu et les suivants de la section ne sont pas chargés.",
                                   curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
             return;
         }
@@ -92,8 +99,9 @@ void initGames() {
 }
 
 void loadGameDefs() {
-    listSection(reducedGames());
-    listSection(fixedGames());
+    std::set<std::string> named;
+    listSection(reducedGames(), named);
+    listSection(fixedGames(), named);
     for (gameDefList* list : {&reducedGames(), &fixedGames()})
         for (std::int32_t j = list->nBuiltin() + 1; j <= list->count(); ++j) (*list)(j).load();
 }
@@ -120,13 +128,14 @@ void removeGameDef(std::int32_t i, gameDefList& list) {
             keysRemoved = false;
             showSaveFailure(settings.path());
         }
-        const auto& file = list(j).file();
-        if (file && isPlainFileName(file->name())) files::remove(files::join(programFolder(), file->name()));
     }
+    // Only the removed definition's own file goes; the later ones move down one
+    // index, each file under its new name.
+    list(i).discardFile();
     list.removeAt(i);
     // The first failed save has said why; the next ones would only repeat it.
     for (std::int32_t j = i; j <= list.count(); ++j)
-        if (!list(j).saveAs(list.fixedList(), static_cast<std::int16_t>(j - b - 1))) break;
+        if (!list(j).moveTo(list.fixedList(), static_cast<std::int16_t>(j - b - 1))) break;
 }
 
 }  // namespace qv::modGame

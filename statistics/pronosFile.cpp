@@ -18,14 +18,31 @@ constexpr std::int16_t kPredictionFileType = 6;
 }  // namespace
 
 bool pronostics::load(const std::string& fileName) {
-    const auto bytes = files::readAll(fileName);
-    if (!bytes) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + fileName);
+    // Read a record at a time: the memory a file costs is one record and the rules
+    // it really holds (at most 99999, the count's five digits), whatever its length.
+    files::ReadFile source(fileName);
+    if (!source.isOpen()) {
+        showReadFailure(fileName, source.fault(), "");
         return false;
     }
-    files::ByteReader in(*bytes);
+    std::uint64_t at = 0;
+    bool readFailed = false;
+    // The next `chars` characters of the file; fewer at its end.
+    auto next = [&](std::size_t chars) {
+        const auto bytes = source.read(at, chars);
+        at += chars;
+        if (!bytes) readFailed = true;
+        return bytes ? *bytes : files::Bytes{};
+    };
+    auto showReadFailure = [&] {
+        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + fileName);
+        return false;
+    };
+    const files::Bytes headBytes = next(fileHead::kTextChars);
+    if (readFailed) return showReadFailure();
+    files::ByteReader headIn(headBytes);
     auto head = std::make_shared<fileHead>();
-    if (!head->loadBinary(in)) return false;
+    if (!head->loadBinary(headIn)) return false;
     xFile file;
     file.setFullName(fileName);
     file.setHead(head);
@@ -35,10 +52,19 @@ bool pronostics::load(const std::string& fileName) {
         showUnreadablePrediction("Longueur des enregistrements");
         return false;
     }
+    const auto recordChars = static_cast<std::size_t>(width);
+    // A whole record as text, or nothing when the file ends inside it.
+    auto nextRecord = [&]() -> std::optional<std::string> {
+        const files::Bytes bytes = next(recordChars);
+        if (bytes.size() < recordChars) return std::nullopt;
+        return cp1252::toUtf8(std::string(bytes.begin(), bytes.end()));
+    };
 
     // The count: digits only, and no more records than the file holds.
-    const std::string countText = std::string(trimBlanks(in.fixedText(static_cast<std::size_t>(width))));
-    const bool digits = in.ok() && !countText.empty() && countText.size() <= 5 &&
+    const auto countRecord = nextRecord();
+    if (readFailed) return showReadFailure();
+    const std::string countText = countRecord ? std::string(trimBlanks(*countRecord)) : std::string();
+    const bool digits = !countText.empty() && countText.size() <= 5 &&
                         std::all_of(countText.begin(), countText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!digits) {
         showUnreadablePrediction("Nombre de pronostiques");
@@ -48,13 +74,14 @@ bool pronostics::load(const std::string& fileName) {
     std::vector<pronos> read;
     for (long i = 0; i < count; ++i) {
         // A record cut short by the end of the file is missing its keys: refused.
-        const std::string record = in.fixedText(static_cast<std::size_t>(width));
-        if (!in.ok()) {
+        const auto text = nextRecord();
+        if (readFailed) return showReadFailure();
+        if (!text) {
             showUnreadablePrediction("Clef Libellé");
             return false;
         }
         pronos rule;
-        if (!rule.fromString(record)) return false;
+        if (!rule.fromString(*text)) return false;
         // A rule this program could not write back (a wider record, a longer label)
         // is refused here rather than lost at the next save.
         if (!rule.fitsRecord(kRecordWidth)) {
@@ -66,8 +93,15 @@ bool pronostics::load(const std::string& fileName) {
         }
         read.push_back(std::move(rule));
     }
-    rules_.clear();
-    for (const pronos& rule : read) Add(rule, "");
+    // The new rules are built aside: a failed allocation leaves the old ones whole.
+    std::vector<Entry> loaded;
+    loaded.reserve(read.size());
+    for (const pronos& rule : read) {
+        auto copy = std::make_unique<pronos>();
+        copy->copySettings(rule);
+        loaded.push_back({std::move(copy), ""});
+    }
+    rules_.swap(loaded);
     computed_ = false;
     return true;
 }

@@ -7,7 +7,9 @@
 #include "core/selector.h"
 #include "core/services/services.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qv {
 namespace {
@@ -115,25 +117,32 @@ void dbCombs::AddNewDBComb() {
 void dbCombs::load() {
     draws_.clear();
     fileRefused_ = false;
+    unreadable_ = false;
     dbFile_.head().initialize(kType);
-    if (!dbFile_.exist()) {
+    files::ReadFile source(dbFile_.fullName());
+    if (source.fault() == files::ReadFault::Missing) {
         if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showSaveFailure(dbFile_.fullName());
         return;
     }
-    const auto bytes = files::readAll(dbFile_.fullName());
-    if (!bytes) {
+    auto refuseUnreadable = [&] {
+        draws_.clear();
         fileRefused_ = true;
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + dbFile_.fullName());
-        return;
-    }
-    files::ByteReader in(*bytes);
+        unreadable_ = true;
+        showReadFailure(dbFile_.fullName(), source.fault(),
+                        "La base de données reste vide; elle ne sera enregistrée qu'une fois le fichier lisible "
+                        "ou après une importation.");
+    };
+    if (!source.isOpen()) return refuseUnreadable();
+    const auto head = source.read(0, fileHead::kRecordBytes);
+    if (!head) return refuseUnreadable();
+    files::ByteReader in(*head);
     // A file too short for a header is not one of ours.
     if (!dbFile_.head().readRecord(in)) dbFile_.head().convert("", "", 0, "", "");
     if (!dbFile_.verifyHead(kType)) {
         fileRefused_ = true;
         return;
     }
-    const double records = (static_cast<double>(bytes->size()) - static_cast<double>(fileHead::kRecordBytes)) /
+    const double records = (static_cast<double>(source.size()) - static_cast<double>(fileHead::kRecordBytes)) /
                            static_cast<double>(kRecordBytes);
     const auto n = static_cast<std::size_t>(std::max(0.0, numtext::roundHalfEven(records)));
     // A last draw cut short, or a record that no draw can have written, means a
@@ -143,14 +152,25 @@ void dbCombs::load() {
         fileRefused_ = true;
         showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + dbFile_.fullName());
     };
-    if (n > 0 && n * kRecordBytes + kDrawBytes > bytes->size()) return refuseDamaged();
-    draws_.reserve(n);
-    for (std::size_t i = 1; i <= n; ++i) {
-        events().processEvents();
-        in.seek(i * kRecordBytes);
-        const dbComb draw = readDraw(in);
-        if (draw.check() != DrawFault::none) return refuseDamaged();
-        append(draw);
+    // The draws are counted in 32 bits; a longer file cannot be ours.
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return refuseDamaged();
+    if (n > 0 && n * kRecordBytes + kDrawBytes > source.size()) return refuseDamaged();
+    // The records are read a piece at a time and each draw checked before it is kept,
+    // so the memory taken grows with the sound draws only and a damaged file is
+    // refused at its first bad record, however long it is.
+    constexpr std::size_t kPieceRecords = 512;
+    for (std::size_t first = 1; first <= n; first += kPieceRecords) {
+        const std::size_t count = std::min(kPieceRecords, n - first + 1);
+        const auto piece = source.read(first * kRecordBytes, (count - 1) * kRecordBytes + kDrawBytes);
+        if (!piece) return refuseUnreadable();
+        files::ByteReader records(*piece);
+        for (std::size_t k = 0; k < count; ++k) {
+            events().processEvents();
+            records.seek(k * kRecordBytes);
+            const dbComb draw = readDraw(records);
+            if (!records.ok() || draw.check() != DrawFault::none) return refuseDamaged();
+            append(draw);
+        }
     }
 }
 
@@ -168,16 +188,16 @@ files::Bytes dbCombs::fileBytes() {
 }
 
 bool dbCombs::backUpRefusedFile() {
-    if (!fileRefused_ || !dbFile_.exist()) return true;
-    std::string backup = dbFile_.fullName() + ".bak";
-    for (int k = 1; files::exists(backup); ++k) backup = dbFile_.fullName() + ".bak" + std::to_string(k);
-    xFile kept;
-    kept.setFullName(backup);
-    if (!files::rename(dbFile_.fullName(), backup)) {
-        showSaveFailure(backup);
+    if (!fileRefused_ || !files::entryExists(dbFile_.fullName())) return true;
+    const auto backup = files::keepAside(dbFile_.fullName());
+    if (!backup) {
+        showSaveFailure(dbFile_.fullName() + ".bak");
         return false;
     }
+    xFile kept;
+    kept.setFullName(*backup);
     fileRefused_ = false;
+    unreadable_ = false;
     messages().messageBox("Le fichier " + dbFile_.name() +
                               " n'a pas pu être chargé au démarrage. Il a été conservé sous le nom " + kept.name() +
                               " avant l'enregistrement de la base de données.",
@@ -185,7 +205,16 @@ bool dbCombs::backUpRefusedFile() {
     return true;
 }
 
-bool dbCombs::save() {
+bool dbCombs::save(bool replaceUnreadable) {
+    if (unreadable_ && !replaceUnreadable) {
+        const files::ReadFile now(dbFile_.fullName());
+        if (!now.isOpen() && now.fault() != files::ReadFault::Missing) {
+            showReadFailure(dbFile_.fullName(), now.fault(),
+                            "La base de données n'a pas été enregistrée: le fichier n'a pas pu être lu au "
+                            "démarrage. Rendez-le lisible ou importez un fichier de résultats.");
+            return false;
+        }
+    }
     if (!backUpRefusedFile()) return false;
     dbFile_.head().initialize(kType);
     if (files::replaceAtomically(dbFile_.fullName(), fileBytes())) return true;

@@ -40,6 +40,8 @@ public:
     void AddNewDBComb();
     // Replaces the draws by the file's, or creates the file when it is missing.
     void load();
+    // Whether the last load refused the file (it is kept aside before the next write).
+    bool loadRefused() const { return fileRefused_; }
     // Imports an operator's results file; true when draws were imported and written.
     bool ImportFdjFile();
     // Imports a results file already chosen (the body of ImportFdjFile).
@@ -80,11 +82,15 @@ private:
     using Snapshot = std::vector<dbComb>;
     Snapshot snapshot() const;
     void restore(const Snapshot& before);
-    // Writes the file; reports a failure and returns false.
-    bool save();
+    // Writes the file; reports a failure and returns false. While the file found at
+    // load could not be read, only an import (`replaceUnreadable`) writes the database,
+    // or any save once the file can be read again; the old entry is kept aside first.
+    bool save(bool replaceUnreadable = false);
     // Saves, or takes the change back to `before` when the file could not be written.
     void commit(const Snapshot& before);
     void quickSort(std::int32_t lo, std::int32_t hi);
+    // The import's body; the caller puts `before` back when an allocation fails.
+    bool importFdj(const std::string& path, const Snapshot& before);
     void append(const dbComb& draw);
     // A file refused at load is kept under a backup name before it is replaced.
     bool backUpRefusedFile();
@@ -92,6 +98,9 @@ private:
     std::vector<std::unique_ptr<dbComb>> draws_;
     xFile dbFile_;
     bool fileRefused_ = false;
+    // The file was there but could not be read (permission, a folder, a pipe, a link
+    // to a missing target): no save but an import's may replace it.
+    bool unreadable_ = false;
 };
 
 // The program's draw database, created on first use.

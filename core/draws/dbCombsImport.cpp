@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <new>
 
 namespace qv {
 namespace {
@@ -37,6 +38,8 @@ std::string faultText(DrawFault fault) {
     default: return {};
     }
 }
+
+constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
 bool isBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -71,15 +74,31 @@ bool dbCombs::ImportFdjFile() {
 }
 
 bool dbCombs::importFdjPath(const std::string& path) {
-    const auto bytes = files::readAll(path);
+    const Snapshot before = snapshot();
+    try {
+        return importFdj(path, before);
+    } catch (const std::bad_alloc&) {
+        restore(before);  // the draws of before the import; the file was not written
+        throw;
+    }
+}
+
+bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
+    // The operator's whole history (some thousands of draws of a few hundred
+    // characters each) is a few megabytes; a file past the bound is refused unread.
+    files::ReadFile source(path);
+    if (source.isOpen() && source.size() > kMaxImportBytes) {
+        showError("Le fichier dépasse " + std::to_string(kMaxImportBytes >> 20) + " Mo.");
+        return false;
+    }
+    const auto bytes = source.read(0, kMaxImportBytes);
     if (!bytes) {
-        showSystemError(kErrFileNotFound, systemErrorDescription(kErrFileNotFound) + "\r\n" + path);
+        showReadFailure(path, source.fault(), "");
         return false;
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     // A file saved by a text editor as UTF-8 may start with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    const Snapshot before = snapshot();
     auto dialog = progress().open();
     // Every way out but a written database closes the dialog and puts the draws back.
     auto giveUp = [&](const std::string* error) {
@@ -94,16 +113,16 @@ bool dbCombs::importFdjPath(const std::string& path) {
     dialog->setBarVisible(ProgressBarId::Main, true);
     dialog->setCancelMark(" 0");
 
-    // First pass: the lines after the header, counted for the bar.
-    std::vector<std::string_view> lines;
-    std::string_view header;
-    FdjLineReader reader(text);
-    if (!reader.atEnd()) header = reader.next();
-    while (!reader.atEnd()) lines.push_back(reader.next());
-    const auto n = static_cast<std::int32_t>(lines.size());
+    // First pass: the lines after the header, counted for the bar (only counted: a
+    // file of short lines would need far more memory for a list of them than itself).
+    std::int32_t n = 0;
+    for (FdjLineReader counter(text); !counter.atEnd(); counter.next()) ++n;
+    n = std::max(n - 1, 0);
     dialog->setBarRange(ProgressBarId::Main, 1, std::max(n, 2));
 
     // Second pass: the columns, then one draw a line.
+    FdjLineReader reader(text);
+    const std::string_view header = reader.atEnd() ? std::string_view() : reader.next();
     FdjColumns col{};
     readFdjHeader(header, col, 9);
     for (std::size_t k = 1; k < col.size(); ++k) {
@@ -111,9 +130,8 @@ bool dbCombs::importFdjPath(const std::string& path) {
         const std::string error = std::string("Colonne manquante : ") + kColumnNames[k] + ".";
         return giveUp(&error);
     }
-    draws_.reserve(draws_.size() + lines.size());
     for (std::int32_t i = 1; i <= n; ++i) {
-        const std::string_view line = lines[static_cast<std::size_t>(i - 1)];
+        const std::string_view line = reader.next();
         if (!isBlankLine(line)) {
             dbComb draw;
             DrawFault fault = draw.fromString(line, col);
@@ -145,7 +163,7 @@ bool dbCombs::importFdjPath(const std::string& path) {
     }
     draws_.resize(kept);
     dialog.reset();
-    if (!save()) {
+    if (!save(true)) {
         restore(before);
         return false;
     }

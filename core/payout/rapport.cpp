@@ -8,6 +8,7 @@
 #include "core/services/services.h"
 #include "core/xFile.h"
 
+#include <cmath>
 #include <sys/stat.h>
 
 namespace qv {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::int16_t kType = 5;
 constexpr std::size_t kRecord = 128;
+// The header record and one record a rank.
+constexpr std::size_t kFileBytes = (1 + rapport::kRanks) * kRecord;
 
 constexpr std::array<const char*, rapport::kRanks> kLabels = {
     "1 numéro",  "1 numéro + complémentaire",  "2 numéros", "2 numéros + complémentaire",
@@ -70,7 +73,9 @@ bool rapport::readFile(const std::string& fullName) {
         showFileError(fullName);
         return false;
     }
-    const auto bytes = files::readAll(file.fullName());
+    // The header record and the eleven payout records are all the table holds; what
+    // a file carries after them is not read.
+    const auto bytes = files::readUpTo(file.fullName(), kFileBytes);
     if (!bytes) {
         showFileError(fullName);
         return false;
@@ -89,6 +94,14 @@ bool rapport::readFile(const std::string& fullName) {
     if (!in.ok()) {  // a truncated file changes nothing
         showFileError(fullName);
         return false;
+    }
+    // A payout that is no number (NaN, an infinity) cannot be a payout: the file is
+    // damaged, as one cut short.
+    for (float value : read) {
+        if (!std::isfinite(value)) {
+            showFileError(fullName);
+            return false;
+        }
     }
     values_ = read;
     return true;
@@ -114,10 +127,11 @@ bool rapport::save(const std::string& fullName) {
     }
     file.head().initialize(kType);
     // The records are written over the old file's bytes: whatever it held beyond
-    // them stays, as when writing records into the file in place.
+    // them stays, as when writing records into the file in place. Only the part the
+    // records cover is read; the rest is copied piece by piece.
     files::Bytes bytes;
     if (file.exist()) {
-        if (auto old = files::readAll(file.fullName())) bytes = std::move(*old);
+        if (auto old = files::readUpTo(file.fullName(), kFileBytes)) bytes = std::move(*old);
     }
     files::Bytes header;
     files::ByteWriter headerOut(header);
@@ -130,7 +144,11 @@ bool rapport::save(const std::string& fullName) {
         files::ByteWriter(value).f32(values_[static_cast<std::size_t>(i)]);
         std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
     }
-    if (!files::replaceAtomically(file.fullName(), bytes)) {
+    const bool longer = bytes.size() == kFileBytes;
+    const bool written = files::replaceAtomically(file.fullName(), [&](const files::PieceWriter& write) {
+        return write(bytes.data(), bytes.size()) && (!longer || files::copyTail(file.fullName(), kFileBytes, write));
+    });
+    if (!written) {
         showSaveFailure(file.fullName());
         return false;
     }

@@ -15,10 +15,21 @@
 #include <unistd.h>
 
 namespace qv::files {
+namespace {
+
+// The bytes read by this thread (bytesRead).
+thread_local std::uint64_t readSoFar = 0;
+
+}  // namespace
 
 bool exists(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool entryExists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
@@ -65,7 +76,107 @@ std::optional<Bytes> readAll(const std::string& path) {
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return std::nullopt;
+    readSoFar += bytes.size();
     return bytes;
+}
+
+namespace {
+
+ReadHook& readHook() {
+    static ReadHook hook;
+    return hook;
+}
+
+ReadFault faultOfOpen(const std::string& path, int error) {
+    switch (error) {
+    case ENOENT: {
+        struct stat st{};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? ReadFault::BrokenLink : ReadFault::Missing;
+    }
+    case ENOTDIR: return ReadFault::Missing;
+    case EACCES:
+    case EPERM: return ReadFault::Permission;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV: return ReadFault::NotOrdinary;
+    default: return ReadFault::Io;
+    }
+}
+
+}  // namespace
+
+void setReadHook(ReadHook hook) { readHook() = std::move(hook); }
+
+std::uint64_t bytesRead() { return readSoFar; }
+
+ReadFile::ReadFile(const std::string& path) {
+    if (const int e = readHook() ? readHook()(path) : 0) {
+        fault_ = faultOfOpen(path, e);
+        return;
+    }
+    // Opened without blocking so that a pipe without a writer cannot hold the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fault_ = faultOfOpen(path, errno);
+        return;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        fault_ = ReadFault::Io;
+    } else if (!S_ISREG(st.st_mode)) {
+        fault_ = ReadFault::NotOrdinary;
+    } else {
+        fd_ = fd;
+        size_ = static_cast<std::uint64_t>(st.st_size);
+        return;
+    }
+    ::close(fd);
+}
+
+ReadFile::~ReadFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<Bytes> ReadFile::read(std::uint64_t offset, std::size_t n) {
+    if (fd_ < 0) return std::nullopt;
+    // The buffer never outgrows what the file holds at that offset (a file that grew
+    // since it was opened is read only up to its length then).
+    const std::uint64_t available = offset < size_ ? size_ - offset : 0;
+    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(n, available)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            fault_ = ReadFault::Io;
+            return std::nullopt;
+        }
+        if (r == 0) break;  // the file shrank meanwhile
+        got += static_cast<std::size_t>(r);
+    }
+    readSoFar += got;
+    bytes.resize(got);
+    return bytes;
+}
+
+std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFault* fault) {
+    ReadFile file(path);
+    auto bytes = file.read(0, limit);
+    if (fault) *fault = file.fault();
+    return bytes;
+}
+
+bool copyTail(const std::string& path, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write) {
+    ReadFile file(path);
+    if (!file.isOpen()) return file.fault() == ReadFault::Missing;
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::uint64_t at = offset; at < file.size(); at += kPiece) {
+        const auto piece = file.read(at, kPiece);
+        if (!piece) return false;
+        if (piece->empty()) break;
+        if (!write(piece->data(), piece->size())) return false;
+    }
+    return true;
 }
 
 bool replaceAtomically(const std::string& path, const void* data, std::size_t size) {
@@ -337,6 +448,13 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
 bool rename(const std::string& from, const std::string& to) {
     lastError = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     return lastError == 0;
+}
+
+std::optional<std::string> keepAside(const std::string& path) {
+    std::string backup = path + ".bak";
+    for (int k = 1; entryExists(backup); ++k) backup = path + ".bak" + std::to_string(k);
+    if (!rename(path, backup)) return std::nullopt;
+    return backup;
 }
 
 std::string join(const std::string& folder, const std::string& name) {

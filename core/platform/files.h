@@ -14,6 +14,8 @@ namespace qv::files {
 using Bytes = std::vector<unsigned char>;
 
 bool exists(const std::string& path);  // an ordinary file is there
+// Something of that name is there: a file, a folder, a pipe, a link (even to nothing).
+bool entryExists(const std::string& path);
 bool remove(const std::string& path);
 // Opens an ordinary file for reading. Anything else (a folder, a device, a pipe) is
 // refused at once, without waiting for a writer: nullptr, as for a missing file.
@@ -21,6 +23,59 @@ std::FILE* openForReading(const std::string& path);
 // The whole content of an ordinary file; nullopt for anything else or a read error.
 std::optional<Bytes> readAll(const std::string& path);
 std::optional<std::uint64_t> size(const std::string& path);
+
+// Why a file could not be opened or read.
+enum class ReadFault {
+    None,
+    Missing,      // nothing of that name
+    BrokenLink,   // a symbolic link whose target is not there (a volume not mounted, ...)
+    NotOrdinary,  // a folder, a named pipe, a device
+    Permission,   // the system refuses to open it
+    Io,           // opened, but a read failed
+};
+
+// An ordinary file open for reading, read piece by piece at given offsets. Nothing is
+// read, nor any memory taken, before a reader asks for it, so each reader takes only
+// what its format needs and refuses a file too large for it without reading it.
+class ReadFile {
+public:
+    explicit ReadFile(const std::string& path);
+    ~ReadFile();
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    ReadFault fault() const { return fault_; }  // why the open or the last read failed
+    std::uint64_t size() const { return size_; }  // the file's length when it was opened
+    // Up to n bytes from the offset, fewer at the end of the file; nullopt (and fault()
+    // Io) when a read fails.
+    std::optional<Bytes> read(std::uint64_t offset, std::size_t n);
+    // The open descriptor, for readers that read pieces of the file on several
+    // threads at once (with pread, which keeps no position).
+    int descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    ReadFault fault_ = ReadFault::None;
+    std::uint64_t size_ = 0;
+};
+
+// The first `limit` bytes of an ordinary file (the whole file when it is shorter),
+// without reading or allocating more; nullopt when it cannot be read.
+std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFault* fault = nullptr);
+
+// Hands the bytes of the file from `offset` to its end to `write`, a piece at a time;
+// false when the file cannot be read or a write fails. Nothing when it is missing or
+// shorter than the offset.
+bool copyTail(const std::string& path, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write);
+
+// Fault injection for tests: the hook sees each file opened for reading and returns
+// an errno to make the open fail with it (0 lets it open).
+using ReadHook = std::function<int(const std::string& path)>;
+void setReadHook(ReadHook hook);
+// The bytes this thread has read from files so far (ReadFile and readAll): what a
+// reader really took of a file, for the tests of the readers' bounds.
+std::uint64_t bytesRead();
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
 // failed write leaves the old file whole. The new file is created exclusively under
@@ -83,6 +138,9 @@ void setWriteHook(WriteHook hook);
 
 // Renames a file (same folder); false on failure.
 bool rename(const std::string& from, const std::string& to);
+// Keeps a file (or whatever entry has that name) aside under the first free name
+// "<path>.bak", "<path>.bak1", ...; the new name, or nullopt when the rename failed.
+std::optional<std::string> keepAside(const std::string& path);
 
 // Joins a folder and a name with "/".
 std::string join(const std::string& folder, const std::string& name);

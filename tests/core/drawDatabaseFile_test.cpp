@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::test {
 namespace {
@@ -16,20 +18,12 @@ protected:
         initIdentity();
         pointAt(db, folder);
     }
+    void TearDown() override { files::setReadHook(nullptr); }
     std::string file() const { return folder.read("tirages.dbl"); }
     TempFolder folder;
     FakeServices services;
     dbCombs db;
 };
-
-// The numbers 1 to 6 and the complementary number 7.
-lotoComb oneToSeven() {
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
-    comb.compl_ = 7;
-    comb.updateSums();
-    return comb;
-}
 
 const std::vector<Draw> kThree = {
     {1976, 5, 19, 1, {3, 14, 21, 30, 39, 45, 27}},
@@ -167,6 +161,92 @@ TEST_F(DrawFile, AFailedWriteKeepsTheOldFileAndTakesTheChangeBack) {
     EXPECT_EQ(file(), bytes);
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_NE(services.messages.shown[0].title.find("Erreur système"), std::string::npos);
+}
+
+// A "tirages.dbl" that is there but cannot be read is refused with its real cause and
+// never replaced: the database stays empty, a change is not saved, and only an import
+// writes a new file, the old entry kept aside under the backup name.
+TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;  // puts the entry in place of the file
+        const char* title;                            // the system error it shows
+        const char* cause;                            // in the box's text
+        mode_t kind;
+    };
+    const Case cases[] = {
+        {"BrokenLink", [](const TempFolder& f) { ::symlink(f.file("absent/tirages.dbl").c_str(), f.file("tirages.dbl").c_str()); },
+         "N° 53", "lien symbolique vers un fichier absent", S_IFLNK},
+        {"NamedPipe", [](const TempFolder& f) { ::mkfifo(f.file("tirages.dbl").c_str(), 0600); }, "N° 75", "mais un tube nommé",
+         S_IFIFO},
+        {"Folder", [](const TempFolder& f) { ::mkdir(f.file("tirages.dbl").c_str(), 0755); }, "N° 75", "mais un dossier",
+         S_IFDIR},
+        // Root reads any file: the refusal of the system is injected.
+        {"Permission",
+         [](const TempFolder& f) {
+             f.write("tirages.dbl", dblBytes(kThree));
+             files::setReadHook([path = f.file("tirages.dbl")](const std::string& p) { return p == path ? EACCES : 0; });
+         },
+         "N° 70", "Permission refusée", S_IFREG},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dbCombs base;
+        pointAt(base, dir);
+        c.make(dir);
+        auto kindOf = [&](const std::string& name) {
+            struct stat st{};
+            return ::lstat(dir.file(name).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+        };
+        services.messages.shown.clear();
+        base.load();
+        EXPECT_EQ(base.Count(), 0) << c.name;
+        ASSERT_EQ(services.messages.shown.size(), 1u) << c.name;
+        EXPECT_NE(services.messages.shown[0].title.find(c.title), std::string::npos) << c.name;
+        EXPECT_NE(services.messages.shown[0].text.find(c.cause), std::string::npos) << services.messages.shown[0].text;
+
+        // A change is not saved over it, and says so.
+        services.messages.shown.clear();
+        EXPECT_EQ(base.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
+        EXPECT_EQ(base.Count(), 0) << c.name;
+        EXPECT_EQ(services.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(kindOf("tirages.dbl"), c.kind) << c.name;
+
+        // An import writes the database; the entry is kept aside first.
+        const std::string results = dir.write("resultats.txt", resultsFile({kThree[1]}));
+        EXPECT_TRUE(base.importFdjPath(results)) << c.name;
+        files::setReadHook(nullptr);
+        EXPECT_EQ(kindOf("tirages.dbl.bak"), c.kind) << c.name;
+        EXPECT_EQ(kindOf("tirages.dbl"), S_IFREG) << c.name;
+        dbCombs again;
+        pointAt(again, dir);
+        again.load();
+        EXPECT_EQ(again.Count(), 1) << c.name;
+    }
+}
+
+// Once the file can be read again, the next change is saved, the file found at start-up
+// kept aside whole; a link to a file that is there is read as the file itself.
+TEST_F(DrawFile, AFileReadableAgainIsKeptAsideAndALinkIsFollowed) {
+    const std::string bytes = dblBytes(kThree);
+    folder.write("tirages.dbl", bytes);
+    files::setReadHook([path = folder.file("tirages.dbl")](const std::string& p) { return p == path ? EACCES : 0; });
+    db.load();
+    files::setReadHook(nullptr);
+    ASSERT_EQ(db.Count(), 0);
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
+
+    TempFolder other;
+    other.write("kept.dbl", bytes);
+    TempFolder linked;
+    ASSERT_EQ(::symlink(other.file("kept.dbl").c_str(), linked.file("tirages.dbl").c_str()), 0);
+    dbCombs throughLink;
+    pointAt(throughLink, linked);
+    services.messages.shown.clear();
+    throughLink.load();
+    EXPECT_EQ(throughLink.Count(), 3);
+    EXPECT_TRUE(services.messages.shown.empty());
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ inline std::string resultsFile(const std::vector<Draw>& newestFirst, const std::
 
 inline double day(int y, int m, int d) { return oledate::fromCivil({y, m, d}); }
 
+// The numbers 1 to 6 and the complementary number 7.
+inline lotoComb oneToSeven() {
+    lotoComb comb;
+    for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(i));
+    comb.compl_ = 7;
+    comb.updateSums();
+    return comb;
+}
+
 // The bytes of a draw database file as this program writes it, built by hand:
 // an 86-byte header, records of 128 bytes, the last draw's record cut after its 28 bytes.
 inline std::string dblBytes(const std::vector<Draw>& draws, const std::string& software = "Quorvante",

@@ -1,6 +1,7 @@
 // Grid price settings, section "grille" of the settings file.
 #include "core/appState.h"
 #include "core/gridConfig.h"
+#include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,20 @@ TEST_F(GridPrice, WritesBothValues) {
         gridConfig back;
         back.load();
         EXPECT_FLOAT_EQ(back.price(), price);
+    }
+}
+
+// A stored price no single-precision number can hold (an earlier version stored 1e39
+// as such) says so and gives the default price, never an infinity.
+TEST_F(GridPrice, AStoredPriceTooLargeGivesTheDefaultWithAMessage) {
+    FakeServices services;
+    for (const char* stored : {"1e39", "-1e39", "3.5e38"}) {
+        services.messages.shown.clear();
+        settings(std::string("prix_grille=") + stored + "\r\n");
+        config.load();
+        EXPECT_FLOAT_EQ(config.price(), 0.6f) << stored;
+        ASSERT_EQ(services.messages.shown.size(), 1u) << stored;
+        EXPECT_EQ(services.messages.shown[0].title, "Quorvante Erreur système N° 6");
     }
 }
 

@@ -138,5 +138,23 @@ TEST_F(Payouts, ANewTableFileHoldsZeroPayoutsAndNeverReplacesAnExistingOne) {
     EXPECT_TRUE(services.messages.shown.empty());
 }
 
+// A payout that is no number (NaN, an infinity) cannot be a payout: the file is
+// refused as a damaged one and the payouts stay as they were.
+TEST_F(Payouts, NonFinitePayoutsAreRefused) {
+    rapport other;
+    ASSERT_TRUE(other.save(folder.file("essai.rap")));
+    const std::string good = folder.read("essai.rap");
+    for (const std::uint32_t bits : {0x7FC00000u, 0x7F800000u, 0xFF800000u}) {
+        std::string bytes = good;
+        for (int b = 0; b < 4; ++b) bytes[6 * 128 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);  // rank 6
+        folder.write("essai.rap", bytes);
+        services.messages.shown.clear();
+        EXPECT_FALSE(table.readFile(folder.file("essai.rap")));
+        EXPECT_EQ(table.Value(5), 1.5f * 5 + 0.1f);
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204");
+    }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::pointAt(db, dir.path(), "tirages.dbl");
     db.load();
     QV_FUZZ_CHECK(dir.read("tirages.dbl") == run.input);
+    // A refused file is reported to the player, and only a refused one.
+    QV_FUZZ_CHECK(db.loadRefused() == !services.messages.shown.empty());
     if (!services.messages.shown.empty()) {
         QV_FUZZ_CHECK(db.Count() == 0);
         QV_FUZZ_CHECK(db.Add(40000, 1, fuzz::combOf({1, 2, 3, 4, 5, 6, 7}), true) != nullptr);

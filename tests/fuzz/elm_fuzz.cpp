@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = contentOf(set);
     if (!set.loadFile(run.path)) {
         QV_FUZZ_CHECK(contentOf(set) == before);
+        QV_FUZZ_CHECK(!run.services.messages.shown.empty());  // the refusal is reported
         return 0;
     }
     QV_FUZZ_CHECK(set.saveFile(dir.file("again.elm")));

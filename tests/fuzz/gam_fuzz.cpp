@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     openAs(def, "rgame-0.gam");
     if (!def.load()) {
         QV_FUZZ_CHECK(contentOf(def) == before);
+        QV_FUZZ_CHECK(!run.services.messages.shown.empty());  // the refusal is reported
         return 0;
     }
     for (const auto& g : def.grids()) {

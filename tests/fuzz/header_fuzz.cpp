@@ -34,12 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QV_FUZZ_CHECK(reread.readRecord(again) && same(reread, fromRecord));
         xFile file;
         file.setHead(std::make_shared<fileHead>(fromRecord));
-        file.verifyHead(fromRecord.typ());
+        services.messages.shown.clear();
+        // A header refused by the check is reported to the player.
+        if (!file.verifyHead(fromRecord.typ())) QV_FUZZ_CHECK(!services.messages.shown.empty());
     }
 
     files::ByteReader text(data, size);
     fileHead fromText;
-    if (fromText.loadBinary(text)) {
+    services.messages.shown.clear();
+    const bool parsed = fromText.loadBinary(text);
+    QV_FUZZ_CHECK(parsed || !services.messages.shown.empty());
+    if (parsed) {
         const std::string written = cp1252::fromUtf8(fromText.saveBinary());
         QV_FUZZ_CHECK(written.size() == fileHead::kTextChars);
         files::ByteReader again(reinterpret_cast<const unsigned char*>(written.data()), written.size());

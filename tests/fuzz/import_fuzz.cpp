@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fileBefore = dir.read("tirages.dbl");
 
     const std::string path = dir.write("resultats.txt", fuzz::bytesOf(data, size));
+    services.messages.shown.clear();
     if (!db.importFdjPath(path)) {
+        QV_FUZZ_CHECK(!services.messages.shown.empty());  // the refusal is reported
         QV_FUZZ_CHECK(fuzz::drawsOf(db) == before);
         QV_FUZZ_CHECK(dir.read("tirages.dbl") == fileBefore);
         return 0;

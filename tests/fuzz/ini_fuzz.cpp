@@ -5,10 +5,13 @@
 // player is told once, the defaults hold, and no save replaces the file.
 #include "core/gridConfig.h"
 #include "core/platform/cp1252.h"
+#include "core/platform/numtext.h"
 #include "core/platform/profile.h"
 #include "support/fuzzSupport.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,8 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& shown = run.services.messages.shown;
 
     gridConfig config;
+    run.services.messages.shown.clear();
     config.load();
     QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
+    // A stored price no single-precision number holds is refused, and reported.
+    const double stored = numtext::leadingNumber(ini.getString("grille", "prix_grille", ".6"));
+    QV_FUZZ_CHECK(std::isfinite(config.price()));
+    if (std::fabs(stored) > std::numeric_limits<float>::max()) QV_FUZZ_CHECK(!run.services.messages.shown.empty());
     QV_FUZZ_CHECK(config.save());
     gridConfig again;
     again.load();

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = fuzz::gridsOf(g.grids());
     if (!g.loadFile(run.path)) {
         QV_FUZZ_CHECK(fuzz::gridsOf(g.grids()) == before);
+        QV_FUZZ_CHECK(!run.services.messages.shown.empty());  // the refusal is reported
         return 0;
     }
     for (const auto& row : fuzz::gridsOf(g.grids())) {

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = rulesOf(set);
     if (!set.load(run.path)) {
         QV_FUZZ_CHECK(rulesOf(set) == before);
+        QV_FUZZ_CHECK(!run.services.messages.shown.empty());  // the refusal is reported
         return 0;
     }
     QV_FUZZ_CHECK(set.save(dir.file("again.pro")));

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(dir.read("table.rap") == run.input);
     if (!read) {
         QV_FUZZ_CHECK(samePayouts(table, before));
+        QV_FUZZ_CHECK(!run.services.messages.shown.empty());  // the refusal is reported
         return 0;
     }
     QV_FUZZ_CHECK(table.save(dir.file("again.rap")));

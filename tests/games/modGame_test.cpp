@@ -207,5 +207,84 @@ TEST_F(ModGameTest, RemovalStaysInTheListBeingEdited) {
     EXPECT_EQ(userLabels(fixedGames()), std::vector<std::string>{"f1"});
 }
 
+// A key naming anything but a definition file of the program's folder (the draw
+// database, the settings, a payout table, another key's file) is refused at start-up,
+// and no later removal touches that file.
+TEST_F(ModGameTest, AKeyNamingAnotherFileIsRefusedAndNeverDeleted) {
+    for (const std::string other : {"tirages.dbl", "quorvante.ini", "defrapp.rap", "notes.txt", "rgame-0.gam"}) {
+        initGames();
+        storeUserDef(false, 0, "r0");
+        // The settings file and the first definition's file are there already.
+        const bool ours = other == "quorvante.ini" || other == "rgame-0.gam";
+        if (!ours) folder.write(other, "garde");
+        const std::string before = folder.read(other);
+        settingsFile().writeString("jeux reduits", "jeu1", other);
+        fakes.messages.shown.clear();
+        loadGameDefs();
+        EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r0"}) << other;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << other;
+        EXPECT_NE(fakes.messages.shown[0].text.find(other), std::string::npos) << fakes.messages.shown[0].text;
+
+        removeGameDef(10, reducedGames());
+        if (!ours) EXPECT_EQ(folder.read(other), before) << other;
+        EXPECT_TRUE(other == "rgame-0.gam" || files::exists(folder.file(other))) << other;
+    }
+}
+
+// A definition whose file was refused at start-up keeps its bytes: a removal before it
+// renames its file to its new index, its own removal keeps the file aside. Only the
+// removed definition's own file goes; a stray file of the pattern stays.
+TEST_F(ModGameTest, ARefusedDefinitionFileIsNeverErased) {
+    for (int k = 0; k < 3; ++k) storeUserDef(false, k, "r" + std::to_string(k));
+    const std::string damaged = folder.read("rgame-1.gam").substr(0, 200);
+    folder.write("rgame-1.gam", damaged);
+    folder.write("rgame-7.gam", "autre");
+    loadGameDefs();
+    ASSERT_EQ(nReducedGames(), 12);
+    ASSERT_TRUE(reducedGames()(11).refused());
+
+    removeGameDef(10, reducedGames());
+    EXPECT_EQ(folder.read("rgame-0.gam"), damaged);
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rgame-0.gam");
+    EXPECT_EQ(setting("jeux reduits", "jeu1"), "rgame-1.gam");
+    EXPECT_EQ(setting("jeux reduits", "jeu2"), "rien");
+    EXPECT_FALSE(files::exists(folder.file("rgame-2.gam")));
+    EXPECT_EQ(folder.read("rgame-7.gam"), "autre");
+    gameDef reread;
+    reread.setFile(std::make_shared<xFile>());
+    reread.file()->setName("rgame-1.gam");
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.label(), "r2");
+
+    removeGameDef(10, reducedGames());  // the refused one itself
+    EXPECT_EQ(folder.read("rgame-0.gam.bak"), damaged);
+    EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r2"});
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rgame-0.gam");
+    EXPECT_EQ(setting("jeux reduits", "jeu1"), "rien");
+
+    // Renaming the label of a refused definition writes a new file; the old one is kept aside.
+    folder.write("rgame-3.gam", damaged);
+    settingsFile().writeString("jeux reduits", "jeu1", "rgame-3.gam");
+    initGames();
+    loadGameDefs();
+    ASSERT_TRUE(reducedGames()(11).refused());
+    fakes.messages.inputs = {std::string("nouveau")};
+    reducedGames()(11).rename();
+    EXPECT_EQ(folder.read("rgame-3.gam.bak"), damaged);
+}
+
+// A definition listed under a name of the user's own is removed from the list and the
+// settings, but its file is not the program's to delete.
+TEST_F(ModGameTest, ADefinitionUnderAnotherNameKeepsItsFile) {
+    storeUserDef(false, 0, "r0");
+    ASSERT_TRUE(files::rename(folder.file("rgame-0.gam"), folder.file("mon-jeu.gam")));
+    settingsFile().writeString("jeux reduits", "jeu0", "mon-jeu.gam");
+    loadGameDefs();
+    ASSERT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r0"});
+    removeGameDef(10, reducedGames());
+    EXPECT_TRUE(files::exists(folder.file("mon-jeu.gam")));
+    EXPECT_EQ(setting("jeux reduits", "jeu0"), "rien");
+}
+
 }  // namespace
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
+#include "core/platform/files.h"
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "support/FakeServices.h"
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <new>
 
 namespace qv::ui {
 namespace {
@@ -189,6 +192,25 @@ TEST_F(DBTabTest, ACancelledImportLeavesListAndStatusUntouched) {
     press(1);
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_EQ(status(), "0 combinaisons dans la base de données");
+}
+
+// A toolbar command that runs out of memory shows the error from the toolbar's own
+// handler; the window goes on, its list as it was.
+TEST_F(DBTabTest, AnImportOutOfMemoryShowsTheErrorAndChangesNothing) {
+    const std::string results = folder.write("resultats.txt", kResults);
+    files::setReadHook([results](const std::string& path) -> int {
+        if (path == results) throw std::bad_alloc();
+        return 0;
+    });
+    answerFileDialog(results);
+    press(1);
+    files::setReadHook(nullptr);
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(drawDB().Count(), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "Quorvante Erreur système N° 7");
+    EXPECT_EQ(messages.shown[0].text, "Mémoire insuffisante");
+    EXPECT_TRUE(window->isEnabled());
 }
 
 }  // namespace

@@ -48,6 +48,17 @@ protected:
     test::FakeServices fakes;
 };
 
+// The box a refused entry shows.
+struct Refusal {
+    const char* text;  // the start of its text
+    const char* title;
+    MsgIcon icon;
+};
+
+const Refusal kBlank = {"L'unité de monnaie doit être précisée.", "Quorvante: Erreur N° 601", MsgIcon::Information};
+// A price no single-precision number can hold would be stored as an infinity.
+const Refusal kOverflow = {"Dépassement de capacité", "Quorvante Erreur système N° 6", MsgIcon::Critical};
+
 struct PriceCase {
     const char* name;
     const char* unit;
@@ -56,6 +67,7 @@ struct PriceCase {
     const char* storedUnit;   // in memory and in the file when accepted
     float storedPrice;
     const char* storedPriceText;
+    Refusal refusal = {};
 };
 
 const PriceCase kPrices[] = {
@@ -64,9 +76,12 @@ const PriceCase kPrices[] = {
     {"DecimalComma", "euro", "0,6", true, "euro", 0.0f, "0"},
     {"NotANumber", "écu", "abc", true, "écu", 0.0f, "0"},
     {"Whole", "euro", "2", true, "euro", 2.0f, "2"},
-    {"BlankUnit", "   ", "1", false, nullptr, 0, nullptr},
-    {"EmptyPrice", "euro", "", false, nullptr, 0, nullptr},
-    {"BlankPrice", "euro", "  ", false, nullptr, 0, nullptr},
+    {"Largest", "euro", "3e38", true, "euro", 3e38f, "3E+38"},
+    {"BlankUnit", "   ", "1", false, nullptr, 0, nullptr, kBlank},
+    {"EmptyPrice", "euro", "", false, nullptr, 0, nullptr, kBlank},
+    {"BlankPrice", "euro", "  ", false, nullptr, 0, nullptr, kBlank},
+    {"TooLarge", "euro", "1e39", false, nullptr, 0, nullptr, kOverflow},
+    {"TooLargeNegative", "euro", "-1e39", false, nullptr, 0, nullptr, kOverflow},
 };
 
 TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
@@ -81,6 +96,7 @@ TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
         EXPECT_EQ(box(dialog, "txtPrice")->text(), "3.25");
         type(box(dialog, "txtUnit"), c.unit);
         type(box(dialog, "txtPrice"), c.price);
+        const std::string storedBefore = stored("prix_grille");
         click(dialog, "CMD_OK");
         if (c.accepted) {
             EXPECT_FALSE(dialog.isVisible());
@@ -93,9 +109,10 @@ TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {
         } else {
             EXPECT_TRUE(dialog.isVisible());
             ASSERT_EQ(fakes.messages.shown.size(), 1u);
-            EXPECT_EQ(fakes.messages.shown[0].text, "L'unité de monnaie doit être précisée.");
-            EXPECT_EQ(fakes.messages.shown[0].title, errorTitle(601));
-            EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Information);
+            EXPECT_EQ(fakes.messages.shown[0].text.rfind(c.refusal.text, 0), 0u) << fakes.messages.shown[0].text;
+            EXPECT_EQ(fakes.messages.shown[0].title, c.refusal.title);
+            EXPECT_EQ(fakes.messages.shown[0].icon, c.refusal.icon);
+            EXPECT_EQ(stored("prix_grille"), storedBefore);
             EXPECT_EQ(box(dialog, "txtUnit")->text(), QString::fromUtf8(c.unit));
             EXPECT_EQ(box(dialog, "txtPrice")->text(), QString::fromUtf8(c.price));
             EXPECT_EQ(curGridConfig().monneyUnit(), "franc");

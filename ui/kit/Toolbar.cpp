@@ -1,5 +1,6 @@
 #include "ui/kit/Toolbar.h"
 
+#include "core/errors.h"
 #include "ui/shell/ToolbarImages.h"
 #include "ui/shell/twips.h"
 
@@ -41,7 +42,7 @@ void addToolbarButtons(QToolBar* toolbar, std::span<const ToolbarButton> buttons
         QAction* action =
             addButton(toolbar, buttons[i].caption, buttons[i].tooltip, buttons[i].icon, QString::number(position));
         QObject::connect(action, &QAction::triggered, toolbar, [onClick, position] {
-            if (onClick) onClick(position);
+            if (onClick) runCommand([&] { onClick(position); });
         });
     }
 }
@@ -52,7 +53,7 @@ void addKeyedButtons(QToolBar* toolbar, std::span<const KeyedButton> buttons,
         const QString key = QString::fromUtf8(b.key);
         QAction* action = addButton(toolbar, b.caption, b.tooltip, b.icon, key);
         QObject::connect(action, &QAction::triggered, toolbar, [onClick, key] {
-            if (onClick) onClick(key);
+            if (onClick) runCommand([&] { onClick(key); });
         });
     }
 }

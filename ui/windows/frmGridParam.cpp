@@ -45,9 +45,9 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
     connect(CMD_OK_, &QPushButton::clicked, this, &frmGridParam::CMD_OK_Click);
     connect(CMD_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     // Leaving the box shows the price that OK will store; a blank box stays blank for
-    // OK to refuse.
+    // OK to refuse, and a price too large stays as typed for OK to refuse with its reason.
     connect(txtPrice_, &QLineEdit::editingFinished, this, [this] {
-        if (!blank(txtPrice_->text())) takePrice();
+        if (!blank(txtPrice_->text()) && gridConfig::priceFits(txtPrice_->text().toStdString())) takePrice();
     });
     setTabOrder(CMD_Cancel_, CMD_OK_);
     setTabOrder(CMD_OK_, txtUnit_);
@@ -71,6 +71,8 @@ void frmGridParam::CMD_OK_Click() {
         frmShowError(601);
         return;
     }
+    // A price too large for the settings stays in the box, as typed, for the user to mend.
+    if (!gridConfig::priceFromText(txtPrice_->text().toStdString())) return;
     gridConfig& config = curGridConfig();
     config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
     config.setPrice(takePrice());
