@@ -5,6 +5,7 @@
 #include "numbergrid/GridIds.h"
 #include "statistics/drawAnalysis.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/kit/numberText.h"
@@ -136,9 +137,15 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->header()->setStretchLastSection(false);
     const int resultWidth = lvwTirStat_->header()->sectionSizeHint(1);
     lvwTirStat_->setColumnWidth(1, resultWidth);
-    // Room is kept for the vertical scroll bar that long results bring.
+    // Room is kept for the vertical scroll bar that long results bring. The list is
+    // widened where the longest label would not fit its design width.
     const int scrollBar = lvwTirStat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() - resultWidth - 2 * lvwTirStat_->frameWidth() - scrollBar);
+    const int chrome = resultWidth + 2 * lvwTirStat_->frameWidth() + scrollBar;
+    int labelWidth = 0;
+    for (const char* label : {modStats::kSumWithoutComplLabel, modStats::kSumWithComplLabel})
+        labelWidth = std::max(labelWidth, columnWidthForText(lvwTirStat_, QString::fromUtf8(label)));
+    lvwTirStat_->resize(std::max(lvwTirStat_->width(), labelWidth + chrome), listHeight);
+    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() - chrome);
     lvwTirStat_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     lstStatTirType_ = new QListWidget(this);
@@ -188,7 +195,6 @@ void TirStatTab::refresh() {
     for (std::int32_t r = 1; r <= rows; ++r) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, qtext(labels[static_cast<std::size_t>(r)]));
-        item->setToolTip(0, item->text(0));  // the longest labels do not fit the column
         item->setText(1, twoDigits(values[static_cast<std::size_t>(r)]));
         items.append(item);
     }
