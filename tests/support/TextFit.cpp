@@ -175,6 +175,7 @@ private:
             checkWidth(label, text, needs.width(), room.width());
             if (needs.height() > room.height())
                 fault(label, text, QString("needs %1 px high, has %2 px").arg(needs.height()).arg(room.height()));
+            checkUncovered(label, text, drawnText(label));
             return;
         }
         const QString shown = label->buddy() ? shownCaption(text) : text;
@@ -188,6 +189,8 @@ private:
     static QRect drawnText(const QLabel* label) {
         const QFontMetrics metrics(label->font());
         const QString& text = label->text();
+        if (label->wordWrap())
+            return metrics.boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, text);
         const QSize needs(widestLine(label->font(), text), metrics.height() * int(text.count('\n') + 1));
         const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
         const QRect placed = QStyle::alignedRect(label->layoutDirection(), align, needs, label->contentsRect());
@@ -317,7 +320,9 @@ private:
                 if (option.text.isEmpty()) continue;
                 const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
                 const int needs = widestLine(option.font, option.text);
-                const int has = textRect.width() - 2 * textMargin;
+                int has = textRect.width() - 2 * textMargin;
+                // A cell reaching past the view's right edge shows only what is inside.
+                has = std::min(has, view->viewport()->width() - textRect.left() - textMargin);
                 if (needs > has) {
                     fault(view, option.text,
                           QString("(row %1, column %2) needs %3 px, has %4 px").arg(row).arg(column).arg(needs).arg(has));

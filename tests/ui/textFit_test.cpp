@@ -7,13 +7,15 @@
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
-#include "core/gridConfig.h"
 #include "core/payout/rapport.h"
 #include "games/gameDef.h"
+#include "games/eliminators.h"
 #include "games/game.h"
 #include "games/gameFixtures.h"
 #include "games/modGame.h"
+#include "games/workTables.h"
 #include "statistics/modStats.h"
+#include "statistics/pronostics.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "support/TextFit.h"
@@ -178,8 +180,7 @@ void tourMain(QWidget* w, const Check& check) {
         label->setText(label->objectName().contains("Comb") ? QString::number(kHistoryDraws)
                                                             : ui::GameTab::amountText(kBigAmount));
     child<QLabel>(window, "lblnGameDefComb")->setText(ui::SystemCreator::combCountText(13'983'816));
-    child<QLabel>(window, "lblCost")
-        ->setText(ui::SystemCreator::costText(curGridConfig().price(), 13'983'816, curGridConfig().monneyUnit()));
+    child<QLabel>(window, "lblCost")->setText(ui::SystemCreator::costText(3.0f, 13'983'816, "Euro"));
     showBigGame(games->lvwGame());
     showBigGame(games->lvwGameDef());
     everyTab(window, check);
@@ -246,6 +247,27 @@ std::unique_ptr<QWidget> openPrint() {
     return std::make_unique<ui::frmPrint>(view);
 }
 
+// The tester over the whole history: every draw before the latest tested, all 49 numbers.
+void tourTester(QWidget* tester, const Check& check) {
+    const std::pair<const char*, QString> fields[] = {{"txtTirBefore", QString::number(kHistoryDraws - 1)},
+                                                      {"txtTirAfter", "0"},
+                                                      {"txtNbrCount", "49"},
+                                                      {"txtNumTir", QString::number(kHistoryDraws)}};
+    for (const auto& [name, text] : fields) child<QLineEdit>(tester, name)->setText(text);
+    auto* toolbar = child<QToolBar>(tester, "toolBar");
+    clickTool(toolbar, 1);
+    check();
+}
+
+// The progress dialog with the longest line a command writes in it: the elimination
+// by the list of numbers.
+void tourProgress(QWidget* dialog, const Check& check) {
+    auto* progress = static_cast<ui::frmProgress*>(dialog);
+    progress->setCaption("Elimination des combinaisons");
+    progress->setInfo("Combinaisons contenant au moins l'un des numéros de la liste définie");
+    check();
+}
+
 template <typename W>
 std::unique_ptr<QWidget> plain() {
     return std::make_unique<W>();
@@ -258,14 +280,14 @@ const WindowCase kWindows[] = {
     {"frmGraphParam", plain<ui::frmGraphParam>},
     {"frmGraph", plain<ui::frmGraph>},
     {"frmNbrSelector", plain<ui::frmNbrSelector>},
-    {"frmProgress", plain<ui::frmProgress>},
+    {"frmProgress", plain<ui::frmProgress>, tourProgress},
     {"frmRandomComb", openRandomComb},
     {"frmGameList", openGameList},
     {"frmDisplayGame", openDisplayGame},
     {"frmWinDate", openWinDate},
     {"frmPrint", openPrint},
     {"frmPrintGridPreview", openPrintPreview},
-    {"frmTestProno", plain<ui::frmTestProno>},
+    {"frmTestProno", plain<ui::frmTestProno>, tourTester},
     {"frmSelDate", [] { return std::unique_ptr<QWidget>(std::make_unique<ui::frmSelDate>(DrawDate{})); }},
     {"frmSplash", openSplash},
 };
@@ -275,6 +297,7 @@ protected:
     static void SetUpTestSuite() {
         modMaths::initCnk();
         modStats::initStatTypes();
+        modGame::buildWorkTables();
     }
     void SetUp() override {
         modGame::initGames();
@@ -289,6 +312,10 @@ protected:
         drawDB().dbFile().setPath(folder.path());
         drawDB().dbFile().setName("tirages.dbl");
         fillHistory();
+        // The eliminators and the prediction rules as the start-up loads them.
+        curEliminators() = eliminators{};
+        curEliminators().init();
+        modMain::initPronos();
         // A system of the user's own, for the created-games manager.
         gameDef def;
         def.setNSelect(10);
@@ -306,6 +333,7 @@ protected:
         currentGame().clear();
         composedGame().clear();
         for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
+        curEliminators() = eliminators{};
         modGame::initGames();
         setProgramFolder(".");
     }

@@ -125,8 +125,14 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     // The two lists side by side below the first row, their bottoms inside the frame.
     const int listTop = lblTirTitle_->y() + lblTirTitle_->height() + tw(120);
     const int listHeight = H - listTop - tw(60);
+    // The two lists hold the longest texts of the window: they take the 8-point face,
+    // whose widths match those the window's twips were designed for, so that both
+    // show their labels whole side by side.
+    QFont listFont = font();
+    listFont.setPointSize(8);
     lvwTirStat_ = new QTreeWidget(this);
     lvwTirStat_->setObjectName("lvwTirStat");
+    lvwTirStat_->setFont(listFont);
     lvwTirStat_->setGeometry(tw(30), listTop, tw(kListWidth), listHeight);
     lvwTirStat_->setRootIsDecorated(false);
     lvwTirStat_->setUniformRowHeights(true);
@@ -149,6 +155,7 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     lstStatTirType_ = new QListWidget(this);
+    lstStatTirType_->setFont(listFont);
     lstStatTirType_->setObjectName("lstStatTirType");
     const int typesLeft = lvwTirStat_->x() + lvwTirStat_->width() + tw(60);
     lstStatTirType_->setGeometry(typesLeft, listTop, W - typesLeft - tw(60), listHeight);
