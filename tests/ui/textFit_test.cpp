@@ -8,9 +8,9 @@
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
 #include "core/payout/rapport.h"
-#include "games/gameDef.h"
 #include "games/eliminators.h"
 #include "games/game.h"
+#include "games/gameDef.h"
 #include "games/gameFixtures.h"
 #include "games/modGame.h"
 #include "games/workTables.h"
@@ -172,13 +172,11 @@ void tourMain(QWidget* w, const Check& check) {
     for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), kBigAmount);
     window->frmShowRapport();
     ui::GameTab* games = window->gameTab();
-    for (int i = 0; i < ui::GameTab::kRanks; ++i) {
-        games->lblVerComb(i)->setText(QString::number(kHistoryDraws));
-        games->lblVerPrice(i)->setText(ui::GameTab::amountText(kBigAmount));
-    }
-    for (QLabel* label : window->findChildren<QLabel*>(QRegularExpression("^lbl(Perf|Ver)(WinTot|Price|Comb)")))
-        label->setText(label->objectName().contains("Comb") ? QString::number(kHistoryDraws)
-                                                            : ui::GameTab::amountText(kBigAmount));
+    const auto results = window->findChildren<QLabel*>(QRegularExpression("^lblVer(WinTot|Price\\d+|Comb\\d+)$"));
+    EXPECT_EQ(results.size(), 2 * ui::GameTab::kRanks + 1);
+    for (QLabel* label : results)
+        label->setText(label->objectName().startsWith("lblVerComb") ? QString::number(kHistoryDraws)
+                                                                    : ui::GameTab::amountText(kBigAmount));
     child<QLabel>(window, "lblnGameDefComb")->setText(ui::SystemCreator::combCountText(13'983'816));
     child<QLabel>(window, "lblCost")->setText(ui::SystemCreator::costText(3.0f, 13'983'816, "Euro"));
     showBigGame(games->lvwGame());
@@ -210,7 +208,7 @@ std::unique_ptr<QWidget> openDisplayGame() {
 
 std::unique_ptr<QWidget> openWinDate() {
     std::vector<gameWin> wins;
-    for (int k = 1; k <= kHistoryDraws; ++k) wins.push_back({k, 9999});
+    for (int k = 1; k <= kHistoryDraws; ++k) wins.push_back({k, 1'234'567});
     return std::make_unique<ui::frmWinDate>(11, wins);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/ToolbarImages.h"
 #include "ui/windows/twips.h"
@@ -39,7 +40,8 @@ frmWinDate::frmWinDate(int winRank, const std::vector<gameWin>& wins, QWidget* p
     lvwWinDate_->header()->setMinimumSectionSize(1);
     lvwWinDate_->setColumnWidth(0, textWidth("000000000000"));
     for (int c = 1; c <= 8; ++c) lvwWinDate_->setColumnWidth(c, textWidth("0000"));
-    lvwWinDate_->setColumnWidth(9, textWidth("0000000"));
+    // "Gains" fills its sample: it keeps the cells' margins besides.
+    lvwWinDate_->setColumnWidth(9, columnWidthForText(lvwWinDate_, "0000000"));
 
     // The list 120 twips from both sides, "Sortir" flush with its right edge; wider
     // where its columns, frame and scroll bar need more, so that "Gains" stays in view.
