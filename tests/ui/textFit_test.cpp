@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -57,6 +58,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <functional>
@@ -181,6 +183,17 @@ void tourMain(QWidget* w, const Check& check) {
     child<QLabel>(window, "lblCost")->setText(ui::SystemCreator::costText(3.0f, 13'983'816, "Euro"));
     showBigGame(games->lvwGame());
     showBigGame(games->lvwGameDef());
+    // Predictions: every rule with large points, computed.
+    QTest::mouseClick(window->tabStrip(), Qt::LeftButton, {}, window->tabStrip()->tabRect(5).center());
+    for (int i = 0; i < 4; ++i) {
+        const std::pair<const char*, const char*> boxes[] = {{"txtN", "20"}, {"txtP", "2"}, {"txtPoints", "9999"}};
+        for (const auto& [name, text] : boxes)
+            if (auto* box = child<QLineEdit>(window, QString("%1%2").arg(name).arg(i)); box->isEnabled()) box->setText(text);
+    }
+    auto* prono = child<QToolBar>(window, "tBarPronos");
+    for (QAction* action : prono->actions())
+        if (action->objectName() == "tBarPronos_compute") QTest::mouseClick(prono->widgetForAction(action), Qt::LeftButton);
+    EXPECT_GE(child<QTreeWidget>(window, "lvwPronoResults")->topLevelItem(0)->text(1).size(), 4);  // computed
     everyTab(window, check);
 
     // Statistics: each type computed over the whole history.
