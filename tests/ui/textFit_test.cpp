@@ -97,13 +97,15 @@ void fillHistory() {
     }
 }
 
-using Check = std::function<void()>;
+// Gathers the texts that do not fit in the window shown (the table's window, or one
+// that it opened).
+using Check = std::function<void(QWidget*)>;
 
 // Shows every tab of every tab bar of `window` in turn (sub-tabs within tabs) and
 // runs `check` in each state.
 void walkTabs(QWidget* window, std::set<QTabBar*>& open, const Check& check) {
     QApplication::processEvents();
-    check();
+    check(window);
     for (QTabBar* bar : window->findChildren<QTabBar*>()) {
         if (!bar->isVisibleTo(window) || open.count(bar)) continue;
         open.insert(bar);
@@ -196,15 +198,17 @@ void tourMain(QWidget* w, const Check& check) {
     EXPECT_GE(child<QTreeWidget>(window, "lvwPronoResults")->topLevelItem(0)->text(1).size(), 4);  // computed
     everyTab(window, check);
 
-    // Statistics: each type computed over the whole history.
+    // Statistics: each type computed over the whole history, with its graph.
     QTest::mouseClick(window->tabStrip(), Qt::LeftButton, {}, window->tabStrip()->tabRect(1).center());
     ui::StatTab* stats = window->statTab();
+    stats->toolbar()->actions().at(1)->trigger();  // "Graphique" down: the graph window opens
     for (int type = 1; type <= static_cast<int>(stats->typeMenu()->actions().size()); ++type) {
         stats->typeMenu()->actions().at(type - 1)->trigger();
         const int picks = modStats::statTypes()[static_cast<std::size_t>(type - 1)].nSelect;
         if (picks > 0) pickNumbers(picks);
         clickTool(stats->toolbar(), 1);
-        check();
+        check(window);
+        if (stats->graphWindow() && stats->graphWindow()->isVisible()) check(stats->graphWindow());
     }
 }
 
@@ -267,7 +271,7 @@ void tourTester(QWidget* tester, const Check& check) {
     for (const auto& [name, text] : fields) child<QLineEdit>(tester, name)->setText(text);
     auto* toolbar = child<QToolBar>(tester, "toolBar");
     clickTool(toolbar, 1);
-    check();
+    check(tester);
 }
 
 // The progress dialog with the longest line a command writes in it: the elimination
@@ -276,7 +280,7 @@ void tourProgress(QWidget* dialog, const Check& check) {
     auto* progress = static_cast<ui::frmProgress*>(dialog);
     progress->setCaption("Elimination des combinaisons");
     progress->setInfo("Combinaisons contenant au moins l'un des numéros de la liste définie");
-    check();
+    check(dialog);
 }
 
 template <typename W>
@@ -364,13 +368,13 @@ TEST_P(TextFitTest, EveryTextShowsWhole) {
     QStringList faults;
     const QString shots = qEnvironmentVariable("QV_TEXTFIT_SHOTS");
     int state = 0;
-    const Check check = [&] {
+    const Check check = [&](QWidget* shown) {
         QApplication::processEvents();
-        for (const QString& f : clippedTexts(window.get()))
+        for (const QString& f : clippedTexts(shown))
             if (!faults.contains(f)) faults << f;
         // A picture of each state for a look by eye, where the environment asks for them.
         if (!shots.isEmpty())
-            window->grab().save(QDir(shots).filePath(QString("%1-%2.png").arg(GetParam().name).arg(++state, 2, 10, QChar('0'))));
+            shown->grab().save(QDir(shots).filePath(QString("%1-%2.png").arg(GetParam().name).arg(++state, 2, 10, QChar('0'))));
     };
     GetParam().tour(window.get(), check);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
