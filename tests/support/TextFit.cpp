@@ -1,6 +1,7 @@
 #include "support/TextFit.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
@@ -130,7 +130,10 @@ private:
         }
         return true;
     }
-    static bool showsText(const QWidget* w) { return !textOf(w).isEmpty() || qobject_cast<const QAbstractSpinBox*>(w); }
+    // Texts, and the arrows of an up-down (a spin box or the windows' own up-down).
+    static bool showsText(const QWidget* w) {
+        return !textOf(w).isEmpty() || qobject_cast<const QAbstractSpinBox*>(w) || w->inherits("qv::ui::UpDown");
+    }
     static QString textOf(const QWidget* w) {
         if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(w)) return shownCaption(button->text());
