@@ -380,9 +380,11 @@ TEST_P(TextFitTest, EveryTextShowsWhole) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// The default font the windows are measured in is the desktop's own.
+// The windows are measured in the face the program gets on a Debian desktop: Qt's
+// default "Sans Serif" at 9 points, which fontconfig resolves to DejaVu Sans.
 TEST(TextFitFont, WindowsUseTheDesktopsDefaultFace) {
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), "DejaVu Sans");
+    EXPECT_EQ(QApplication::font().pointSize(), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextFitTest, ::testing::ValuesIn(kWindows),
