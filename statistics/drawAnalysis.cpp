@@ -70,8 +70,7 @@ void analyseTir(std::int32_t drawIndex, std::vector<std::int32_t>& values, std::
         case 2: {
             std::int32_t s = 0;
             for (int k = 1; k <= (kind == 1 ? 6 : 7); ++k) s += L(k);
-            add(s, kind == 1 ? "Somme des numéros de la combinaison sans complémentaire"
-                             : "Somme des numéros de la combinaison avec complémentaire");
+            add(s, kind == 1 ? kSumWithoutComplLabel : kSumWithComplLabel);
             break;
         }
         case 3: {

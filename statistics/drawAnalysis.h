@@ -18,4 +18,9 @@ std::int32_t nTirSinceComb(std::int32_t drawIndex, std::int16_t a, std::int16_t 
 void analyseTir(std::int32_t drawIndex, std::vector<std::int32_t>& values, std::vector<std::string>& labels,
                 std::int32_t& rowCount, const std::vector<std::int32_t>& kinds, std::int32_t nKinds);
 
+// The labels of the sums (kinds 1 and 2), the longest labels an analysis writes: a
+// window sizes its list of labels by them.
+inline constexpr const char* kSumWithoutComplLabel = "Somme des numéros de la combinaison sans complémentaire";
+inline constexpr const char* kSumWithComplLabel = "Somme des numéros de la combinaison avec complémentaire";
+
 }  // namespace qv::modStats

@@ -105,7 +105,9 @@ TEST_F(GameTabLayoutTest, RankRowsSitWhereTheRulesPutThem) {
     EXPECT_EQ(tab->lblVerWinTitle(0)->y(), tab->lblNumDB(0)->y() + tw(255) + tw(150));
     EXPECT_EQ(tab->lblVerComb(0)->x(), tw(50) + tw(2415));
     EXPECT_EQ(tab->lblVerPrice(3)->x(), tab->lblVerComb(3)->x() + tw(1005) + tw(60));
-    EXPECT_EQ(tab->cmdPerfDate(3)->x(), tab->lblVerPrice(3)->x() + tw(975) + tw(40));
+    // The amounts are 975 twips wide, or as wide as the longest amount needs.
+    EXPECT_GE(tab->lblVerPrice(3)->width(), tw(975));
+    EXPECT_EQ(tab->cmdPerfDate(3)->x(), tab->lblVerPrice(3)->x() + tab->lblVerPrice(3)->width() + tw(40));
     EXPECT_EQ(tab->txtRapPrice(7)->geometry().topLeft(), tab->lblVerComb(7)->geometry().topLeft());
     for (int i = 1; i < GameTab::kRanks; ++i)
         EXPECT_EQ(tab->lblVerWinTitle(i)->y(), tab->lblVerWinTitle(i - 1)->y() + tab->lblVerWinTitle(0)->height());

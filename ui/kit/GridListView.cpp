@@ -1,5 +1,7 @@
 #include "ui/kit/GridListView.h"
 
+#include "ui/kit/TextRoom.h"
+#include "ui/models/GridListModel.h"
 #include "ui/models/RowPageModel.h"
 
 #include <QApplication>
@@ -78,6 +80,11 @@ void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
     numberColumn_ = numberColumn;
     gridColumn_ = gridColumn;
     applyColumnWidths();
+}
+
+void GridListView::setColumnWidthsWithin(int numberColumn, int gridColumn, int room) {
+    const int number = std::max(numberColumn, columnWidthForText(page_, GridListModel::rowLabel(99'999'999)));
+    setColumnWidths(number, std::min(gridColumn, (room - number) / 6));
 }
 
 void GridListView::setModel(QAbstractItemModel* model) {

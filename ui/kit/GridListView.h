@@ -23,6 +23,10 @@ public:
 
     // Column "N°" and the six number columns, in pixels; kept for every model set later.
     void setColumnWidths(int numberColumn, int gridColumn);
+    // As setColumnWidths, with whole row numbers up to eight digits (a system of all
+    // 13,983,816 grids) in "N°": where that needs a wider "N°", the six number columns
+    // give up the difference, so that the seven columns stay within `room` pixels.
+    void setColumnWidthsWithin(int numberColumn, int gridColumn, int room);
     // The whole list; a reset of it clears the selection and shows its top again.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;

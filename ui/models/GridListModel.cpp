@@ -28,6 +28,8 @@ const gameComb* GridListModel::grid(int row) const {
     return &(*grids_)[static_cast<std::size_t>(row)];
 }
 
+QString GridListModel::rowLabel(int row) { return QString::number(row) + ")"; }
+
 int GridListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
 int GridListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
@@ -38,7 +40,7 @@ QVariant GridListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};
     const gameComb* g = grid(index.row());
     if (!g) return {};
-    if (index.column() == 0) return QString::number(index.row() + 1) + ")";
+    if (index.column() == 0) return rowLabel(index.row() + 1);
     const std::int16_t n = g->numbers()[static_cast<std::size_t>(index.column() - 1)];
     return style_ == Numbers::TwoDigits ? twoDigits(n) : plainNumber(n);
 }

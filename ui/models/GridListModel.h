@@ -25,6 +25,9 @@ public:
     // Shows no row.
     void clear();
 
+    // The text of column "N°" for row `row` (1-based): "k)".
+    static QString rowLabel(int row);
+
     // The grid of a row (0-based), or nullptr outside the rows shown.
     const gameComb* grid(int row) const;
 

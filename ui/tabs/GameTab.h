@@ -94,6 +94,8 @@ public:
     void commitPayoutBoxes();
     // The amounts' text form, one for every amount and payout of the tab.
     static QString amountText(float value);
+    // The longest text amountText gives, which the amount boxes and labels are wide enough for.
+    static QString widestAmountText();
 
     // ---- Controls, by their names ----
     QToolBar* tbarGame() const { return tbarGame_; }

@@ -8,6 +8,7 @@
 #include "numbergrid/GridIds.h"
 #include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/ValueLabel.h"
@@ -105,6 +106,7 @@ void GameTab::createDesignControls() {
     lblNFixedNbr_ = makeLabel(create, "lblNFixedNbr", "Numéros fixes", 1335, 255);
     lblChoosenNbr_ = makeLabel(create, "lblChoosenNbr", "Numéros choisis", 1335, 255);
     lblWinNbr_ = makeLabel(create, "lblWinNbr", "Numéros gagnants", 1335, 255);
+    widenColumnOfTitles({lblNFixedNbr_, lblChoosenNbr_, lblWinNbr_});
     txtNFixedNbr_ = makeBox(create, "txtNFixedNbr", 400);
     txtChoosenNbr_ = makeBox(create, "txtChoosenNbr", 400);
     txtWinNbr_ = makeBox(create, "txtWinNbr", 400);
@@ -136,7 +138,7 @@ void GameTab::layoutDesignTabs() {
     connect(tabGameDesign_, &QTabBar::currentChanged, this, &GameTab::tabGameDesign_Click);
 
     // 5 to 9: toolbar, combo box and list down the left, the grid centred to the right.
-    lvwGameDef_->setColumnWidths(w4_, w3_);
+    lvwGameDef_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
     tbarGameDef_->move(tw(10), 0);
     tbarCreateGame_->move(tw(10), 0);
     cmbGameType_->setGeometry(tw(10), bottom(tbarGameDef_) + tw(30), box.width() - tw(10), cmbGameType_->height());

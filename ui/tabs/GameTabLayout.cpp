@@ -5,6 +5,7 @@
 #include "core/draws/dbCombs.h"
 #include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/ValueLabel.h"
@@ -155,6 +156,7 @@ void GameTab::createGameControls() {
         lblVerComb_[k]->resize(tw(1005), tw(315));
         lblVerPrice_[k] = makeValueLabel(verif, indexed("lblVerPrice", i).toUtf8().constData());
         lblVerPrice_[k]->resize(tw(975), tw(315));
+        widenForText(lblVerPrice_[k], widestAmountText());
     }
 
     // "Performances"
@@ -187,6 +189,7 @@ void GameTab::createGameControls() {
                             [this](int position) { tbarRapp_ButtonClick(position); });
     for (int i = 0; i < kRanks; ++i) {
         txtRapPrice_[static_cast<std::size_t>(i)] = makeBox(rapp, indexed("txtRapPrice", i), 975);
+        widenForText(txtRapPrice_[static_cast<std::size_t>(i)], widestAmountText());
     }
 }
 
@@ -198,7 +201,7 @@ void GameTab::layoutGameTab() {
     const int frameWidth = width(), frameHeight = height();
 
     // 2 to 6: the current game's list under its toolbar, the sub-tab strip to its right.
-    lvwGame_->setColumnWidths(w4_, w3_);
+    lvwGame_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
     tbarGame_->move(tw(10), 0);
     const int listTop = tbarGame_->y() + tbarGame_->height() + tw(10);
     lvwGame_->setGeometry(tw(10), listTop, 6 * w3_ + w4_ + tw(300),

@@ -65,6 +65,9 @@ std::uint64_t fingerprint(const dbCombs& db) {
 
 QString GameTab::amountText(float value) { return singleText(value); }
 
+// Seven significant digits and a two-digit exponent: no amount is written longer.
+QString GameTab::widestAmountText() { return amountText(9.999999e9f); }
+
 void GameTab::connectResults() {
     connect(updVerifComb_, &UpDown::Change, this, &GameTab::updVerifComb_Change);
     for (int i = 0; i < kRanks; ++i)

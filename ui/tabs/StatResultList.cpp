@@ -2,11 +2,13 @@
 
 #include "core/platform/numtext.h"
 #include "games/workTables.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -36,15 +38,23 @@ struct BestRow {
 class Filler {
 public:
     Filler(QTreeWidget* list, QLabel* status) : list_(list), status_(status) {}
-    ~Filler() { list_->addTopLevelItems(rows_); }
+    ~Filler() {
+        list_->addTopLevelItems(rows_);
+        // A column keeps its design width unless its heading or a cell is wider; a
+        // column without one is as wide as its texts.
+        for (int i = 0; i < static_cast<int>(designWidths_.size()); ++i) {
+            const int design = designWidths_[static_cast<std::size_t>(i)];
+            list_->setColumnWidth(i, std::max(design, columnWidthForTexts(list_, i)));
+        }
+    }
 
     void columns(const std::vector<Column>& columns) {
         QStringList headers;
-        for (const Column& c : columns) headers << c.header;
+        for (const Column& c : columns) {
+            headers << c.header;
+            designWidths_.push_back(c.widthTwips > 0 ? tw(c.widthTwips) : 0);
+        }
         list_->setHeaderLabels(headers);
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            if (columns[static_cast<std::size_t>(i)].widthTwips > 0)
-                list_->setColumnWidth(i, tw(columns[static_cast<std::size_t>(i)].widthTwips));
     }
     void row(const QStringList& cells) {
         auto* item = new QTreeWidgetItem(cells);
@@ -56,6 +66,7 @@ private:
     QTreeWidget* list_;
     QLabel* status_;
     QList<QTreeWidgetItem*> rows_;
+    std::vector<int> designWidths_;
 };
 
 std::int32_t result(int i) { return modStats::statResult(i); }
@@ -152,8 +163,10 @@ void absencePeriods(Filler& fill, const StatRun& run) {
     fill.summary("Absence maxi pour " + subject + ": " + plainNumber(longest) + " tirages");
 }
 
+const char* const kEvenCountHeaders[] = {"Nombre de numéros pairs", "Nombre de combinaisons"};
+
 void evenCounts(Filler& fill) {
-    fill.columns({{"Nombre de numéros pairs", 400}, {"Nombre de combinaisons", 400}});
+    fill.columns({{kEvenCountHeaders[0], 400}, {kEvenCountHeaders[1], 400}});
     BestRow best;
     for (int e = 1; e <= modStats::tables().nStatResult; ++e) {
         fill.row({twoDigits(e - 1), twoDigits(result(e))});
@@ -163,6 +176,14 @@ void evenCounts(Filler& fill) {
 }
 
 }  // namespace
+
+int statResultListWidth(const QTreeWidget* list, int designWidth) {
+    int columns = 0;
+    for (const char* heading : kEvenCountHeaders)
+        columns += std::max(tw(400), sectionWidthForText(list->header(), QString::fromUtf8(heading)));
+    const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return std::max(designWidth, columns + chrome);
+}
 
 void frmShowStatResult(QTreeWidget* list, QLabel* status, const std::optional<StatRun>& run) {
     // The rows come in unsorted: the heading-click sort is done once, on the click

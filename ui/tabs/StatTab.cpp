@@ -167,7 +167,7 @@ void StatTab::layOut(int W, int H) {
     const int toolbarBottom = tbarStats_->y() + tbarStats_->height();
     lblStatType_->setGeometry(tw(10), toolbarBottom, W - tw(20), tw(255));
     const int belowType = lblStatType_->y() + lblStatType_->height() + tw(50);
-    lvwStatsResult_->setGeometry(tw(10), belowType, tw(3015),
+    lvwStatsResult_->setGeometry(tw(10), belowType, statResultListWidth(lvwStatsResult_, tw(3015)),
                                  H - lblStatType_->height() - tbarStats_->height() - tw(100));
     const int right = lvwStatsResult_->x() + lvwStatsResult_->width() + tw(10);
     lblStatDesc_->setGeometry(right, belowType, W - lvwStatsResult_->width() - tw(20), tw(855));

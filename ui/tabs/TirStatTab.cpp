@@ -5,6 +5,7 @@
 #include "numbergrid/GridIds.h"
 #include "statistics/drawAnalysis.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/kit/numberText.h"
@@ -124,8 +125,14 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     // The two lists side by side below the first row, their bottoms inside the frame.
     const int listTop = lblTirTitle_->y() + lblTirTitle_->height() + tw(120);
     const int listHeight = H - listTop - tw(60);
+    // The two lists hold the longest texts of the window: they take the 8-point face,
+    // whose widths match those the window's twips were designed for, so that both
+    // show their labels whole side by side.
+    QFont listFont = font();
+    listFont.setPointSize(8);
     lvwTirStat_ = new QTreeWidget(this);
     lvwTirStat_->setObjectName("lvwTirStat");
+    lvwTirStat_->setFont(listFont);
     lvwTirStat_->setGeometry(tw(30), listTop, tw(kListWidth), listHeight);
     lvwTirStat_->setRootIsDecorated(false);
     lvwTirStat_->setUniformRowHeights(true);
@@ -136,12 +143,19 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->header()->setStretchLastSection(false);
     const int resultWidth = lvwTirStat_->header()->sectionSizeHint(1);
     lvwTirStat_->setColumnWidth(1, resultWidth);
-    // Room is kept for the vertical scroll bar that long results bring.
+    // Room is kept for the vertical scroll bar that long results bring. The list is
+    // widened where the longest label would not fit its design width.
     const int scrollBar = lvwTirStat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() - resultWidth - 2 * lvwTirStat_->frameWidth() - scrollBar);
+    const int chrome = resultWidth + 2 * lvwTirStat_->frameWidth() + scrollBar;
+    int labelWidth = 0;
+    for (const char* label : {modStats::kSumWithoutComplLabel, modStats::kSumWithComplLabel})
+        labelWidth = std::max(labelWidth, columnWidthForText(lvwTirStat_, QString::fromUtf8(label)));
+    lvwTirStat_->resize(std::max(lvwTirStat_->width(), labelWidth + chrome), listHeight);
+    lvwTirStat_->setColumnWidth(0, lvwTirStat_->width() - chrome);
     lvwTirStat_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     lstStatTirType_ = new QListWidget(this);
+    lstStatTirType_->setFont(listFont);
     lstStatTirType_->setObjectName("lstStatTirType");
     const int typesLeft = lvwTirStat_->x() + lvwTirStat_->width() + tw(60);
     lstStatTirType_->setGeometry(typesLeft, listTop, W - typesLeft - tw(60), listHeight);
@@ -188,7 +202,6 @@ void TirStatTab::refresh() {
     for (std::int32_t r = 1; r <= rows; ++r) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, qtext(labels[static_cast<std::size_t>(r)]));
-        item->setToolTip(0, item->text(0));  // the longest labels do not fit the column
         item->setText(1, twoDigits(values[static_cast<std::size_t>(r)]));
         items.append(item);
     }

@@ -7,6 +7,7 @@
 #include "ui/windows/twips.h"
 
 #include <QPushButton>
+#include <QStyle>
 
 namespace qv::ui {
 
@@ -20,8 +21,12 @@ frmDisplayGame::frmDisplayGame(const gameDef& gameDefToShow, QWidget* parent) : 
     model_ = new GridListModel(GridListModel::Numbers::TwoDigits, this);
     lvwGame_ = place(new GridListView(this), "lvwGame", 60, 60, 4380, 4140);
     lvwGame_->setModel(model_);
+    // "N°" as wide as "000000", the six numbers as "00000", in the dialog's font, all
+    // seven within the list beside its scroll bar.
     const QFontMetrics metrics(font());
-    lvwGame_->setColumnWidths(metrics.horizontalAdvance("000000") + 8, metrics.horizontalAdvance("00000") + 8);
+    const int room = lvwGame_->width() - 2 * lvwGame_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lvwGame_->setColumnWidthsWithin(metrics.horizontalAdvance("000000") + 8, metrics.horizontalAdvance("00000") + 8,
+                                    room);
     model_->show(gameDefToShow.grids());
 
     auto* cmdExit = place(new QPushButton("Quitter", this), "cmdExit", 3240, 4260, 1200, 420);

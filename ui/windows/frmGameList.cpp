@@ -1,6 +1,7 @@
 #include "ui/windows/frmGameList.h"
 
 #include "games/modGame.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ValueLabel.h"
 #include "ui/kit/numberText.h"
@@ -11,8 +12,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace qv::ui {
 namespace {
@@ -78,6 +82,11 @@ void frmGameList::frmListCreatedGames() {
     };
     addRows(reduced);
     addRows(fixed);
+    // "Fichier" shows whole names, "Descriptif du jeu" giving up the room it needs.
+    const int files = std::max(1200 / 15, columnWidthForTexts(lvwGame_, 1));
+    const int room = lvwGame_->width() - 2 * lvwGame_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lvwGame_->setColumnWidth(1, files);
+    lvwGame_->setColumnWidth(0, std::min(3600 / 15, room - files));
 }
 
 int frmGameList::frmGetSelectedItem() const {

@@ -5,6 +5,7 @@
 #include "core/platform/blanks.h"
 #include "core/platform/numtext.h"
 #include "ui/kit/NumberBox.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/twips.h"
 
@@ -32,9 +33,10 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
     setFixedSize(picture::twipsRect(0, 0, 3180, 1440).size());
 
     auto* frameGrid = place(new QGroupBox(this), "frameGrid", 60, 0, 3075, 975);
-    place(new QLabel("Unité de monnaie", frameGrid), "lblUnit", 120, 180, 1575, 315);
+    auto* lblUnit = place(new QLabel("Unité de monnaie", frameGrid), "lblUnit", 120, 180, 1575, 315);
     txtUnit_ = place(new QLineEdit(frameGrid), "txtUnit", 1740, 180, 1215, 315);
-    place(new QLabel("Prix d'une grille", frameGrid), "lblGridPrice", 120, 540, 1575, 315);
+    auto* lblGridPrice = place(new QLabel("Prix d'une grille", frameGrid), "lblGridPrice", 120, 540, 1575, 315);
+    widenColumnOfTitles({lblUnit, lblGridPrice});
     txtPrice_ = place(new QLineEdit(frameGrid), "txtPrice", 1740, 540, 1215, 315);
 
     CMD_Cancel_ = place(new QPushButton("Annuler", this), "CMD_Cancel", 1260, 1020, 1095, 375);

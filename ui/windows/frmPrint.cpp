@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/platform/numtext.h"
 #include "core/printing/modPrinter.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/windows/twips.h"
 
 #include <QComboBox>
@@ -25,7 +26,7 @@ frmPrint::frmPrint(const PrinterSettingsView& current, QWidget* parent) : QDialo
     setModal(true);
     setFixedSize(4935 / 15, 3495 / 15);
 
-    place(new QLabel("Imprimante", this), "lblPrinter", 60, 60, 1035, 315);
+    widenForText(place(new QLabel("Imprimante", this), "lblPrinter", 60, 60, 1035, 315), "Imprimante");
     cmbPrinter_ = place(new QComboBox(this), "cmbPrinter", 1140, 60, 3675, 315);
     cmbPrinter_->setEditable(false);
     cmbPrinter_->setToolTip("Sélectionnez votre imprimante ici");

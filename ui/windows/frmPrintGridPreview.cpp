@@ -2,6 +2,7 @@
 
 #include "core/printing/modPrinter.h"
 #include "games/game.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/printing/PreviewCanvas.h"
 #include "ui/windows/twips.h"
 
@@ -17,6 +18,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace qv::ui {
 namespace {
 
@@ -30,9 +33,10 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Prévisualisation de l'impression");
     setModal(true);
     setFixedSize(8865 / 15, 5280 / 15);
-    // The design sizes are those of an 8-point font.
+    // The design sizes are those of an 8-point dialog face, which the desktop's face
+    // matches in width at 7.5 points: the slip's boxes keep their design places.
     QFont small = font();
-    small.setPointSize(8);
+    small.setPointSizeF(7.5);
     setFont(small);
 
     tbarPrint_ = place(new QToolBar(this), "tbarPrint", 60, 60, 1800, 390);
@@ -54,10 +58,11 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
 
     place(new QLabel("Première grille", this), "lblBegTitle", 4740, 120, 1215, 255);
     lblBeg_ = place(new QLabel(this), "lblBeg", 6000, 60, 495, 315);
-    updnBeg_ = place(new QSpinBox(this), "updnBeg", 6000 + 495 + 30, 60, 300, 315);
+    updnBeg_ = place(new QSpinBox(this), "updnBeg", 6000 + 495 + 30, 60, 240, 315);
     place(new QLabel("Dernière grille", this), "lblEndTitle", 6780, 120, 1335, 255);
     lblEnd_ = place(new QLabel(this), "lblEnd", 8100, 60, 495, 315);
-    updnEnd_ = place(new QSpinBox(this), "updnEnd", 8100 + 495 + 30, 60, 300, 315);
+    updnEnd_ = place(new QSpinBox(this), "updnEnd", 8100 + 495 + 30, 60, 240, 315);
+    makeRoomForGridNumbers();
     for (QSpinBox* updn : {updnBeg_, updnEnd_}) {
         // An up-down: only its arrows show, its buddy label shows the value.
         updn->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -78,6 +83,9 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
         place(new QRadioButton("Participation au Joker", frameJoker), "optPlayJokerYes", 180, 300, 2400, 315);
     optPlayJokerNo_ =
         place(new QRadioButton("Pas de participation au Joker", frameJoker), "optPlayJokerNo", 180, 600, 2400, 315);
+    // The longer caption takes the frame's width up to 30 twips from its right edge.
+    optPlayJokerNo_->resize(frameJoker->width() - optPlayJokerNo_->x() - picture::twipsToPixels(30),
+                            optPlayJokerNo_->height());
     chkAbon_ = place(new QCheckBox("Abonnement", framDetails), "chkAbon", 5940, 180, 2475, 255);
     frameAbon_ = place(new QGroupBox(framDetails), "frameAbon", 5940, 420, 2655, 855);
     auto* weeks = new QButtonGroup(this);
@@ -126,6 +134,22 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     optWedOrSat_->setChecked(true);
     optPlayJokerNo_->setChecked(true);
     lastAbonWeek_ = 1;
+}
+
+// The two grid numbers show up to eight digits (a game of all 13,983,816 grids).
+// Where that is wider than their design width, each label grows by the difference
+// and the row of titles, labels and up-downs moves left by as much, its right end
+// kept at the dialog's edge and its gaps as designed.
+void frmPrintGridPreview::makeRoomForGridNumbers() {
+    const int growth = std::max(0, widthForText(lblBeg_, "99999999") - lblBeg_->width());
+    if (growth == 0) return;
+    auto shift = [](QWidget* w, int dx) { w->move(w->x() - dx, w->y()); };
+    for (QLabel* label : {lblBeg_, lblEnd_}) label->resize(label->width() + growth, label->height());
+    shift(findChild<QLabel*>("lblBegTitle"), 2 * growth);
+    shift(lblBeg_, 2 * growth);
+    shift(updnBeg_, growth);
+    shift(findChild<QLabel*>("lblEndTitle"), growth);
+    shift(lblEnd_, growth);
 }
 
 SlipChoice frmPrintGridPreview::choice() const {

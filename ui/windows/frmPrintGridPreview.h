@@ -41,6 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void makeRoomForGridNumbers();
     void buttonClick(int position);
     void begChanged();
     void endChanged();

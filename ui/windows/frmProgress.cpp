@@ -46,6 +46,8 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent) {
     }
     lblInfo_ = new QLabel;
     lblInfo_->setObjectName("lblInfo");
+    // The longest lines (an eliminator's description) take two lines of the dialog.
+    lblInfo_->setWordWrap(true);
     layout->addWidget(lblInfo_);
     cmdCancel_ = new QPushButton("Annuler");
     cmdCancel_->setObjectName("cmdCancel");

@@ -3,6 +3,7 @@
 #include "core/modMaths.h"
 #include "core/platform/numtext.h"
 #include "ui/kit/NumberBox.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/twips.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -69,14 +71,26 @@ frmRandomComb::frmRandomComb(QWidget* parent) : QDialog(parent) {
     CMD_OK_ = place(new QPushButton("OK", this), "CMD_OK", 2340, 3600, 855, 375);
     for (QPushButton* b : {cmdCompute_, CMD_Cancel_, CMD_OK_}) b->setAutoDefault(false);
 
-    // Seven columns "N°1" to "N°6" and "C", each as wide as "0000".
-    const int width = QFontMetrics(lvWComb_->font()).horizontalAdvance("0000");
+    // Seven columns "N°1" to "N°6" and "C", each as wide as "0000", or as its heading
+    // needs where that is wider. The list, and the dialog with it, grows to the right
+    // where the columns, its frame and its scroll bar need more than its design width.
     lvWComb_->setRootIsDecorated(false);
     lvWComb_->setUniformRowHeights(true);
     lvWComb_->setHeaderLabels({"N°1", "N°2", "N°3", "N°4", "N°5", "N°6", "C"});
     lvWComb_->header()->setStretchLastSection(false);
     lvWComb_->header()->setMinimumSectionSize(1);
-    for (int c = 0; c < kColumns; ++c) lvWComb_->setColumnWidth(c, width);
+    const int sample = QFontMetrics(lvWComb_->font()).horizontalAdvance("0000");
+    int columns = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        lvWComb_->setColumnWidth(c, std::max(sample, columnWidthForTexts(lvWComb_, c)));
+        columns += lvWComb_->columnWidth(c);
+    }
+    const int growth = std::max(0, columns + 2 * lvWComb_->frameWidth() +
+                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) - lvWComb_->width());
+    lvWComb_->resize(lvWComb_->width() + growth, lvWComb_->height());
+    setFixedSize(width() + growth, height());
+    // The count box and "OK" keep their right edges on the list's.
+    for (QWidget* w : {static_cast<QWidget*>(txtnComb_), static_cast<QWidget*>(CMD_OK_)}) w->move(w->x() + growth, w->y());
 
     connect(cmdCompute_, &QPushButton::clicked, this, &frmRandomComb::cmdCompute_Click);
     connect(CMD_OK_, &QPushButton::clicked, this, &frmRandomComb::CMD_OK_Click);

@@ -2,13 +2,17 @@
 
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/ToolbarImages.h"
 #include "ui/windows/twips.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace qv::ui {
 
@@ -36,11 +40,17 @@ frmWinDate::frmWinDate(int winRank, const std::vector<gameWin>& wins, QWidget* p
     lvwWinDate_->header()->setMinimumSectionSize(1);
     lvwWinDate_->setColumnWidth(0, textWidth("000000000000"));
     for (int c = 1; c <= 8; ++c) lvwWinDate_->setColumnWidth(c, textWidth("0000"));
-    lvwWinDate_->setColumnWidth(9, textWidth("0000000"));
+    // "Gains" fills its sample: it keeps the cells' margins besides.
+    lvwWinDate_->setColumnWidth(9, columnWidthForText(lvwWinDate_, "0000000"));
 
-    // The list 120 twips from both sides, "Sortir" flush with its right edge.
-    const int listWidth = 8 * textWidth("0000") + textWidth("0000000000") + picture::twipsToPixels(300) +
-                          textWidth("0000000");
+    // The list 120 twips from both sides, "Sortir" flush with its right edge; wider
+    // where its columns, frame and scroll bar need more, so that "Gains" stays in view.
+    int columns = 0;
+    for (int c = 0; c < lvwWinDate_->columnCount(); ++c) columns += lvwWinDate_->columnWidth(c);
+    const int listWidth = std::max(8 * textWidth("0000") + textWidth("0000000000") + picture::twipsToPixels(300) +
+                                       textWidth("0000000"),
+                                   columns + 2 * lvwWinDate_->frameWidth() +
+                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     const int dialogWidth = listWidth + picture::twipsToPixels(240);
     const int listLeft = (dialogWidth - listWidth) / 2;
     lvwWinDate_->setGeometry(listLeft, lvwWinDate_->y(), listWidth, lvwWinDate_->height());

@@ -1,11 +1,11 @@
 #include "ui/windows/graphStyleControls.h"
 
 #include "statistics/graphParam.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/windows/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -13,13 +13,12 @@ namespace qv::ui {
 
 GraphStyleControls placeGraphStyleControls(QWidget* frame) {
     auto* label = place(new QLabel("Type de graphique", frame), "lblGraphType", 120, 240, 1515, 315);
-    // The desktop's face is wider than the one the design was measured with: the
-    // caption takes a smaller size rather than losing its last letters.
-    QFont font = label->font();
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > label->width() && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
     auto* type = place(new QComboBox(frame), "cmbGraphType", 1620, 240, 1515, 315);
+    // The desktop's face is wider than the one the design was measured with: the
+    // caption grows to its text and the box beside it gives up that room, its right
+    // edge where it was designed.
+    if (const int growth = widenForText(label, label->text()); growth > 0)
+        type->setGeometry(type->x() + growth, type->y(), type->width() - growth, type->height());
     type->setEditable(false);
     {
         // Adding the first entry makes it current, which Qt reports as a change: the
