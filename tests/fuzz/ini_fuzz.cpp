@@ -89,13 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& shown = run.services.messages.shown;
 
     gridConfig config;
-    run.services.messages.shown.clear();
     config.load();
     QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
-    // A stored price no single-precision number holds is refused, and reported.
-    const double stored = numtext::leadingNumber(ini.getString("grille", "prix_grille", ".6"));
+    // A stored price no single-precision number holds is refused, and reported; a
+    // readable file raises no other box.
+    const double stored = numtext::leadingNumber(settingsFile().getString("grille", "prix_grille", ".6"));
     QV_FUZZ_CHECK(std::isfinite(config.price()));
-    if (std::fabs(stored) > std::numeric_limits<float>::max()) QV_FUZZ_CHECK(!run.services.messages.shown.empty());
+    if (!std::isfinite(stored) || std::fabs(stored) > std::numeric_limits<float>::max()) {
+        QV_FUZZ_CHECK(shown.size() == 1);
+        run.services.messages.shown.clear();
+    }
     QV_FUZZ_CHECK(config.save());
     gridConfig again;
     again.load();
