@@ -4,15 +4,15 @@
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
 #include "core/parallel/parallelFor.h"
 #include "games/reducedSearch.h"
-#include "reference/compare.h"
 #include "reference/reducedSearchReference.h"
+#include "versusOneCore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -52,16 +52,16 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
 }
 
-// The search beside the former one (a byte count per candidate, one core): same
-// grids, and the times and their ratio. Also the bytes each holds while it runs.
+// The search on one core beside the program's own choice of threads and beside the
+// former search (a byte count per candidate, one core): same grids, the times and
+// their ratios. Also the bytes each holds while it runs.
 void searchVersusReference(benchmark::State& state, int p, int k, int n) {
-    qv::parallel::setThreadLimit(static_cast<int>(std::thread::hardware_concurrency()));
-    std::vector<qv::gameComb> before, after;
-    qv::benchref::compare(
-        state, [&] { qv::reducedSearchReference::search(p, k, n, before); },
-        [&] { qv::reducedSearch::search(p, k, n, after); });
-    if (before != after) state.SkipWithError("the grids differ from the reference");
-    state.counters["grids"] = static_cast<double>(after.size());
+    std::vector<qv::gameComb> before;
+    std::array<std::vector<qv::gameComb>, 2> after;
+    qv::bench::versusOneCore(state, {.former = [&] { qv::reducedSearchReference::search(p, k, n, before); },
+                                     .command = [&](qv::bench::Run run) { qv::reducedSearch::search(p, k, n, after[run]); }});
+    if (before != after[0] || before != after[1]) state.SkipWithError("the grids differ from the reference");
+    state.counters["grids"] = static_cast<double>(after[1].size());
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
     state.counters["referenceWorkBytes"] = static_cast<double>(qv::reducedSearchReference::workBytes(p, k, n));
 }
@@ -97,4 +97,3 @@ const bool registered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
