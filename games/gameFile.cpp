@@ -158,7 +158,7 @@ bool game::loadFile(const std::string& fullName) {
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
     bool cancelled = false;
-    parallel::forRounds(
+    parallel::forGrowingRounds(
         static_cast<std::int64_t>(n + 1), parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep),
         [&](std::int64_t from, std::int64_t to) {
             const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(from));

@@ -27,8 +27,9 @@ constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
 constexpr std::int64_t kChunkDraws = 64;
 
 // Draws counted in parallel before their results are added up on the window thread:
-// a few chunks a thread, so that a thread held up by another program is made up for.
-std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 4 * parallel::threadCount()); }
+// eight chunks a thread, so that the others make up for a thread held up by another
+// program, and a round seldom ends waiting for one.
+std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 8 * parallel::threadCount()); }
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 

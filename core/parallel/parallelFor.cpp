@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <thread>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 namespace qv::parallel {
@@ -13,37 +13,20 @@ namespace {
 
 std::atomic<int> limit{0};
 
-int cores() {
-#ifdef _OPENMP
-    static const int n = std::max(1, omp_get_num_procs());
-#else
-    static const int n = 1;
-#endif
-    return n;
-}
-
-// The cores that other programs leave free, from the load average of the last
-// minute, looked at once a second at most. Our own thread counts as free.
-int freeCores() {
-    using Clock = std::chrono::steady_clock;
-    static std::atomic<std::int64_t> lastLook{-1};  // never looked yet
-    static std::atomic<int> lastFree{1};
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    const std::int64_t last = lastLook.load(std::memory_order_relaxed);
-    if (last < 0 || now - last >= 1000) {
-        double load[1] = {0};
-        const int busy = ::getloadavg(load, 1) == 1 ? static_cast<int>(load[0] + 0.5) : 0;
-        lastFree.store(std::clamp(cores() + 1 - busy, 1, cores()), std::memory_order_relaxed);
-        lastLook.store(now, std::memory_order_relaxed);
-    }
-    return lastFree.load(std::memory_order_relaxed);
+// The cores the program may run on (taskset, cgroups' cpusets), read at each loop:
+// they may change while it runs.
+int allowedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
 }
 
 }  // namespace
 
 int threadCount() {
     const int l = limit.load(std::memory_order_relaxed);
-    return l > 0 ? std::min(l, cores()) : freeCores();
+    return l > 0 ? std::min(l, allowedCores()) : allowedCores();
 }
 
 void adviseHugePages(void* data, std::size_t bytes) {

@@ -1,31 +1,31 @@
 #pragma once
-// The one parallel loop of the long commands, on OpenMP. A command's items are cut
-// into rounds; the items of a round are shared among the cores in chunks, and
+// The one parallel loop of the long commands. A command's items are cut into rounds;
+// the items of a round are shared among the cores in chunks (workerPool.h), and
 // between two rounds the calling thread (the window thread) moves the progress bar,
 // lets pending events run and reads the Cancel mark. So no window call ever happens
 // on another thread, and a cancel is seen within one round.
 //
 // The bodies must only write what their own items own (their slots of a result
 // array, their own counters): the chunks of a round run at the same time.
+#include "core/parallel/workerPool.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
-
 namespace qv::parallel {
 
-// The threads a loop uses: the cores that the other programs leave free (from the
-// load average; at least one). On a busy machine more threads than free cores would
-// only wait for one another (OpenMP's threads spin between two rounds).
+// The threads a loop uses: one for each core the program may run on (its affinity
+// mask). Other programs' load is not counted: the load average lags a minute behind
+// and counts our own threads, and the chunks are small and taken one at a time, so a
+// thread that shares its core with another program only does fewer of them.
 int threadCount();
-// Sets the loops to exactly min(n, cores) threads, whatever the load; 0 goes back
-// to the free cores. For the benchmarks, which measure one core beside all of them.
+// Sets the loops to exactly min(n, cores) threads; 0 goes back to every core. For
+// the tests and the benchmarks, which run a command on one thread beside many.
 void setThreadLimit(int n);
 
 // Rounds of at least `minRound` items (a multiple of `step`, so that the callers
@@ -41,21 +41,21 @@ inline std::int64_t roundSize(std::int64_t count, std::int64_t step, std::int64_
 // and returns when all are done. A single chunk runs on the calling thread.
 template <typename Body>
 void forChunks(std::int64_t count, std::int64_t grain, Body&& body) {
-    if (count <= 0) return;
-    grain = std::max<std::int64_t>(grain, 1);
-    const std::int64_t chunks = (count + grain - 1) / grain;
-    const int threads = threadCount();
-    if (chunks == 1 || threads == 1) {
-        for (std::int64_t c = 0; c < chunks; ++c) body(c * grain, std::min(count, (c + 1) * grain));
-        return;
-    }
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (std::int64_t c = 0; c < chunks; ++c) body(c * grain, std::min(count, (c + 1) * grain));
+    using B = std::remove_reference_t<Body>;
+    runChunks(
+        count, grain, threadCount(),
+        [](void* b, std::int64_t first, std::int64_t last) { (*static_cast<B*>(b))(first, last); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(body))));
 }
 
-// The chunk size that gives every thread a few chunks of a round of `count` items.
+// Chunks a thread gets in a round: many, so that a thread the system pre-empts holds
+// back little of the round while the others take the rest of it.
+constexpr std::int64_t kChunksPerThread = 16;
+
+// The chunk size that gives every thread kChunksPerThread chunks of a round of
+// `count` items.
 inline std::int64_t grainFor(std::int64_t count, std::int64_t minGrain = 1) {
-    return std::max<std::int64_t>(minGrain, count / (4 * threadCount()) + 1);
+    return std::max<std::int64_t>(minGrain, count / (kChunksPerThread * threadCount()) + 1);
 }
 
 // The fewest items of a chunk in a round: the rounds' items (grids, records, p-tuples)
@@ -74,6 +74,34 @@ bool forRounds(std::int64_t count, std::int64_t round, Body&& body, Between&& be
         forChunks(last - first, grainFor(last - first, kMinRoundGrain),
                   [&](std::int64_t a, std::int64_t b) { body(first + a, first + b); });
         if (!between(last)) return false;
+    }
+    return true;
+}
+
+// How long the rounds of forGrowingRounds grow to: long beside the few milliseconds
+// for which a pre-empted thread of ours may hold the end of a round back on a busy
+// machine, short enough that the window stays lively.
+constexpr std::chrono::milliseconds kRoundTime{20};
+
+// forRounds(count, step, ...) as the caller sees it: between(done) is called at the
+// same items, every `step` and at the end. But the items run in rounds that double
+// while a round takes less than half of kRoundTime, each round one wait for the
+// slowest thread, and the calls of between that fall inside a round come after it.
+// When between returns false the loop returns false; items after that point may have
+// been done.
+template <typename Body, typename Between>
+bool forGrowingRounds(std::int64_t count, std::int64_t step, Body&& body, Between&& between) {
+    using Clock = std::chrono::steady_clock;
+    step = std::max<std::int64_t>(step, 1);
+    std::int64_t round = step;
+    for (std::int64_t first = 0; first < count;) {
+        const std::int64_t last = std::min(count, first + round);
+        const auto start = Clock::now();
+        forChunks(last - first, grainFor(last - first, kMinRoundGrain),
+                  [&](std::int64_t a, std::int64_t b) { body(first + a, first + b); });
+        if (Clock::now() - start < kRoundTime / 2) round *= 2;
+        for (; first < last; first = std::min(last, first + step))
+            if (!between(std::min(last, first + step))) return false;
     }
     return true;
 }
