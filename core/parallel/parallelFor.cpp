@@ -38,6 +38,20 @@ void adviseHugePages(void* data, std::size_t bytes) {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+void touchPages(void* data, std::size_t bytes) {
+    constexpr std::int64_t kPage = 4096;
+    constexpr std::int64_t kPagesPerChunk = 512;  // 2 MB, one huge page
+    auto* bytesAt = static_cast<unsigned char*>(data);
+    const auto pages = static_cast<std::int64_t>((bytes + kPage - 1) / kPage);
+    if (pages < 2 * kPagesPerChunk) return;  // a small array: its faults cost little
+    forChunks(pages, kPagesPerChunk, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t p = first; p < last; ++p) {
+            const auto at = static_cast<std::size_t>(p * kPage);
+            if (at < bytes) static_cast<volatile unsigned char*>(bytesAt)[at] = 0;
+        }
+    });
+}
+
 void setThreadLimit(int n) { limit.store(std::max(0, n), std::memory_order_relaxed); }
 
 }  // namespace qv::parallel

@@ -110,10 +110,17 @@ bool forGrowingRounds(std::int64_t count, std::int64_t step, Body&& body, Betwee
 // a hundred page faults instead of fifty thousand. Only a hint; small arrays are left.
 void adviseHugePages(void* data, std::size_t bytes);
 
+// Brings in the memory pages of [data, data + bytes) on every core: a page the system
+// has not yet given costs a fault and the zeroing of the page, which for a few
+// hundred megabytes takes longer than the loop that then fills them.
+void touchPages(void* data, std::size_t bytes);
+
 // Grows v to `size` elements (value-initialised) in one allocation backed by huge
-// pages, for the loops that then fill it by place.
+// pages, for the loops that then fill it by place. Its new pages come in on every
+// core, so that value-initialising them on the calling thread only writes memory.
 template <typename T>
 void growForFill(std::vector<T>& v, std::size_t size) {
+    static_assert(std::is_trivially_copyable_v<T>, "the new elements' storage is touched before they are made");
     if (size > v.capacity()) {
         std::vector<T> bigger;
         bigger.reserve(size);
@@ -121,6 +128,7 @@ void growForFill(std::vector<T>& v, std::size_t size) {
         bigger.insert(bigger.end(), v.begin(), v.end());
         v.swap(bigger);
     }
+    if (size > v.size()) touchPages(v.data() + v.size(), (size - v.size()) * sizeof(T));
     v.resize(size);
 }
 
