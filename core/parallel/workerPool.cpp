@@ -48,8 +48,9 @@ struct Job {
     std::int64_t chunks;
     std::atomic<std::int64_t> next{0};
 
-    // Takes chunks until none is left.
-    void work() {
+    // Takes chunks until none is left. A body that throws ends the program, as no
+    // other thread could go on with its loop.
+    void work() noexcept {
         for (std::int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
             body(context, c * grain, std::min(count, (c + 1) * grain));
     }
@@ -123,8 +124,8 @@ private:
     }
 
     // Pins worker i to the core cpus[i + 1], round the caller's cores (the caller
-    // runs on cpus[0]). Left to itself the system keeps two threads of a loop on one core
-    // beside a core that another program has alone (moving one would leave the
+    // runs on cpus[0]). Left to itself the system keeps two threads of a loop on one
+    // core beside a core that another program has alone (moving one would leave the
     // cores as unevenly loaded), and wakes a sleeping worker on its waker's core:
     // the loop then gets one core where it could have one and a half.
     void placeWorkers(const std::vector<int>& cpus) {
