@@ -5,8 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <thread>
 
 #include <sys/prctl.h>
@@ -64,19 +62,6 @@ BusyCores::~BusyCores() {
 double loadAverage() {
     double load[1] = {0};
     return ::getloadavg(load, 1) == 1 ? load[0] : 0;
-}
-
-int runnableNow() {
-    std::ifstream stat("/proc/stat");
-    std::string word;
-    while (stat >> word) {
-        if (word == "procs_running") {
-            int n = 0;
-            stat >> n;
-            return n;
-        }
-    }
-    return 0;
 }
 
 }  // namespace qv::bench

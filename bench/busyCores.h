@@ -26,9 +26,7 @@ private:
     std::vector<pid_t> children_;
 };
 
-// The load average of the last minute, and the runnable threads of the whole
-// machine now (procs_running of /proc/stat), for the counters beside the figures.
+// The load average of the last minute, for the counters beside the figures.
 double loadAverage();
-int runnableNow();
 
 }  // namespace qv::bench
