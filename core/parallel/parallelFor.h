@@ -83,9 +83,14 @@ bool forRounds(std::int64_t count, std::int64_t round, Body&& body, Between&& be
 // machine, short enough that the window stays lively.
 constexpr std::chrono::milliseconds kRoundTime{20};
 
+// The steps of the first round of forGrowingRounds: a step is a poll of the window,
+// a few dozen of them a command, and the first round already several of them.
+constexpr std::int64_t kFirstRoundSteps = 4;
+
 // forRounds(count, step, ...) as the caller sees it: between(done) is called at the
-// same items, every `step` and at the end. But the items run in rounds that double
-// while a round takes less than half of kRoundTime, each round one wait for the
+// same items, every `step` and at the end. But the items run in rounds of
+// kFirstRoundSteps steps first, that double while a round takes less than half of
+// kRoundTime, each round one wait for the
 // slowest thread, and the calls of between that fall inside a round come after it.
 // When between returns false the loop returns false; items after that point may have
 // been done.
@@ -93,7 +98,7 @@ template <typename Body, typename Between>
 bool forGrowingRounds(std::int64_t count, std::int64_t step, Body&& body, Between&& between) {
     using Clock = std::chrono::steady_clock;
     step = std::max<std::int64_t>(step, 1);
-    std::int64_t round = step;
+    std::int64_t round = kFirstRoundSteps * step;
     for (std::int64_t first = 0; first < count;) {
         const std::int64_t last = std::min(count, first + round);
         const auto start = Clock::now();

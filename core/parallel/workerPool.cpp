@@ -1,6 +1,7 @@
 #include "core/parallel/workerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -111,8 +112,10 @@ public:
             job_ = nullptr;
             seats_ = 0;
         }
-        if (!spinUntil([&] { return inside_.load(std::memory_order_acquire) == 0; }))
+        if (!spinUntil([&] { return inside_.load(std::memory_order_acquire) == 0; })) {
+            moveLateWorkers(cpus);
             for (int n; (n = inside_.load(std::memory_order_acquire)) != 0;) inside_.wait(n, std::memory_order_acquire);
+        }
         if (pinned) ::sched_setaffinity(0, sizeof(cpu_set_t), &callerCores.set);
     }
 
@@ -120,6 +123,7 @@ public:
 
 private:
     void addWorkers(int n) {
+        n = std::min(n, CPU_SETSIZE);
         while (static_cast<int>(workers_.size()) < n) workers_.emplace_back([this, i = workers_.size()] { serve(i); });
     }
 
@@ -138,6 +142,26 @@ private:
         placed_ = workers_.size();
     }
 
+    // A worker still in its chunk when the others are done is most likely waiting for
+    // its core behind another program, and the round waits for it. It is moved to a
+    // core that ours have just left (the caller's first, which is about to sleep),
+    // where it runs at once; the next loop pins it back.
+    void moveLateWorkers(const std::vector<int>& cpus) {
+        std::vector<int> idle = {cpus[0]};
+        std::vector<std::size_t> late;
+        for (std::size_t i = 0; i < workers_.size(); ++i) {
+            if (working_[i].load(std::memory_order_acquire))
+                late.push_back(i);
+            else
+                idle.push_back(cpus[(i + 1) % cpus.size()]);
+        }
+        for (std::size_t k = 0; k < late.size(); ++k) {
+            const Cores core = Cores::only(idle[k % idle.size()]);
+            ::pthread_setaffinity_np(workers_[late[k]].native_handle(), sizeof(cpu_set_t), &core.set);
+        }
+        if (!late.empty()) placed_ = 0;
+    }
+
     // Worker `index` joins the loops that take more than `index` workers: each on the
     // core it is pinned to, apart from the caller's and the other workers'.
     void serve(std::size_t index) {
@@ -151,8 +175,10 @@ private:
             if (job_ == nullptr || index >= seats_) continue;
             Job& job = *job_;
             inside_.fetch_add(1, std::memory_order_relaxed);
+            working_[index].store(true, std::memory_order_relaxed);
             lock.unlock();
             job.work();
+            working_[index].store(false, std::memory_order_release);
             if (inside_.fetch_sub(1, std::memory_order_acq_rel) == 1) inside_.notify_one();
         }
     }
@@ -165,6 +191,7 @@ private:
     std::uint64_t round_ = 0;
     std::atomic<std::uint64_t> published_{0};  // round_, for the workers' spin
     std::atomic<int> inside_{0};               // the workers in the loop
+    std::array<std::atomic<bool>, CPU_SETSIZE> working_{};  // worker i in the loop
     std::vector<std::thread> workers_;         // only the thread in a loop adds workers
     std::vector<int> placedOn_;                // the cores the workers were pinned round
     std::size_t placed_ = 0;                   // the workers pinned
