@@ -235,11 +235,18 @@ void BM_EveryCombinationVersusOneCore(benchmark::State& state) {
     modMaths::initCnk();
     const auto numbers = allNumbers();
     std::vector<gameComb> before;
-    std::array<game, 2> after;
+    game after;
+    std::array<std::uint64_t, 3> digest{};
     bench::versusOneCore(state, {.former = [&] { before = gameOpsReference::everyCombination(numbers); },
-                                 .prepare = [&](bench::Run run) { after[run] = game{}; },
-                                 .command = [&](bench::Run run) { after[run].computeManual(numbers); }});
-    if (before != after[0].grids() || before != after[1].grids())
+                                 .command = [&](bench::Run) { after.computeManual(numbers); },
+                                 .after =
+                                     [&](bench::Run run) {
+                                         digest[run] = run == bench::kFormer ? bench::digestOf(before)
+                                                                              : bench::digestOf(after.grids());
+                                         before = {};
+                                         after = game{};
+                                     }});
+    if (digest[bench::kFormer] != digest[bench::kOneCore] || digest[bench::kFormer] != digest[bench::kOwnChoice])
         state.SkipWithError("the grids differ from the reference");
 }
 BENCHMARK(BM_EveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -248,11 +255,19 @@ BENCHMARK(BM_EveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iter
 void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
     const game& all = everyCombination();
     eightEliminatorsOn();
-    std::array<game, 2> g;
-    bench::versusOneCore(state, {.prepare = [&](bench::Run run) { g[run] = all; },
-                                 .command = [&](bench::Run run) { g[run].EliminComb(); }});
-    if (g[0].grids() != g[1].grids()) state.SkipWithError("the grids differ from one core");
-    state.counters["remaining"] = static_cast<double>(g[1].Count());
+    game g;
+    std::array<std::uint64_t, 2> digest{};
+    std::int32_t remaining = 0;
+    bench::versusOneCore(state, {.prepare = [&](bench::Run) { g = all; },
+                                 .command = [&](bench::Run) { g.EliminComb(); },
+                                 .after =
+                                     [&](bench::Run run) {
+                                         digest[run] = bench::digestOf(g.grids());
+                                         remaining = g.Count();
+                                         g = game{};
+                                     }});
+    if (digest[bench::kOneCore] != digest[bench::kOwnChoice]) state.SkipWithError("the grids differ from one core");
+    state.counters["remaining"] = static_cast<double>(remaining);
 }
 BENCHMARK(BM_EightEliminatorsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -56,12 +56,22 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
 // former search (a byte count per candidate, one core): same grids, the times and
 // their ratios. Also the bytes each holds while it runs.
 void searchVersusReference(benchmark::State& state, int p, int k, int n) {
-    std::vector<qv::gameComb> before;
-    std::array<std::vector<qv::gameComb>, 2> after;
+    std::vector<qv::gameComb> before, after;
+    std::array<std::uint64_t, 3> digest{};
+    std::size_t grids = 0;
     qv::bench::versusOneCore(state, {.former = [&] { qv::reducedSearchReference::search(p, k, n, before); },
-                                     .command = [&](qv::bench::Run run) { qv::reducedSearch::search(p, k, n, after[run]); }});
-    if (before != after[0] || before != after[1]) state.SkipWithError("the grids differ from the reference");
-    state.counters["grids"] = static_cast<double>(after[1].size());
+                                     .command = [&](qv::bench::Run) { qv::reducedSearch::search(p, k, n, after); },
+                                     .after =
+                                         [&](qv::bench::Run run) {
+                                             digest[run] = qv::bench::digestOf(run == qv::bench::kFormer ? before : after);
+                                             grids = after.size();
+                                             before = {};
+                                             after = {};
+                                         }});
+    using qv::bench::kFormer;
+    if (digest[kFormer] != digest[qv::bench::kOneCore] || digest[kFormer] != digest[qv::bench::kOwnChoice])
+        state.SkipWithError("the grids differ from the reference");
+    state.counters["grids"] = static_cast<double>(grids);
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
     state.counters["referenceWorkBytes"] = static_cast<double>(qv::reducedSearchReference::workBytes(p, k, n));
 }
