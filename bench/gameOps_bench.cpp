@@ -1,7 +1,8 @@
 // Speed of the games: every combination of 49 numbers, verification against the
 // whole history (our kernels beside the plain popcount loop), the eight eliminators,
-// the game file and random games; then each long command beside its former
-// one-core path (bench/reference), with the ratio of the two times.
+// the game file and random games; then each long command on one core beside the
+// program's own choice of threads (and its former one-core path, bench/reference),
+// with the ratio of the times.
 #include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
@@ -13,15 +14,16 @@
 #include "benchGames.h"
 #include "reference/compare.h"
 #include "reference/gameOpsReference.h"
+#include "versusOneCore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
-#include <thread>
 #include <unistd.h>
 
 namespace qv {
@@ -225,64 +227,47 @@ void BM_RandomGame(benchmark::State& state) {
 BENCHMARK(BM_RandomGame)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(400'000)->Arg(1'600'000)->Complexity(
     benchmark::oN);
 
-// ---- Each command beside its former one-core path, in the same run. ----
+// ---- Each long command on one core beside the program's own choice of threads, in
+// the same run (and beside its former one-core path where it had one). Run with
+// --busy=N to measure them while N other processes keep cores busy. ----
 
-// The commands measured on every core of the machine, whatever its load (on a busy
-// machine they would otherwise take only the cores the others leave free).
-const int kAllCores = static_cast<int>(std::thread::hardware_concurrency());
-
-// Runs f with the parallel loops limited to one thread.
-template <typename F>
-void onOneCore(F&& f) {
-    parallel::setThreadLimit(1);
-    f();
-    parallel::setThreadLimit(kAllCores);
-}
-
-
-void BM_EveryCombinationVersusReference(benchmark::State& state) {
-    parallel::setThreadLimit(kAllCores);
+void BM_EveryCombinationVersusOneCore(benchmark::State& state) {
     modMaths::initCnk();
     const auto numbers = allNumbers();
     std::vector<gameComb> before;
     game after;
-    benchref::compare(
-        state, [&] { before = gameOpsReference::everyCombination(numbers); },
-        [&] {
-            after = game{};
-            after.computeManual(numbers);
-        });
-    if (before != after.grids()) state.SkipWithError("the grids differ from the reference");
-    state.counters["threads"] = parallel::threadCount();
+    std::array<std::uint64_t, 3> digest{};
+    bench::versusOneCore(state, {.former = [&] { before = gameOpsReference::everyCombination(numbers); },
+                                 .command = [&](bench::Run) { after.computeManual(numbers); },
+                                 .after =
+                                     [&](bench::Run run) {
+                                         digest[run] = run == bench::kFormer ? bench::digestOf(before)
+                                                                              : bench::digestOf(after.grids());
+                                         before = {};
+                                         after = game{};
+                                     }});
+    if (digest[bench::kFormer] != digest[bench::kOneCore] || digest[bench::kFormer] != digest[bench::kOwnChoice])
+        state.SkipWithError("the grids differ from the reference");
 }
-BENCHMARK(BM_EveryCombinationVersusReference)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The eight eliminators over every combination of 49 numbers; the reference is the
-// same filters on one core.
+// The eight eliminators over every combination of 49 numbers.
 void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
-    parallel::setThreadLimit(kAllCores);
     const game& all = everyCombination();
     eightEliminatorsOn();
-    using Clock = std::chrono::steady_clock;
-    double referenceMs = 0, ms = 0;
-    bool same = true;
-    for (auto _ : state) {
-        game one = all, many = all;
-        auto t0 = Clock::now();
-        onOneCore([&] { one.EliminComb(); });
-        auto t1 = Clock::now();
-        many.EliminComb();
-        auto t2 = Clock::now();
-        referenceMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        same = same && one.grids() == many.grids();
-        state.counters["remaining"] = static_cast<double>(many.Count());
-    }
-    if (!same) state.SkipWithError("the grids differ from the reference");
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["referenceMs"] = referenceMs / n;
-    state.counters["ms"] = ms / n;
-    state.counters["ratio"] = referenceMs / ms;
+    game g;
+    std::array<std::uint64_t, 2> digest{};
+    std::int32_t remaining = 0;
+    bench::versusOneCore(state, {.prepare = [&](bench::Run) { g = all; },
+                                 .command = [&](bench::Run) { g.EliminComb(); },
+                                 .after =
+                                     [&](bench::Run run) {
+                                         digest[run] = bench::digestOf(g.grids());
+                                         remaining = g.Count();
+                                         g = game{};
+                                     }});
+    if (digest[bench::kOneCore] != digest[bench::kOwnChoice]) state.SkipWithError("the grids differ from one core");
+    state.counters["remaining"] = static_cast<double>(remaining);
 }
 BENCHMARK(BM_EightEliminatorsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -292,22 +277,17 @@ bool sameResult(const gameResult& a, const gameResult& b) {
     return true;
 }
 
-// The whole verification command against 5,000 draws; the reference is the same
-// kernel on one core.
+// The whole verification command against 5,000 draws (the whole-history scan).
 void verifyVersusOneCore(benchmark::State& state, const game& g) {
-    parallel::setThreadLimit(kAllCores);
     curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
     dbCombs db;
     bench::fillRandomHistory(db, kDraws, kDrawSeed, 30000);
     NullProgressBar bar;
-    gameWins winsOne, winsMany;
-    gameResult one, many;
-    benchref::compare(
-        state, [&] { onOneCore([&] { one = VerifyGame(db, g, bar, winsOne); }); },
-        [&] { many = VerifyGame(db, g, bar, winsMany); });
-    if (!sameResult(one, many)) state.SkipWithError("the results differ from the reference");
+    std::array<gameWins, 2> wins;
+    std::array<gameResult, 2> result;
+    bench::versusOneCore(state, {.command = [&](bench::Run run) { result[run] = VerifyGame(db, g, bar, wins[run]); }});
+    if (!sameResult(result[0], result[1])) state.SkipWithError("the results differ from one core");
     state.counters["grids"] = static_cast<double>(g.Count());
-    state.counters["threads"] = parallel::threadCount();
 }
 
 void BM_VerifyMillionGridsVersusOneCore(benchmark::State& state) { verifyVersusOneCore(state, millionGrids()); }
@@ -318,10 +298,9 @@ void BM_VerifyEveryCombinationVersusOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyEveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Loading a million grids, beside a plain read of the same (cached) file and beside
-// the former loop.
+// Loading a million grids, beside a plain read of the same (cached) file.
 void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
-    parallel::setThreadLimit(kAllCores);
+    parallel::setThreadLimit(0);
     const MillionGridsFile file("r");
     const std::string& path = file.path();
     std::vector<char> bytes;
@@ -343,23 +322,20 @@ void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMillionGridsVersusPlainRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_LoadMillionGridsVersusReference(benchmark::State& state) {
-    parallel::setThreadLimit(kAllCores);
+// Loading a million grids (the game load).
+void BM_LoadMillionGridsVersusOneCore(benchmark::State& state) {
     const MillionGridsFile file("v");
     const std::string& path = file.path();
     std::vector<gameComb> before;
-    game after;
-    benchref::compare(
-        state, [&] { before = gameOpsReference::load(path); },
-        [&] {
-            after = game{};
-            after.loadFile(path);
-        });
-    if (before != after.grids()) state.SkipWithError("the grids differ from the reference");
+    std::array<game, 2> after;
+    bench::versusOneCore(state, {.former = [&] { before = gameOpsReference::load(path); },
+                                 .prepare = [&](bench::Run run) { after[run] = game{}; },
+                                 .command = [&](bench::Run run) { after[run].loadFile(path); }});
+    if (before != after[0].grids() || before != after[1].grids())
+        state.SkipWithError("the grids differ from the reference");
 }
-BENCHMARK(BM_LoadMillionGridsVersusReference)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadMillionGridsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace qv
 
-BENCHMARK_MAIN();

@@ -4,15 +4,15 @@
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
 #include "core/parallel/parallelFor.h"
 #include "games/reducedSearch.h"
-#include "reference/compare.h"
 #include "reference/reducedSearchReference.h"
+#include "versusOneCore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -52,16 +52,26 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
 }
 
-// The search beside the former one (a byte count per candidate, one core): same
-// grids, and the times and their ratio. Also the bytes each holds while it runs.
+// The search on one core beside the program's own choice of threads and beside the
+// former search (a byte count per candidate, one core): same grids, the times and
+// their ratios. Also the bytes each holds while it runs.
 void searchVersusReference(benchmark::State& state, int p, int k, int n) {
-    qv::parallel::setThreadLimit(static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<qv::gameComb> before, after;
-    qv::benchref::compare(
-        state, [&] { qv::reducedSearchReference::search(p, k, n, before); },
-        [&] { qv::reducedSearch::search(p, k, n, after); });
-    if (before != after) state.SkipWithError("the grids differ from the reference");
-    state.counters["grids"] = static_cast<double>(after.size());
+    std::array<std::uint64_t, 3> digest{};
+    std::size_t grids = 0;
+    qv::bench::versusOneCore(state, {.former = [&] { qv::reducedSearchReference::search(p, k, n, before); },
+                                     .command = [&](qv::bench::Run) { qv::reducedSearch::search(p, k, n, after); },
+                                     .after =
+                                         [&](qv::bench::Run run) {
+                                             digest[run] = qv::bench::digestOf(run == qv::bench::kFormer ? before : after);
+                                             grids = after.size();
+                                             before = {};
+                                             after = {};
+                                         }});
+    using qv::bench::kFormer;
+    if (digest[kFormer] != digest[qv::bench::kOneCore] || digest[kFormer] != digest[qv::bench::kOwnChoice])
+        state.SkipWithError("the grids differ from the reference");
+    state.counters["grids"] = static_cast<double>(grids);
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
     state.counters["referenceWorkBytes"] = static_cast<double>(qv::reducedSearchReference::workBytes(p, k, n));
 }
@@ -97,4 +107,3 @@ const bool registered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -39,13 +39,13 @@ inline bool next(Subset& s, int r, int m) {
 // The r-subset of 0..m-1 at place `index` (0-based) of the lexicographic order.
 Subset atPlace(int m, int r, std::int64_t index);
 
-// Calls body(place, subset) for every r-subset of 0..m-1, rounds of places (a fixed
-// count, or parallel::Rounds paced by their time) running in parallel; between rounds
-// between(done) runs on the calling thread and stops the walk when it returns false.
-// Returns false when stopped.
-template <typename Round, typename Body, typename Between>
-bool forEachInParallel(int m, int r, Round round, Body&& body, Between&& between) {
-    return parallel::forRounds(
+// Calls body(place, subset) for every r-subset of 0..m-1 in parallel; every `round`
+// places (and at the end) between(done) runs on the calling thread and stops the walk
+// when it returns false (places after `done` may have been walked). Returns false
+// when stopped.
+template <typename Body, typename Between>
+bool forEachInParallel(int m, int r, std::int64_t round, Body&& body, Between&& between) {
+    return parallel::forGrowingRounds(
         binom(m, r), round,
         [&](std::int64_t first, std::int64_t last) {
             Subset s = atPlace(m, r, first);

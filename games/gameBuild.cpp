@@ -103,7 +103,7 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
     parallel::growForFill(grids_, before + static_cast<std::size_t>(total));
     gameComb* out = grids_.data() + before;
     const bool finished = combinations::forEachInParallel(
-        n, 6, parallel::pacedRounds(total, kPollStep),
+        n, 6, parallel::roundSize(total, kPollStep),
         [&](std::int64_t place, const combinations::Subset& idx) {
             std::array<std::int16_t, 6> g{};
             for (std::size_t t = 0; t < 6; ++t) g[t] = s[static_cast<std::size_t>(idx[t])];

@@ -93,8 +93,8 @@ void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& gr
     // The grids are shared among the cores round after round (each grid's mark is its
     // own); between rounds the bar moves and pending events run.
     const auto n = static_cast<std::int64_t>(grids.size());
-    parallel::forRounds(
-        n, parallel::pacedRounds(n, kPollStep, kRoundsPerPass),
+    parallel::forGrowingRounds(
+        n, parallel::roundSize(n, kPollStep, kRoundsPerPass),
         [&](std::int64_t first, std::int64_t last) {
             for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
                 if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;

@@ -158,7 +158,8 @@ bool game::loadFile(const std::string& fullName) {
     // read) the calling thread moves the bar and reads the Cancel mark.
     Appending appending(grids_);
     const std::size_t before = appending.before();
-    const parallel::Rounds rounds = parallel::pacedRounds(static_cast<std::int64_t>(n + 1), kPollStep);
+    const std::int64_t step = parallel::roundSize(static_cast<std::int64_t>(n + 1), kPollStep);
+    const std::int64_t firstRound = parallel::kFirstRoundSteps * step;
     // Room is made for the grids of the first round only, then, once they proved
     // sound, for all the file announces: a file refused at its first records costs
     // no memory for the grids it only announces.
@@ -167,14 +168,14 @@ bool game::loadFile(const std::string& fullName) {
         parallel::growForFill(grids_, before + std::min(n, static_cast<std::size_t>(records)));
         out = grids_.data() + before;
     };
-    makeRoom(rounds.step);  // the paced loop's first round is one step
+    makeRoom(firstRound);
     const int fd = source.descriptor();
     std::atomic<std::size_t> firstFault{n + 1};  // the first record that is no grid
     std::atomic<bool> readFailed{false};
     std::atomic<bool> outOfMemory{false};
     bool cancelled = false;
-    parallel::forRounds(
-        static_cast<std::int64_t>(n + 1), parallel::pacedRounds(static_cast<std::int64_t>(n + 1), kPollStep),
+    parallel::forGrowingRounds(
+        static_cast<std::int64_t>(n + 1), step,
         [&](std::int64_t from, std::int64_t to) {
             const std::size_t first = std::max<std::size_t>(1, static_cast<std::size_t>(from));
             const auto last = static_cast<std::size_t>(to);
@@ -227,7 +228,7 @@ bool game::loadFile(const std::string& fullName) {
                 }
                 dialog->setBarValue(ProgressBarId::Main, static_cast<double>(done));
             }
-            if (done == rounds.step) makeRoom(static_cast<std::int64_t>(n));
+            if (done == firstRound) makeRoom(static_cast<std::int64_t>(n));
             return true;
         });
     if (outOfMemory) throw std::bad_alloc();

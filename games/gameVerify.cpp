@@ -27,13 +27,9 @@ constexpr std::size_t kScanStep = 16;  // draws between two moves of the bar
 constexpr std::int64_t kChunkDraws = 64;
 
 // Draws counted in parallel before their results are added up on the window thread:
-// at most a few chunks a thread, so that a thread held up by another program is made
-// up for, and fewer when the game is so big that a round would keep the window
-// waiting (paced rounds of at least one draw a thread).
-parallel::Rounds drawRounds() {
-    const std::int64_t threads = parallel::threadCount();
-    return {threads, kChunkDraws * 4 * threads};
-}
+// eight chunks a thread, so that the others make up for a thread held up by another
+// program, and a round seldom ends waiting for one.
+std::size_t roundDraws() { return static_cast<std::size_t>(kChunkDraws * 8 * parallel::threadCount()); }
 
 std::uint64_t bit(std::int16_t n) { return n >= 1 && n <= 49 ? std::uint64_t{1} << n : 0; }
 
@@ -165,14 +161,11 @@ void forEachDrawResult(const game& g, const lotoComb* draws, std::size_t count, 
     Counter counter(g);
     const auto payout = payouts();
     std::vector<std::uint32_t> counts;
-    parallel::RoundPacer pacer(drawRounds());
-    for (std::size_t start = 0; start < count;) {
-        const std::size_t nd = std::min(static_cast<std::size_t>(pacer.size()), count - start);
-        pacer.roundStarts();
+    const std::size_t round = roundDraws();
+    for (std::size_t start = 0; start < count; start += round) {
+        const std::size_t nd = std::min(round, count - start);
         counter.count(draws + start, nd, counts);
-        pacer.roundEnds(static_cast<std::int64_t>(nd));
         for (std::size_t d = 0; d < nd; ++d) perDraw(start + d + 1, drawResult(counts.data() + d * kKeys, payout));
-        start += nd;
     }
 }
 

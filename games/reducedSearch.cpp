@@ -240,7 +240,8 @@ private:
 
     // When a grid holds a single p-tuple (nWin = 6), each p-tuple is its own and only
     // candidate: every one is chosen, in lexicographic order. The grids are written
-    // by place, in parallel; a stop keeps those before the stopping point.
+    // by place, in parallel (in rounds that grow on a quick machine; the observer is
+    // still told every kWorkStep grids); a stop keeps those before the stopping point.
     bool takeEveryCandidate(std::vector<gameComb>& grids, std::int64_t nTuples) {
         parallel::growForFill(grids, static_cast<std::size_t>(nTuples));
         std::int64_t done = 0;

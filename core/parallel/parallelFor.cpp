@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <cmath>
-#include <cstdlib>
+#include <thread>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 namespace qv::parallel {
@@ -14,37 +13,20 @@ namespace {
 
 std::atomic<int> limit{0};
 
-int cores() {
-#ifdef _OPENMP
-    static const int n = std::max(1, omp_get_num_procs());
-#else
-    static const int n = 1;
-#endif
-    return n;
-}
-
-// The cores that other programs leave free, from the load average of the last
-// minute, looked at once a second at most. Our own thread counts as free.
-int freeCores() {
-    using Clock = std::chrono::steady_clock;
-    static std::atomic<std::int64_t> lastLook{-1};  // never looked yet
-    static std::atomic<int> lastFree{1};
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    const std::int64_t last = lastLook.load(std::memory_order_relaxed);
-    if (last < 0 || now - last >= 1000) {
-        double load[1] = {0};
-        const int busy = ::getloadavg(load, 1) == 1 ? static_cast<int>(load[0] + 0.5) : 0;
-        lastFree.store(std::clamp(cores() + 1 - busy, 1, cores()), std::memory_order_relaxed);
-        lastLook.store(now, std::memory_order_relaxed);
-    }
-    return lastFree.load(std::memory_order_relaxed);
+// The cores the program may run on (taskset, cgroups' cpusets), read at each loop:
+// they may change while it runs.
+int allowedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&set));
 }
 
 }  // namespace
 
 int threadCount() {
     const int l = limit.load(std::memory_order_relaxed);
-    return l > 0 ? std::min(l, cores()) : freeCores();
+    return l > 0 ? std::min(l, allowedCores()) : allowedCores();
 }
 
 void adviseHugePages(void* data, std::size_t bytes) {
@@ -56,23 +38,20 @@ void adviseHugePages(void* data, std::size_t bytes) {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+void touchPages(void* data, std::size_t bytes) {
+    constexpr std::int64_t kPage = 4096;
+    constexpr std::int64_t kPagesPerChunk = 512;  // 2 MB, one huge page
+    auto* bytesAt = static_cast<unsigned char*>(data);
+    const auto pages = static_cast<std::int64_t>((bytes + kPage - 1) / kPage);
+    if (pages < 2 * kPagesPerChunk) return;  // a small array: its faults cost little
+    forChunks(pages, kPagesPerChunk, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t p = first; p < last; ++p) {
+            const auto at = static_cast<std::size_t>(p * kPage);
+            if (at < bytes) static_cast<volatile unsigned char*>(bytesAt)[at] = 0;
+        }
+    });
+}
+
 void setThreadLimit(int n) { limit.store(std::max(0, n), std::memory_order_relaxed); }
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-RoundPacer::RoundPacer(Rounds rounds, std::function<double()> clock)
-    : rounds_{std::max<std::int64_t>(rounds.step, 1), std::max(rounds.most, std::max<std::int64_t>(rounds.step, 1))},
-      clock_(std::move(clock)),
-      size_(rounds_.step) {}
-
-void RoundPacer::roundEnds(std::int64_t items) {
-    const double took = clock_() - start_;
-    double wanted = 2.0 * static_cast<double>(items);
-    if (took > 0) wanted = std::min(wanted, static_cast<double>(items) * kRoundSeconds / took);
-    const std::int64_t steps = static_cast<std::int64_t>(std::floor(wanted / static_cast<double>(rounds_.step) + 1e-9));
-    size_ = std::clamp(steps * rounds_.step, rounds_.step, rounds_.most / rounds_.step * rounds_.step);
-}
 
 }  // namespace qv::parallel

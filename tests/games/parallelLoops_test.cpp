@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <random>
 #include <thread>
+
+#include <sched.h>
 
 namespace qv {
 namespace {
@@ -85,60 +88,101 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
     EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 440'000);
 }
 
-// Paced rounds follow the time the last round took: a round of 50 ms is kept, a
-// faster one grows (twice at most), a slower one shrinks, always a multiple of the
-// step between one step and the most. The clock is the test's own.
-TEST_F(ParallelLoops, PacedRoundsFollowTheTimeOfTheLastRound) {
-    struct Step {
-        double seconds;        // the time the round takes
-        std::int64_t nextSize;  // the size of the round after it
-    };
-    const Step steps[] = {
-        {0.0, 200},     // the first round (one step) took no measurable time: twice as big
-        {0.001, 400},   // far below the aim: twice again
-        {0.05, 400},    // on the aim: kept
-        {0.1, 200},     // twice too long: half
-        {0.5, 100},     // far too long: one step at least
-        {0.01, 200},    {0.01, 400}, {0.01, 800}, {0.01, 1000},  // growing up to the most
-        {0.033, 1000},  // a 1500 pace held to the most
-        {0.07, 700},    // a multiple of the step
-    };
-    double now = 0;
-    parallel::RoundPacer pacer({100, 1050}, [&now] { return now; });
-    EXPECT_EQ(pacer.size(), 100);
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.seconds);
-        const std::int64_t items = pacer.size();
-        pacer.roundStarts();
-        now += s.seconds;
-        pacer.roundEnds(items);
-        EXPECT_EQ(pacer.size(), s.nextSize);
+// Growing rounds: every item once, and between called on the calling thread at the
+// items fixed rounds would give it; a stop leaves every item before it done once.
+TEST_F(ParallelLoops, GrowingRoundsReportWhereFixedRoundsWould) {
+    parallel::setThreadLimit(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const std::int64_t count : {0, 1, 4'999, 5'000, 1'000'003}) {
+        std::vector<int> seen(static_cast<std::size_t>(count), 0);
+        std::vector<std::int64_t> reports, fixed;
+        bool onCaller = true;
+        const auto body = [&](std::int64_t first, std::int64_t last) {
+            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+        };
+        EXPECT_TRUE(parallel::forGrowingRounds(count, 5'000, body, [&](std::int64_t done) {
+            onCaller = onCaller && std::this_thread::get_id() == caller;
+            reports.push_back(done);
+            return true;
+        }));
+        EXPECT_TRUE(onCaller);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count) << count;
+        parallel::forRounds(count, 5'000, body, [&](std::int64_t done) {
+            fixed.push_back(done);
+            return true;
+        });
+        EXPECT_EQ(reports, fixed) << count;
     }
+    std::vector<int> seen(1'000'000, 0);
+    std::vector<std::int64_t> reports;
+    EXPECT_FALSE(parallel::forGrowingRounds(
+        1'000'000, 5'000,
+        [&](std::int64_t first, std::int64_t last) {
+            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+        },
+        [&](std::int64_t done) {
+            reports.push_back(done);
+            return done < 20'000;
+        }));
+    EXPECT_EQ(reports, (std::vector<std::int64_t>{5'000, 10'000, 15'000, 20'000}));
+    EXPECT_EQ(std::count(seen.begin(), seen.begin() + 20'000, 1), 20'000);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](int n) { return n > 1; }), 0);
 }
 
-// Whatever their pace, paced rounds cover every item once and end on multiples of the
-// step (the callers poll their window there) or at the end.
-TEST_F(ParallelLoops, PacedRoundsCoverEveryItemAndEndOnSteps) {
+// A loop inside a chunk, and loops started on two threads at once, run whole (the
+// inner or second one on its own thread) and leave nothing waiting.
+TEST_F(ParallelLoops, NestedAndSimultaneousLoopsRunEveryItemOnce) {
     parallel::setThreadLimit(4);
-    for (const std::int64_t count : {0, 1, 4'999, 5'000, 1'234'567}) {
-        std::vector<int> seen(static_cast<std::size_t>(count), 0);
-        std::vector<std::int64_t> reports;
-        EXPECT_TRUE(parallel::forRounds(
-            count, parallel::pacedRounds(count, 5'000),
-            [&](std::int64_t first, std::int64_t last) {
-                for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
-            },
-            [&](std::int64_t done) {
-                reports.push_back(done);
-                return true;
-            }));
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), count) << count;
-        for (std::size_t r = 0; r + 1 < reports.size(); ++r) EXPECT_EQ(reports[r] % 5'000, 0) << count;
-        if (!reports.empty()) {
-            EXPECT_EQ(reports.back(), count);
-        }
-    }
+    constexpr std::int64_t kOuter = 64, kInner = 5'000;
+    const auto nested = [&] {
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(kOuter * kInner));
+        parallel::forChunks(kOuter, 1, [&](std::int64_t first, std::int64_t last) {
+            for (std::int64_t o = first; o < last; ++o)
+                parallel::forChunks(kInner, 100, [&](std::int64_t a, std::int64_t b) {
+                    for (std::int64_t i = a; i < b; ++i) seen[static_cast<std::size_t>(o * kInner + i)]++;
+                });
+        });
+        return std::count_if(seen.begin(), seen.end(), [](const std::atomic<int>& n) { return n == 1; });
+    };
+    std::int64_t other = 0;
+    std::thread second([&] { other = nested(); });
+    EXPECT_EQ(nested(), kOuter * kInner);
+    second.join();
+    EXPECT_EQ(other, kOuter * kInner);
+}
+
+// The loops take one thread for each core the program may run on, and give the
+// calling thread back its cores after a loop that ran it on one of them.
+TEST_F(ParallelLoops, ThreadsFollowTheCoresTheProgramMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    const int cores = CPU_COUNT(&all);
     parallel::setThreadLimit(0);
+    EXPECT_EQ(parallel::threadCount(), cores);
+    parallel::setThreadLimit(1);
+    EXPECT_EQ(parallel::threadCount(), 1);
+    parallel::setThreadLimit(cores + 3);
+    EXPECT_EQ(parallel::threadCount(), cores);
+
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) cpus.push_back(cpu);
+    for (const std::size_t keep : {std::size_t{1}, std::size_t{2}}) {
+        if (keep > cpus.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < keep; ++i) CPU_SET(cpus[cpus.size() - 1 - i], &some);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+        parallel::setThreadLimit(0);
+        EXPECT_EQ(parallel::threadCount(), static_cast<int>(keep));
+        std::atomic<std::int64_t> sum{0};
+        parallel::forChunks(100'000, 1'000, [&](std::int64_t a, std::int64_t b) { sum += b - a; });
+        EXPECT_EQ(sum, 100'000);
+        cpu_set_t after;
+        ASSERT_EQ(::sched_getaffinity(0, sizeof after, &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&after, &some));
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST_F(ParallelLoops, EveryCombinationEliminationAndLoadGiveTheSameGrids) {

@@ -173,7 +173,8 @@ TEST_F(BoundedGameFile, MoreGridsThanAllOf49IsRefusedUnread) {
 TEST_F(BoundedGameFile, APaddedFileIsRefusedWithoutRoomForAllItAnnounces) {
     const std::string text = refusalOfPadded(kPadded);
     EXPECT_NE(text.find("la grille 2 "), std::string::npos) << text;
-    EXPECT_LT(loaded.grids().capacity(), static_cast<std::size_t>(kPadded) / 128 / 8);
+    // The first round of the load is a few of its polls out of some thirty.
+    EXPECT_LT(loaded.grids().capacity(), static_cast<std::size_t>(kPadded) / 128 / 4);
 }
 
 }  // namespace
