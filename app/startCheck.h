@@ -12,7 +12,6 @@ class StartCheck final : public QObject {
 public:
     // Active only when QV_START_CHECK is set; then it watches the whole application.
     StartCheck();
-    bool active() const { return active_; }
     // Called once the main window is shown: ends the event loop with the status.
     void mainWindowShown();
 

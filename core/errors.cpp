@@ -76,6 +76,9 @@ void runCommand(const std::function<void()>& command) {
     }
 }
 
+namespace {
+
+// The system error number and the French cause of a file that could not be read.
 int readErrorNumber(files::ReadFault fault) {
     switch (fault) {
     case files::ReadFault::Missing:
@@ -100,6 +103,8 @@ std::string readFaultText(const std::string& fullName, files::ReadFault fault) {
     default: return {};
     }
 }
+
+}  // namespace
 
 void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence) {
     const int number = readErrorNumber(fault);

@@ -64,9 +64,6 @@ void showSaveFailure(const std::string& fullName);
 // failed command has changed nothing.
 void runCommand(const std::function<void()>& command);
 
-// The system error number and the French cause of a file that could not be read.
-int readErrorNumber(files::ReadFault fault);
-std::string readFaultText(const std::string& fullName, files::ReadFault fault);
 // Shows the system-error box of a file that could not be read: its cause, the file's
 // name, then `consequence` on a line of its own.
 void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence);

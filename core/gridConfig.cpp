@@ -14,19 +14,21 @@ namespace {
 constexpr const char* kSection = "grille";
 constexpr float kDefaultPrice = 0.6f;
 
-}  // namespace
-
-bool gridConfig::priceFits(const std::string& text) {
-    const double value = numtext::leadingNumber(text);
+bool fitsSingle(double value) {
     return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
+}  // namespace
+
+bool gridConfig::priceFits(const std::string& text) { return fitsSingle(numtext::leadingNumber(text)); }
+
 std::optional<float> gridConfig::priceFromText(const std::string& text) {
-    if (!priceFits(text)) {
+    const double value = numtext::leadingNumber(text);
+    if (!fitsSingle(value)) {
         showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + text);
         return std::nullopt;
     }
-    return static_cast<float>(numtext::leadingNumber(text));
+    return static_cast<float>(value);
 }
 
 void gridConfig::load() {

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
-#include <sched.h>
 #include <sys/mman.h>
 
 namespace qv::parallel {
 namespace {
 
 std::atomic<int> limit{0};
-
-// The cores the program may run on (taskset, cgroups' cpusets), read at each loop:
-// they may change while it runs.
-int allowedCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::max(1, CPU_COUNT(&set));
-}
 
 }  // namespace
 
@@ -45,10 +34,8 @@ void touchPages(void* data, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>((bytes + kPage - 1) / kPage);
     if (pages < 2 * kPagesPerChunk) return;  // a small array: its faults cost little
     forChunks(pages, kPagesPerChunk, [&](std::int64_t first, std::int64_t last) {
-        for (std::int64_t p = first; p < last; ++p) {
-            const auto at = static_cast<std::size_t>(p * kPage);
-            if (at < bytes) static_cast<volatile unsigned char*>(bytesAt)[at] = 0;
-        }
+        for (std::int64_t p = first; p < last; ++p)
+            static_cast<volatile unsigned char*>(bytesAt)[static_cast<std::size_t>(p * kPage)] = 0;
     });
 }
 

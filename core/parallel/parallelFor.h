@@ -20,18 +20,16 @@
 namespace qv::parallel {
 
 // The threads a loop uses: one for each core the program may run on (its affinity
-// mask). Other programs' load is not counted: the load average lags a minute behind
-// and counts our own threads, and the chunks are small and taken one at a time, so a
-// thread that shares its core with another program only does fewer of them.
+// mask). The chunks are small and taken one at a time, so a thread that shares its
+// core with another program only does fewer of them.
 int threadCount();
 // Sets the loops to exactly min(n, cores) threads; 0 goes back to every core. For
 // the tests and the benchmarks, which run a command on one thread beside many.
 void setThreadLimit(int n);
 
-// Rounds of at least `minRound` items (a multiple of `step`, so that the callers
-// that poll every `step` items poll at the same items as one by one), at most
-// `maxRounds` of them: a long command looks at its window a few dozen times, each
-// round long enough that waking the threads for it costs little.
+// The poll step of a long command: a multiple of `step` (so that the callers that
+// poll every `step` items poll at the same items as one by one), at most `maxRounds`
+// polls over `count`. forGrowingRounds groups the steps into rounds by their time.
 inline std::int64_t roundSize(std::int64_t count, std::int64_t step, std::int64_t maxRounds = 32) {
     const std::int64_t wanted = std::max<std::int64_t>(step, (count + maxRounds - 1) / maxRounds);
     return (wanted + step - 1) / step * step;

@@ -147,6 +147,7 @@ private:
     // core that ours have just left (the caller's first, which is about to sleep),
     // where it runs at once; the next loop pins it back.
     void moveLateWorkers(const std::vector<int>& cpus) {
+        if (cpus.empty()) return;  // the cores are unknown: nothing was pinned
         std::vector<int> idle = {cpus[0]};
         std::vector<std::size_t> late;
         for (std::size_t i = 0; i < workers_.size(); ++i) {
@@ -205,6 +206,12 @@ Pool& pool() {
 }
 
 }  // namespace
+
+int allowedCores() {
+    const Cores allowed = Cores::ofCaller();
+    const int cores = CPU_COUNT(&allowed.set);
+    return cores > 0 ? cores : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void runChunks(std::int64_t count, std::int64_t grain, int threads, ChunkBody body, void* context) {
     if (count <= 0) return;

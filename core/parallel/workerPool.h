@@ -12,6 +12,10 @@
 
 namespace qv::parallel {
 
+// The cores the program may run on (taskset, cgroups' cpusets), at least one; read
+// anew at each call, as they may change while the program runs.
+int allowedCores();
+
 // A chunk of a loop: body(context, first, last).
 using ChunkBody = void (*)(void* context, std::int64_t first, std::int64_t last);
 

@@ -31,8 +31,11 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
         return Outcome::Unavailable;
     }
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = S_ISREG(st.st_mode) ? errno : EISDIR;
+    if (::fstat(fd, &st) != 0)
+        error_ = errno;
+    else if (!S_ISREG(st.st_mode))
+        error_ = EISDIR;
+    if (error_ != 0) {
         ::close(fd);
         return Outcome::Unavailable;
     }

@@ -73,7 +73,7 @@ struct ReadResult {
     std::string bytes;
 };
 
-// Reads the whole file, at most kMaxFileBytes of it.
+// Reads the whole file, at most maxBytes of it.
 ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
     errno = 0;
@@ -200,9 +200,8 @@ ProfileFile::Content& ProfileFile::content() const {
 
 int ProfileFile::readError() const { return content().error; }
 
-// Writes the lines as the new file, from the file as it is now: when another writer
-// replaced it since it was read, it is read again first (the caller's change is then
-// made on that).
+// Writes the lines as the new file and keeps them, with the new file's stamp, as the
+// content read.
 bool ProfileFile::replaceLines(std::vector<std::string> lines) const {
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";
