@@ -39,14 +39,14 @@ inline bool next(Subset& s, int r, int m) {
 // The r-subset of 0..m-1 at place `index` (0-based) of the lexicographic order.
 Subset atPlace(int m, int r, std::int64_t index);
 
-// Calls body(place, subset) for every r-subset of 0..m-1 in parallel; every `round`
+// Calls body(place, subset) for every r-subset of 0..m-1 in parallel; every `step`
 // places (and at the end) between(done) runs on the calling thread and stops the walk
 // when it returns false (places after `done` may have been walked). Returns false
 // when stopped.
 template <typename Body, typename Between>
-bool forEachInParallel(int m, int r, std::int64_t round, Body&& body, Between&& between) {
+bool forEachInParallel(int m, int r, std::int64_t step, Body&& body, Between&& between) {
     return parallel::forGrowingRounds(
-        binom(m, r), round,
+        binom(m, r), step,
         [&](std::int64_t first, std::int64_t last) {
             Subset s = atPlace(m, r, first);
             for (std::int64_t i = first; i < last; ++i) {
