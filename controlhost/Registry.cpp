@@ -126,8 +126,12 @@ std::vector<RegistryEntry> Registry::entries() const {
 }
 
 std::optional<RegistryEntry> Registry::find(const std::string& progId) const {
-    for (auto& e : entries())
-        if (sameId(e.progId, progId)) return e;
+    // Only the entry found has its library resolved.
+    for (auto& e : storedEntries()) {
+        if (!sameId(e.progId, progId)) continue;
+        e.library = resolvedLibrary(folder(), e.library);
+        return e;
+    }
     return std::nullopt;
 }
 

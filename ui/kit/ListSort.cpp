@@ -24,8 +24,7 @@ struct Row {
     double value;
 };
 
-}  // namespace
-
+// The sort a heading click runs.
 void sortAscending(QTreeWidget* list, int column) {
     const int count = list->topLevelItemCount();
     std::vector<Row> rows;
@@ -54,6 +53,8 @@ void sortAscending(QTreeWidget* list, int column) {
     if (current) list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     for (QTreeWidgetItem* item : selected) item->setSelected(true);
 }
+
+}  // namespace
 
 void sortOnHeaderClick(QTreeWidget* list) {
     list->setSortingEnabled(false);

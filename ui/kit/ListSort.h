@@ -5,14 +5,10 @@
 // A column whose every cell is a number ("03", "100", "-2", "12.5") sorts by value,
 // so 03, 06, 11, 100, 113 come in that order; any other column sorts by its texts.
 // Rows that compare equal keep their order.
-#include <QString>
-
 class QTreeWidget;
 
 namespace qv::ui {
 
 void sortOnHeaderClick(QTreeWidget* list);
-// The sort a heading click runs.
-void sortAscending(QTreeWidget* list, int column);
 
 }  // namespace qv::ui

@@ -16,8 +16,15 @@ namespace {
 
 // A text's width in whole pixels: laid out at fractional positions it takes the next
 // pixel too (an item view elides a text wider than its room by a fraction).
-int textWidth(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+int textWidth(const QFontMetricsF& metrics, const QString& text) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+}
+int textWidth(const QFont& font, const QString& text) { return textWidth(QFontMetricsF(font), text); }
+
+// What an item view keeps on each side of a cell's text: the focus frame's margin and
+// one pixel.
+int cellMargin(const QAbstractItemView* view) {
+    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
 }
 
 int labelWidthForText(const QLabel* label, const QString& text) {
@@ -76,9 +83,7 @@ void widenColumnOfTitles(std::initializer_list<QWidget*> titles) {
 }
 
 int columnWidthForText(const QAbstractItemView* view, const QString& text) {
-    // An item's text keeps the focus frame's margin and one pixel on each side.
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return textWidth(view->font(), text) + 2 * margin;
+    return textWidth(view->font(), text) + 2 * cellMargin(view);
 }
 
 int sectionWidthForText(const QHeaderView* header, const QString& text) {
@@ -87,9 +92,22 @@ int sectionWidthForText(const QHeaderView* header, const QString& text) {
 }
 
 int columnWidthForTexts(const QTreeWidget* list, int column) {
-    int width = sectionWidthForText(list->header(), list->headerItem()->text(column));
+    // The widest cell text decides: one font and one margin serve every row.
+    const QFontMetricsF metrics(list->font());
+    int widest = 0;
     for (int row = 0; row < list->topLevelItemCount(); ++row)
-        width = std::max(width, columnWidthForText(list, list->topLevelItem(row)->text(column)));
+        widest = std::max(widest, textWidth(metrics, list->topLevelItem(row)->text(column)));
+    const int cells = list->topLevelItemCount() > 0 ? widest + 2 * cellMargin(list) : 0;
+    return std::max(sectionWidthForText(list->header(), list->headerItem()->text(column)), cells);
+}
+
+int listChrome(const QFrame* list) {
+    return 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int columnsWidth(const QTreeView* list) {
+    int width = 0;
+    for (int c = 0; c < list->header()->count(); ++c) width += list->columnWidth(c);
     return width;
 }
 

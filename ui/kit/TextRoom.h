@@ -5,8 +5,10 @@
 #include <initializer_list>
 
 class QAbstractItemView;
+class QFrame;
 class QHeaderView;
 class QString;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -28,5 +30,11 @@ int sectionWidthForText(const QHeaderView* header, const QString& text);
 int columnWidthForText(const QAbstractItemView* view, const QString& text);
 // The width column `column` of a list needs for its heading and every one of its cells.
 int columnWidthForTexts(const QTreeWidget* list, int column);
+
+// What a list takes besides its columns: its frame on both sides and a vertical
+// scroll bar.
+int listChrome(const QFrame* list);
+// The sum of the widths of a list's columns.
+int columnsWidth(const QTreeView* list);
 
 }  // namespace qv::ui

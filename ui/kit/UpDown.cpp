@@ -83,9 +83,7 @@ void UpDown::commitBuddyText() {
     if (!nothingToTake) {
         const std::int32_t taken = clampText(box_->text()).value;
         if (taken != value_) {
-            value_ = taken;
-            showInBuddy();
-            emit Change();
+            setValue(taken);
             return;
         }
     }

@@ -1,7 +1,6 @@
 #include "ui/tabs/EliminTab.h"
 
 #include "core/platform/blanks.h"
-#include "core/platform/numtext.h"
 #include "core/selector.h"
 #include "games/eliminators.h"
 #include "ui/kit/NumberBox.h"

@@ -8,7 +8,6 @@
 #include "core/modFileSelector.h"
 #include "core/payout/rapport.h"
 #include "core/platform/files.h"
-#include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
 #include "games/game.h"
 #include "ui/kit/NumberBox.h"
@@ -24,7 +23,6 @@
 #include <QPushButton>
 
 #include <bit>
-#include <cmath>
 
 namespace qv::ui {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/draws/dbCombs.h"
 #include "core/modFileSelector.h"
-#include "core/platform/numtext.h"
 #include "statistics/pronostics.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/kit/BusyFlag.h"

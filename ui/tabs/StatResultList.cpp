@@ -8,7 +8,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -163,10 +162,13 @@ void absencePeriods(Filler& fill, const StatRun& run) {
     fill.summary("Absence maxi pour " + subject + ": " + plainNumber(longest) + " tirages");
 }
 
-const char* const kEvenCountHeaders[] = {"Nombre de numéros pairs", "Nombre de combinaisons"};
+// The columns of the even-number counts, whose headings set the list's width.
+std::vector<Column> evenCountColumns() {
+    return {{"Nombre de numéros pairs", 400}, {"Nombre de combinaisons", 400}};
+}
 
 void evenCounts(Filler& fill) {
-    fill.columns({{kEvenCountHeaders[0], 400}, {kEvenCountHeaders[1], 400}});
+    fill.columns(evenCountColumns());
     BestRow best;
     for (int e = 1; e <= modStats::tables().nStatResult; ++e) {
         fill.row({twoDigits(e - 1), twoDigits(result(e))});
@@ -179,10 +181,9 @@ void evenCounts(Filler& fill) {
 
 int statResultListWidth(const QTreeWidget* list, int designWidth) {
     int columns = 0;
-    for (const char* heading : kEvenCountHeaders)
-        columns += std::max(tw(400), sectionWidthForText(list->header(), QString::fromUtf8(heading)));
-    const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return std::max(designWidth, columns + chrome);
+    for (const Column& column : evenCountColumns())
+        columns += std::max(tw(column.widthTwips), sectionWidthForText(list->header(), column.header));
+    return std::max(designWidth, columns + listChrome(list));
 }
 
 void frmShowStatResult(QTreeWidget* list, QLabel* status, const std::optional<StatRun>& run) {

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -125,9 +124,11 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     // The two lists side by side below the first row, their bottoms inside the frame.
     const int listTop = lblTirTitle_->y() + lblTirTitle_->height() + tw(120);
     const int listHeight = H - listTop - tw(60);
-    // The two lists hold the longest texts of the window: they take the 8-point face,
-    // whose widths match those the window's twips were designed for, so that both
-    // show their labels whole side by side.
+    // The two lists hold the longest texts of the window. The desktop's face is wider
+    // than the 8-point face the window's twips were designed for (it matches those
+    // widths only at 7.5 points), and the window's fixed size leaves no room to widen
+    // the lists enough for the window's own face: they take the 8-point face, so that
+    // both show their labels whole side by side.
     QFont listFont = font();
     listFont.setPointSize(8);
     lvwTirStat_ = new QTreeWidget(this);
@@ -145,8 +146,7 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->setColumnWidth(1, resultWidth);
     // Room is kept for the vertical scroll bar that long results bring. The list is
     // widened where the longest label would not fit its design width.
-    const int scrollBar = lvwTirStat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int chrome = resultWidth + 2 * lvwTirStat_->frameWidth() + scrollBar;
+    const int chrome = resultWidth + listChrome(lvwTirStat_);
     int labelWidth = 0;
     for (const char* label : {modStats::kSumWithoutComplLabel, modStats::kSumWithComplLabel})
         labelWidth = std::max(labelWidth, columnWidthForText(lvwTirStat_, QString::fromUtf8(label)));

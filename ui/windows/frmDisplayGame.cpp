@@ -2,12 +2,12 @@
 
 #include "games/gameDef.h"
 #include "ui/kit/GridListView.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/models/GridListModel.h"
 #include "ui/windows/twips.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 namespace qv::ui {
 
@@ -24,7 +24,7 @@ frmDisplayGame::frmDisplayGame(const gameDef& gameDefToShow, QWidget* parent) : 
     // "N°" as wide as "000000", the six numbers as "00000", in the dialog's font, all
     // seven within the list beside its scroll bar.
     const QFontMetrics metrics(font());
-    const int room = lvwGame_->width() - 2 * lvwGame_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = lvwGame_->width() - listChrome(lvwGame_);
     lvwGame_->setColumnWidthsWithin(metrics.horizontalAdvance("000000") + 8, metrics.horizontalAdvance("00000") + 8,
                                     room);
     model_->show(gameDefToShow.grids());

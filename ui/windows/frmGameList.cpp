@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -84,7 +83,7 @@ void frmGameList::frmListCreatedGames() {
     addRows(fixed);
     // "Fichier" shows whole names, "Descriptif du jeu" giving up the room it needs.
     const int files = std::max(1200 / 15, columnWidthForTexts(lvwGame_, 1));
-    const int room = lvwGame_->width() - 2 * lvwGame_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = lvwGame_->width() - listChrome(lvwGame_);
     lvwGame_->setColumnWidth(1, files);
     lvwGame_->setColumnWidth(0, std::min(3600 / 15, room - files));
 }

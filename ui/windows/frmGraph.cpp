@@ -221,13 +221,11 @@ void frmGraph::limitLostFocus(std::size_t index) {
     if (box->text().trimmed().isEmpty()) return;
     float& limit = modStats::graphParam().*kLimits[index].setting;
     const float value = static_cast<float>(numtext::leadingNumber(box->text().toStdString()));
-    if (!std::isfinite(value)) {
-        box->setText(singleText(limit));
-        return;
+    if (std::isfinite(value)) {
+        graph_->put(kLimits[index].property, Variant::single(value));
+        limit = value;
     }
-    graph_->put(kLimits[index].property, Variant::single(value));
-    limit = value;
-    showTaken(box, value);
+    showTaken(box, limit);
 }
 
 }  // namespace qv::ui

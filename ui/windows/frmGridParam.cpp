@@ -46,10 +46,13 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
     CMD_OK_->setDefault(true);
     connect(CMD_OK_, &QPushButton::clicked, this, &frmGridParam::CMD_OK_Click);
     connect(CMD_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    // Leaving the box shows the price that OK will store; a blank box stays blank for
-    // OK to refuse, and a price too large stays as typed for OK to refuse with its reason.
+    // Leaving the box shows the price that OK will store: the box's leading number in
+    // single precision ("0,6" reads 0). A blank box stays blank for OK to refuse, and a
+    // price too large stays as typed for OK to refuse with its reason.
     connect(txtPrice_, &QLineEdit::editingFinished, this, [this] {
-        if (!blank(txtPrice_->text()) && gridConfig::priceFits(txtPrice_->text().toStdString())) takePrice();
+        const std::string text = txtPrice_->text().toStdString();
+        if (!blank(txtPrice_->text()) && gridConfig::priceFits(text))
+            showTaken(txtPrice_, static_cast<float>(numtext::leadingNumber(text)));
     });
     setTabOrder(CMD_Cancel_, CMD_OK_);
     setTabOrder(CMD_OK_, txtUnit_);
@@ -57,15 +60,7 @@ frmGridParam::frmGridParam(QWidget* parent) : QDialog(parent) {
 
     const gridConfig& config = curGridConfig();
     txtUnit_->setText(qtext(config.monneyUnit()));
-    txtPrice_->setText(qtext(numtext::invariantShort(config.price(), 7)));
-}
-
-// The price as it is used: the box's leading number in single precision ("0,6" reads
-// 0), shown in the box at once.
-float frmGridParam::takePrice() {
-    const auto price = static_cast<float>(numtext::leadingNumber(txtPrice_->text().toStdString()));
-    showTaken(txtPrice_, price);
-    return price;
+    showTaken(txtPrice_, config.price());
 }
 
 void frmGridParam::CMD_OK_Click() {
@@ -73,11 +68,14 @@ void frmGridParam::CMD_OK_Click() {
         frmShowError(601);
         return;
     }
-    // A price too large for the settings stays in the box, as typed, for the user to mend.
-    if (!gridConfig::priceFromText(txtPrice_->text().toStdString())) return;
+    // A price too large for the settings stays in the box, as typed, for the user to
+    // mend; the price taken is shown in the box at once.
+    const auto price = gridConfig::priceFromText(txtPrice_->text().toStdString());
+    if (!price) return;
+    showTaken(txtPrice_, *price);
     gridConfig& config = curGridConfig();
     config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
-    config.setPrice(takePrice());
+    config.setPrice(*price);
     config.save();
     accept();
 }

@@ -18,7 +18,6 @@ public:
     void CMD_OK_Click();
 
 private:
-    float takePrice();
     QLineEdit* txtUnit_ = nullptr;
     QLineEdit* txtPrice_ = nullptr;
     QPushButton* CMD_Cancel_ = nullptr;

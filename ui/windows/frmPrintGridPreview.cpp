@@ -33,8 +33,9 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Prévisualisation de l'impression");
     setModal(true);
     setFixedSize(8865 / 15, 5280 / 15);
-    // The design sizes are those of an 8-point dialog face, which the desktop's face
-    // matches in width at 7.5 points: the slip's boxes keep their design places.
+    // The design sizes are those of an 8-point dialog face; the desktop's face is wider
+    // and matches those widths at 7.5 points, so the slip's boxes keep their design
+    // places.
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
@@ -56,13 +57,13 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
         connect(action, &QAction::triggered, this, [this, i] { buttonClick(static_cast<int>(i + 1)); });
     }
 
-    place(new QLabel("Première grille", this), "lblBegTitle", 4740, 120, 1215, 255);
+    auto* lblBegTitle = place(new QLabel("Première grille", this), "lblBegTitle", 4740, 120, 1215, 255);
     lblBeg_ = place(new QLabel(this), "lblBeg", 6000, 60, 495, 315);
     updnBeg_ = place(new QSpinBox(this), "updnBeg", 6000 + 495 + 30, 60, 240, 315);
-    place(new QLabel("Dernière grille", this), "lblEndTitle", 6780, 120, 1335, 255);
+    auto* lblEndTitle = place(new QLabel("Dernière grille", this), "lblEndTitle", 6780, 120, 1335, 255);
     lblEnd_ = place(new QLabel(this), "lblEnd", 8100, 60, 495, 315);
     updnEnd_ = place(new QSpinBox(this), "updnEnd", 8100 + 495 + 30, 60, 240, 315);
-    makeRoomForGridNumbers();
+    makeRoomForGridNumbers(lblBegTitle, lblEndTitle);
     for (QSpinBox* updn : {updnBeg_, updnEnd_}) {
         // An up-down: only its arrows show, its buddy label shows the value.
         updn->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -140,15 +141,15 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
 // Where that is wider than their design width, each label grows by the difference
 // and the row of titles, labels and up-downs moves left by as much, its right end
 // kept at the dialog's edge and its gaps as designed.
-void frmPrintGridPreview::makeRoomForGridNumbers() {
+void frmPrintGridPreview::makeRoomForGridNumbers(QLabel* begTitle, QLabel* endTitle) {
     const int growth = std::max(0, widthForText(lblBeg_, "99999999") - lblBeg_->width());
     if (growth == 0) return;
     auto shift = [](QWidget* w, int dx) { w->move(w->x() - dx, w->y()); };
     for (QLabel* label : {lblBeg_, lblEnd_}) label->resize(label->width() + growth, label->height());
-    shift(findChild<QLabel*>("lblBegTitle"), 2 * growth);
+    shift(begTitle, 2 * growth);
     shift(lblBeg_, 2 * growth);
     shift(updnBeg_, growth);
-    shift(findChild<QLabel*>("lblEndTitle"), growth);
+    shift(endTitle, growth);
     shift(lblEnd_, growth);
 }
 

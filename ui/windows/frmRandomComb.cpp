@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -80,13 +79,8 @@ frmRandomComb::frmRandomComb(QWidget* parent) : QDialog(parent) {
     lvWComb_->header()->setStretchLastSection(false);
     lvWComb_->header()->setMinimumSectionSize(1);
     const int sample = QFontMetrics(lvWComb_->font()).horizontalAdvance("0000");
-    int columns = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        lvWComb_->setColumnWidth(c, std::max(sample, columnWidthForTexts(lvWComb_, c)));
-        columns += lvWComb_->columnWidth(c);
-    }
-    const int growth = std::max(0, columns + 2 * lvWComb_->frameWidth() +
-                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) - lvWComb_->width());
+    for (int c = 0; c < kColumns; ++c) lvWComb_->setColumnWidth(c, std::max(sample, columnWidthForTexts(lvWComb_, c)));
+    const int growth = std::max(0, columnsWidth(lvWComb_) + listChrome(lvWComb_) - lvWComb_->width());
     lvWComb_->resize(lvWComb_->width() + growth, lvWComb_->height());
     setFixedSize(width() + growth, height());
     // The count box and "OK" keep their right edges on the list's.

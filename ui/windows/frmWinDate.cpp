@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -45,12 +44,9 @@ frmWinDate::frmWinDate(int winRank, const std::vector<gameWin>& wins, QWidget* p
 
     // The list 120 twips from both sides, "Sortir" flush with its right edge; wider
     // where its columns, frame and scroll bar need more, so that "Gains" stays in view.
-    int columns = 0;
-    for (int c = 0; c < lvwWinDate_->columnCount(); ++c) columns += lvwWinDate_->columnWidth(c);
     const int listWidth = std::max(8 * textWidth("0000") + textWidth("0000000000") + picture::twipsToPixels(300) +
                                        textWidth("0000000"),
-                                   columns + 2 * lvwWinDate_->frameWidth() +
-                                       style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                                   columnsWidth(lvwWinDate_) + listChrome(lvwWinDate_));
     const int dialogWidth = listWidth + picture::twipsToPixels(240);
     const int listLeft = (dialogWidth - listWidth) / 2;
     lvwWinDate_->setGeometry(listLeft, lvwWinDate_->y(), listWidth, lvwWinDate_->height());
