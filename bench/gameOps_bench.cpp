@@ -9,7 +9,6 @@
 #include "games/eliminators.h"
 #include "games/game.h"
 #include "games/verifyKernel.h"
-#include "core/parallel/parallelFor.h"
 #include "benchDraws.h"
 #include "benchGames.h"
 #include "reference/compare.h"
@@ -19,9 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <bit>
-#include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -236,18 +232,19 @@ void BM_EveryCombinationVersusOneCore(benchmark::State& state) {
     const auto numbers = allNumbers();
     std::vector<gameComb> before;
     game after;
-    std::array<std::uint64_t, 3> digest{};
     bench::versusOneCore(state, {.former = [&] { before = gameOpsReference::everyCombination(numbers); },
                                  .command = [&](bench::Run) { after.computeManual(numbers); },
-                                 .after =
+                                 .digest =
                                      [&](bench::Run run) {
-                                         digest[run] = run == bench::kFormer ? bench::digestOf(before)
-                                                                              : bench::digestOf(after.grids());
+                                         return run == bench::kFormer ? bench::digestOf(before)
+                                                                      : bench::digestOf(after.grids());
+                                     },
+                                 .after =
+                                     [&](bench::Run) {
                                          before = {};
                                          after = game{};
-                                     }});
-    if (digest[bench::kFormer] != digest[bench::kOneCore] || digest[bench::kFormer] != digest[bench::kOwnChoice])
-        state.SkipWithError("the grids differ from the reference");
+                                     },
+                                 .differ = "the grids differ from the reference"});
 }
 BENCHMARK(BM_EveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -256,17 +253,16 @@ void BM_EightEliminatorsVersusOneCore(benchmark::State& state) {
     const game& all = everyCombination();
     eightEliminatorsOn();
     game g;
-    std::array<std::uint64_t, 2> digest{};
     std::int32_t remaining = 0;
     bench::versusOneCore(state, {.prepare = [&](bench::Run) { g = all; },
                                  .command = [&](bench::Run) { g.EliminComb(); },
+                                 .digest = [&](bench::Run) { return bench::digestOf(g.grids()); },
                                  .after =
-                                     [&](bench::Run run) {
-                                         digest[run] = bench::digestOf(g.grids());
+                                     [&](bench::Run) {
                                          remaining = g.Count();
                                          g = game{};
-                                     }});
-    if (digest[bench::kOneCore] != digest[bench::kOwnChoice]) state.SkipWithError("the grids differ from one core");
+                                     },
+                                 .differ = "the grids differ from one core"});
     state.counters["remaining"] = static_cast<double>(remaining);
 }
 BENCHMARK(BM_EightEliminatorsVersusOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -300,7 +296,6 @@ BENCHMARK(BM_VerifyEveryCombinationVersusOneCore)->Unit(benchmark::kMillisecond)
 
 // Loading a million grids, beside a plain read of the same (cached) file.
 void BM_LoadMillionGridsVersusPlainRead(benchmark::State& state) {
-    parallel::setThreadLimit(0);
     const MillionGridsFile file("r");
     const std::string& path = file.path();
     std::vector<char> bytes;

@@ -2,7 +2,6 @@
 // search, every parameter set with up to 30 numbers, and the systems of up to 5
 // numbers over 49 numbers. Counters: grids chosen, and the bytes of
 // counts and flags the search holds while it runs (the grids come on top, 14 bytes each).
-#include "core/parallel/parallelFor.h"
 #include "games/reducedSearch.h"
 #include "reference/reducedSearchReference.h"
 #include "versusOneCore.h"
@@ -10,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <string>
 
@@ -56,21 +54,22 @@ void searchOnce(benchmark::State& state, int p, int k, int n) {
 // former search (a byte count per candidate, one core): same grids, the times and
 // their ratios. Also the bytes each holds while it runs.
 void searchVersusReference(benchmark::State& state, int p, int k, int n) {
+    using qv::bench::kFormer;
     std::vector<qv::gameComb> before, after;
-    std::array<std::uint64_t, 3> digest{};
     std::size_t grids = 0;
     qv::bench::versusOneCore(state, {.former = [&] { qv::reducedSearchReference::search(p, k, n, before); },
                                      .command = [&](qv::bench::Run) { qv::reducedSearch::search(p, k, n, after); },
+                                     .digest =
+                                         [&](qv::bench::Run run) {
+                                             return qv::bench::digestOf(run == kFormer ? before : after);
+                                         },
                                      .after =
                                          [&](qv::bench::Run run) {
-                                             digest[run] = qv::bench::digestOf(run == qv::bench::kFormer ? before : after);
-                                             grids = after.size();
+                                             if (run != kFormer) grids = after.size();
                                              before = {};
                                              after = {};
-                                         }});
-    using qv::bench::kFormer;
-    if (digest[kFormer] != digest[qv::bench::kOneCore] || digest[kFormer] != digest[qv::bench::kOwnChoice])
-        state.SkipWithError("the grids differ from the reference");
+                                         },
+                                     .differ = "the grids differ from the reference"});
     state.counters["grids"] = static_cast<double>(grids);
     state.counters["workBytes"] = static_cast<double>(qv::reducedSearch::workBytes(p, k, n));
     state.counters["referenceWorkBytes"] = static_cast<double>(qv::reducedSearchReference::workBytes(p, k, n));

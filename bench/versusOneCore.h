@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,15 +20,18 @@ namespace qv::bench {
 
 enum Run { kOneCore = 0, kOwnChoice = 1, kFormer = 2 };
 
-// A command that makes a large result should keep a digest of it in `after` and free
-// it there: the run that comes second would otherwise pay for the memory the first
-// one holds (the system may have to reclaim memory to give it new pages), and so
-// always look slower.
+// A command that makes a large result should give a digest of it in `digest` and free
+// it in `after`: the run that comes second would otherwise pay for the memory the
+// first one holds (the system may have to reclaim memory to give it new pages), and
+// so always look slower. The digests of the last iteration's runs (the former's too)
+// must all be equal, or the benchmark is marked with the error `differ`.
 struct Versus {
-    std::function<void()> former{};      // the former path, or empty
-    std::function<void(Run)> prepare{};  // untimed, before each run of the command; or empty
-    std::function<void(Run)> command{};  // the command
-    std::function<void(Run)> after{};    // untimed, after each run (the former's too); or empty
+    std::function<void()> former{};               // the former path, or empty
+    std::function<void(Run)> prepare{};           // untimed, before each run of the command; or empty
+    std::function<void(Run)> command{};           // the command
+    std::function<std::uint64_t(Run)> digest{};   // untimed, after each run (the former's too); or empty
+    std::function<void(Run)> after{};             // untimed, after each run and its digest; or empty
+    const char* differ = "the results differ";    // the error when the digests differ
 };
 
 inline void versusOneCore(benchmark::State& state, const Versus& v) {
@@ -37,11 +41,13 @@ inline void versusOneCore(benchmark::State& state, const Versus& v) {
     };
     double formerMs = 0, oneCoreMs = 0, ownMs = 0;
     int threads = 0;
+    std::array<std::uint64_t, 3> digest{};
     for (auto _ : state) {
         const auto afterRun = [&](Run run) {
-            if (!v.after) return;
+            if (!v.digest && !v.after) return;
             state.PauseTiming();
-            v.after(run);
+            if (v.digest) digest[run] = v.digest(run);
+            if (v.after) v.after(run);
             state.ResumeTiming();
         };
         if (v.former) {
@@ -73,6 +79,9 @@ inline void versusOneCore(benchmark::State& state, const Versus& v) {
         state.counters["formerMs"] = formerMs / n;
         state.counters["timesFormer"] = ownMs > 0 ? formerMs / ownMs : 0;
     }
+    const bool same =
+        digest[kOneCore] == digest[kOwnChoice] && (!v.former || digest[kFormer] == digest[kOneCore]);
+    if (v.digest && !same) state.SkipWithError(v.differ);
 }
 
 // A digest of a list of grids, to compare the results of the runs without keeping them.

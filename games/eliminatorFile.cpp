@@ -48,10 +48,7 @@ bool eliminators::saveFile(const std::string& fullName) {
     file_.head().initialize(kFileType);
     // The records are written over the old file's bytes: what it held beyond them
     // stays. Only the part the records cover is read; the rest is copied piece by piece.
-    files::Bytes bytes;
-    if (file_.exist()) {
-        if (auto old = files::readUpTo(fullName, kFileBytes)) bytes = std::move(*old);
-    }
+    files::Bytes bytes = files::readUpTo(fullName, kFileBytes).value_or(files::Bytes{});
     auto put = [&bytes](std::size_t offset, const files::Bytes& record) {
         if (bytes.size() < offset + record.size()) bytes.resize(offset + record.size(), 0);
         std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -81,12 +78,8 @@ bool eliminators::saveFile(const std::string& fullName) {
         out.i16(count >= kEliminators ? Item(kEliminators).flags()[static_cast<std::size_t>(n - 1)] : 0);
         put(flagOffset(count, n), record);
     }
-    const std::size_t covered = std::max(bytes.size(), kFileBytes);
-    const bool written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
-        return write(bytes.data(), bytes.size()) &&
-               (bytes.size() < covered || files::copyTail(fullName, covered, write));
-    });
-    if (!written) {
+    // Bytes short of the whole set mean the old file ended before it: nothing follows.
+    if (!files::replaceKeepingTail(fullName, bytes, bytes.size() >= kFileBytes)) {
         showSaveFailure(fullName);
         return false;
     }

@@ -89,17 +89,17 @@ bool game::computeManual(const std::vector<std::int16_t>& s) {
     dialog->setBarRange(ProgressBarId::Main, 1, static_cast<double>(std::max<std::int64_t>(total + 1, 2)));
     dialog->setCancelMark("0");
 
-    // A cancel takes back only the grids of this computation. The grids are written
-    // by place, in parallel, round after round; between rounds (a multiple of the
-    // poll step of grids) the bar moves and the Cancel mark is read.
-    const std::size_t before = grids_.size();
     if (total == 0) {
         dialog.reset();
         events().processEvents();
         return true;
     }
-    // Whatever stops the build (a cancel, a failure going up) takes its grids back.
+    // The grids go after the game's own; whatever stops the build (a cancel, a failure
+    // going up) takes back only the grids of this computation. They are written by
+    // place, in parallel, round after round; between rounds (a multiple of the poll
+    // step of grids) the bar moves and the Cancel mark is read.
     Appending appending(grids_);
+    const std::size_t before = appending.before();
     parallel::growForFill(grids_, before + static_cast<std::size_t>(total));
     gameComb* out = grids_.data() + before;
     const bool finished = combinations::forEachInParallel(

@@ -6,6 +6,8 @@
 #include "core/services/services.h"
 #include "games/reducedSearch.h"
 
+#include <tuple>
+
 namespace qv {
 namespace {
 
@@ -52,11 +54,9 @@ private:
 
 bool gameDef::compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSelect) {
     if (!reducedSearch::validParameters(nFixed, nWin, nSelect)) return false;
-    const std::int16_t fixedBefore = nFixed_, winBefore = nWin_, condBefore = nCond_, selectBefore = nSelect_;
-    nFixed_ = nFixed;
-    nWin_ = nWin;
-    nCond_ = nWin;
-    nSelect_ = nSelect;
+    auto counts = std::tie(nFixed_, nWin_, nCond_, nSelect_);
+    const std::tuple<std::int16_t, std::int16_t, std::int16_t, std::int16_t> before = counts;
+    counts = std::tuple(nFixed, nWin, nWin, nSelect);
 
     auto dialog = progress().open();
     dialog->setCaption("Calcul d'un jeu itteratif");
@@ -67,10 +67,7 @@ bool gameDef::compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSele
         done = reducedSearch::search(nFixed, nWin, nSelect, grids, &observer);
     } catch (...) {
         // A search that fails on the way (out of memory) leaves the definition as it was.
-        nFixed_ = fixedBefore;
-        nWin_ = winBefore;
-        nCond_ = condBefore;
-        nSelect_ = selectBefore;
+        counts = before;
         throw;
     }
     dialog.reset();  // unloads the dialog

@@ -70,8 +70,7 @@ bool gameDef::saveAs(bool fixedList, std::int16_t k) {
 }
 
 bool gameDef::moveTo(bool fixedList, std::int16_t k) {
-    const std::shared_ptr<xFile> old = file_;
-    const std::string oldName = old ? old->name() : std::string();
+    const std::string oldName = file_ ? file_->name() : std::string();
     if (!refused_) {
         if (!saveAs(fixedList, k)) return false;
         if (isOwnDefinitionName(oldName) && oldName != file_->name())
@@ -151,10 +150,7 @@ bool gameDef::writeFile() {
     }
     // The records of a longer earlier file stay after the last grid, as when the
     // records are written in place; they are copied piece by piece, never read whole.
-    const bool written = files::replaceAtomically(path, [&](const files::PieceWriter& write) {
-        return write(bytes.data(), bytes.size()) && files::copyTail(path, bytes.size(), write);
-    });
-    if (written) return true;
+    if (files::replaceKeepingTail(path, bytes, true)) return true;
     showSaveFailure(path);
     return false;
 }
@@ -166,18 +162,17 @@ bool gameDef::load() {
     // Records 1 to 8 first; the grids after them are read a piece at a time, once
     // the counts say how many the definition can hold.
     const std::string path = files::join(programFolder(), file.name());
+    refused_ = true;  // until the whole file has proved sound
     files::ReadFile source(path);
     // A missing file fails the header check below, as a foreign one does; a file that
     // is there but cannot be read says why.
     if (!source.isOpen() && source.fault() != files::ReadFault::Missing) {
-        refused_ = true;
         showReadFailure(path, source.fault(), "");
         return false;
     }
     const files::Bytes bytes = source.read(0, recordStart(kFirstGridRecord + 1)).value_or(files::Bytes{});
     files::ByteReader in(bytes);
     if (!file.head().readRecord(in)) file.head().convert("", "", 0, "", "");
-    refused_ = true;  // until the whole file has proved sound
     if (!file.verifyHead(3)) return false;
 
     // A read past the end of the file, or a text running out of its record, fails.
@@ -222,7 +217,7 @@ bool gameDef::load() {
         }
     }
     if (source.fault() == files::ReadFault::Io) {
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + path);
+        showReadFailure(path, files::ReadFault::Io, "");
         return false;
     }
     if (!sound) {

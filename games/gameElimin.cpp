@@ -14,11 +14,11 @@ namespace {
 // Grids between two moves of the bar and passes through the window system (a
 // multiple of 50, the grids being filtered at millions a second).
 constexpr std::size_t kPollStep = 5000;
-// Moves of the bar in each pass over the game. A pass takes a tenth of a second on
-// one core for the biggest game (every combination of 49 numbers), so a few moves
-// keep the window lively; each round wakes the other cores' threads, which costs
-// more than some passes' work when the rounds are many.
-constexpr std::int64_t kRoundsPerPass = 8;
+// Moves of the bar in each pass over the game (a test, the packing of the kept
+// grids). A pass takes a tenth of a second on one core for the biggest game (every
+// combination of 49 numbers), so a few moves keep the window lively. The rounds in
+// which the cores share a test's grids are sized by forGrowingRounds, not by this.
+constexpr std::int64_t kBarMovesPerPass = 8;
 
 using Marks = std::vector<std::uint8_t>;
 using Test = bool (*)(const gameComb&, const eliminator&);
@@ -90,11 +90,12 @@ void runTest(bool marksAll, const eliminator& e, const std::vector<gameComb>& gr
              ProgressDialog& dialog) {
     dialog.setBarRange(ProgressBarId::Main, 1, static_cast<double>(grids.size() + 1));
     dialog.setBarValue(ProgressBarId::Main, 1);
-    // The grids are shared among the cores round after round (each grid's mark is its
-    // own); between rounds the bar moves and pending events run.
+    // The grids are shared among the cores in rounds that forGrowingRounds sizes (each
+    // grid's mark is its own); at every step of the bar's, after the round holding it,
+    // the bar moves and pending events run.
     const auto n = static_cast<std::int64_t>(grids.size());
     parallel::forGrowingRounds(
-        n, parallel::roundSize(n, kPollStep, kRoundsPerPass),
+        n, parallel::roundSize(n, kPollStep, kBarMovesPerPass),
         [&](std::int64_t first, std::int64_t last) {
             for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(last); ++i) {
                 if ((marksAll || !marks[i]) && T(grids[i], e)) marks[i] = 1;
@@ -154,7 +155,7 @@ std::size_t packUnmarked(std::vector<gameComb>& grids, const Marks& marks, Progr
                 if (!marks[i]) grids[to++] = grids[i];
         }
     };
-    const std::int64_t pollBlocks = std::max<std::int64_t>(1, blocks / kRoundsPerPass);
+    const std::int64_t pollBlocks = std::max<std::int64_t>(1, blocks / kBarMovesPerPass);
     std::int64_t polled = 0;
     for (std::int64_t b = 0; b < blocks;) {
         std::int64_t runEnd = b + 1;

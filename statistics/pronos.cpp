@@ -10,7 +10,6 @@
 #include "games/workTables.h"
 #include "statistics/drawNumbers.h"
 
-
 namespace qv {
 namespace {
 

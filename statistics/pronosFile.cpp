@@ -34,12 +34,12 @@ bool pronostics::load(const std::string& fileName) {
         if (!bytes) readFailed = true;
         return bytes ? *bytes : files::Bytes{};
     };
-    auto showReadFailure = [&] {
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + fileName);
+    auto readFailure = [&] {
+        showReadFailure(fileName, files::ReadFault::Io, "");
         return false;
     };
     const files::Bytes headBytes = next(fileHead::kTextChars);
-    if (readFailed) return showReadFailure();
+    if (readFailed) return readFailure();
     files::ByteReader headIn(headBytes);
     auto head = std::make_shared<fileHead>();
     if (!head->loadBinary(headIn)) return false;
@@ -62,7 +62,7 @@ bool pronostics::load(const std::string& fileName) {
 
     // The count: digits only, and no more records than the file holds.
     const auto countRecord = nextRecord();
-    if (readFailed) return showReadFailure();
+    if (readFailed) return readFailure();
     const std::string countText = countRecord ? std::string(trimBlanks(*countRecord)) : std::string();
     const bool digits = !countText.empty() && countText.size() <= 5 &&
                         std::all_of(countText.begin(), countText.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -75,7 +75,7 @@ bool pronostics::load(const std::string& fileName) {
     for (long i = 0; i < count; ++i) {
         // A record cut short by the end of the file is missing its keys: refused.
         const auto text = nextRecord();
-        if (readFailed) return showReadFailure();
+        if (readFailed) return readFailure();
         if (!text) {
             showUnreadablePrediction("Clef Libellé");
             return false;
@@ -96,11 +96,7 @@ bool pronostics::load(const std::string& fileName) {
     // The new rules are built aside: a failed allocation leaves the old ones whole.
     std::vector<Entry> loaded;
     loaded.reserve(read.size());
-    for (const pronos& rule : read) {
-        auto copy = std::make_unique<pronos>();
-        copy->copySettings(rule);
-        loaded.push_back({std::move(copy), ""});
-    }
+    for (const pronos& rule : read) loaded.push_back(copyOf(rule, ""));
     rules_.swap(loaded);
     computed_ = false;
     return true;

@@ -34,10 +34,14 @@ void pronostics::selNbr(std::int16_t n) {
     selected_[static_cast<std::size_t>(++nSelected_)] = n;
 }
 
-pronos& pronostics::Add(const pronos& rule, const std::string& key) {
+pronostics::Entry pronostics::copyOf(const pronos& rule, const std::string& key) {
     auto copy = std::make_unique<pronos>();
     copy->copySettings(rule);
-    rules_.push_back({std::move(copy), key});
+    return {std::move(copy), key};
+}
+
+pronos& pronostics::Add(const pronos& rule, const std::string& key) {
+    rules_.push_back(copyOf(rule, key));
     computed_ = false;
     return *rules_.back().rule;
 }

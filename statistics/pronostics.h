@@ -78,6 +78,8 @@ private:
     bool checkPronos() const;
     bool checkWindows() const;
     static void showError(int code, const std::string& item);
+    // A copy of the rule's settings under the key.
+    static Entry copyOf(const pronos& rule, const std::string& key);
 
     std::vector<Entry> rules_;
     std::array<std::int32_t, 50> points_{};

@@ -129,10 +129,7 @@ bool rapport::save(const std::string& fullName) {
     // The records are written over the old file's bytes: whatever it held beyond
     // them stays, as when writing records into the file in place. Only the part the
     // records cover is read; the rest is copied piece by piece.
-    files::Bytes bytes;
-    if (file.exist()) {
-        if (auto old = files::readUpTo(file.fullName(), kFileBytes)) bytes = std::move(*old);
-    }
+    files::Bytes bytes = files::readUpTo(file.fullName(), kFileBytes).value_or(files::Bytes{});
     files::Bytes header;
     files::ByteWriter headerOut(header);
     file.head().writeRecord(headerOut);
@@ -144,11 +141,8 @@ bool rapport::save(const std::string& fullName) {
         files::ByteWriter(value).f32(values_[static_cast<std::size_t>(i)]);
         std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
     }
-    const bool longer = bytes.size() == kFileBytes;
-    const bool written = files::replaceAtomically(file.fullName(), [&](const files::PieceWriter& write) {
-        return write(bytes.data(), bytes.size()) && (!longer || files::copyTail(file.fullName(), kFileBytes, write));
-    });
-    if (!written) {
+    // The whole record set read means the old file may go on after it.
+    if (!files::replaceKeepingTail(file.fullName(), bytes, bytes.size() == kFileBytes)) {
         showSaveFailure(file.fullName());
         return false;
     }

@@ -445,6 +445,12 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
     return lastError == 0;
 }
 
+bool replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
+    return replaceAtomically(path, [&](const PieceWriter& write) {
+        return write(head.data(), head.size()) && (!keepTail || copyTail(path, head.size(), write));
+    });
+}
+
 bool rename(const std::string& from, const std::string& to) {
     lastError = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     return lastError == 0;

@@ -106,6 +106,11 @@ inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
 bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
 
+// Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
+// from offset head.size() on (copied a piece at a time, never read whole): records
+// written over the start of a file, the rest of it kept as it was.
+bool replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail);
+
 // The system error number (errno) of the last failed save of this thread; 0 after a
 // successful one.
 int lastWriteError();
