@@ -12,6 +12,7 @@
 #include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "uiDriver.h"
 #include "ui/kit/UpDown.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/GameTab.h"
@@ -76,10 +77,7 @@ protected:
     }
 
     // Clicks toolbar button `position` (1-based) of the named toolbar.
-    void press(const char* toolbar, int position) {
-        auto* bar = window->findChild<QToolBar*>(toolbar);
-        QTest::mouseClick(bar->widgetForAction(bar->actions().at(position - 1)), Qt::LeftButton);
-    }
+    void press(const char* toolbar, int position) { clickTool(window->findChild<QToolBar*>(toolbar), position); }
     // Clicks a tab of a tab strip as the user does.
     static void clickTab(QTabBar* strip, int index) {
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(index).center());
