@@ -13,6 +13,7 @@
 #include "games/gameDef.h"
 #include "games/gameFixtures.h"
 #include "games/gamesFixture.h"
+#include "gameTabFixture.h"
 #include "games/modGame.h"
 #include "games/workTables.h"
 #include "statistics/modStats.h"
@@ -43,7 +44,6 @@
 #include "ui/windows/frmSplash.h"
 #include "ui/windows/frmTestProno.h"
 #include "ui/windows/frmWinDate.h"
-#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -315,16 +315,10 @@ protected:
     }
     void SetUp() override {
         modGame::initGames();
-        setProgramFolder(folder.path());
-        curFolder() = folder.path();
-        test::initIdentity();
-        Services s = installedServices();
-        s.messages = &messages;
-        s.fileDialogs = &fileDialogs;
+        Services s = WindowTestScene::useFolder(folder, messages, fileDialogs);
         s.numbers = &numbers;  // the real number selector dialog
         scope.emplace(s);
-        drawDB().dbFile().setPath(folder.path());
-        drawDB().dbFile().setName("tirages.dbl");
+        pointAt(drawDB(), folder);
         fillHistory();
         // The eliminators and the prediction rules as the start-up loads them.
         curEliminators() = eliminators{};
@@ -339,10 +333,7 @@ protected:
         addUsersSystem(modGame::reducedGames(), def, messages, "Réduit 10 numéros garantie 3 si 4");
     }
     void TearDown() override {
-        drawDB().clear();
-        currentGame().clear();
-        composedGame().clear();
-        for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
+        WindowTestScene::clearDrawsAndGames();
         curEliminators() = eliminators{};
         modGame::initGames();
         setProgramFolder(".");
