@@ -12,6 +12,11 @@
 namespace qv::test {
 namespace {
 
+// Root reads any file: the system's refusal to read this one is injected.
+void refuseReading(const std::string& path) {
+    files::setReadHook([path](const std::string& p) { return p == path ? EACCES : 0; });
+}
+
 class DrawFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,7 +190,7 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
         {"Permission",
          [](const TempFolder& f) {
              f.write("tirages.dbl", dblBytes(kThree));
-             files::setReadHook([path = f.file("tirages.dbl")](const std::string& p) { return p == path ? EACCES : 0; });
+             refuseReading(f.file("tirages.dbl"));
          },
          "N° 70", "Permission refusée", S_IFREG},
     };
@@ -194,10 +199,6 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
         dbCombs base;
         pointAt(base, dir);
         c.make(dir);
-        auto kindOf = [&](const std::string& name) {
-            struct stat st{};
-            return ::lstat(dir.file(name).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-        };
         services.messages.shown.clear();
         base.load();
         EXPECT_EQ(base.Count(), 0) << c.name;
@@ -210,14 +211,14 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
         EXPECT_EQ(base.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
         EXPECT_EQ(base.Count(), 0) << c.name;
         EXPECT_EQ(services.messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(kindOf("tirages.dbl"), c.kind) << c.name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl"), c.kind) << c.name;
 
         // An import writes the database; the entry is kept aside first.
         const std::string results = dir.write("resultats.txt", resultsFile({kThree[1]}));
         EXPECT_TRUE(base.importFdjPath(results)) << c.name;
         files::setReadHook(nullptr);
-        EXPECT_EQ(kindOf("tirages.dbl.bak"), c.kind) << c.name;
-        EXPECT_EQ(kindOf("tirages.dbl"), S_IFREG) << c.name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl.bak"), c.kind) << c.name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl"), S_IFREG) << c.name;
         dbCombs again;
         pointAt(again, dir);
         again.load();
@@ -230,7 +231,7 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
 TEST_F(DrawFile, AFileReadableAgainIsKeptAsideAndALinkIsFollowed) {
     const std::string bytes = dblBytes(kThree);
     folder.write("tirages.dbl", bytes);
-    files::setReadHook([path = folder.file("tirages.dbl")](const std::string& p) { return p == path ? EACCES : 0; });
+    refuseReading(folder.file("tirages.dbl"));
     db.load();
     files::setReadHook(nullptr);
     ASSERT_EQ(db.Count(), 0);

@@ -1,6 +1,7 @@
 // Dates, whole-file access, safe replacement and little-endian records.
 #include "core/platform/files.h"
 #include "core/platform/oledate.h"
+#include "support/Child.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qv {
@@ -91,18 +90,15 @@ TEST(Files, ASaveKilledMidwayLeavesTheOldFileAndTheNextSaveClearsItsTemporary) {
     test::TempFolder dir;
     const std::string path = dir.write("tirages.dbl", "old draws");
     dir.write("other.dbl.~new.AbC123", "another file's");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = test::exitCodeOf([&] {
         files::replaceAtomically(path, [](const files::PieceWriter& write) {
             write("half", 4);
             ::_exit(0);  // killed before the rest
             return true;
         });
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        return 1;
+    });
+    ASSERT_NE(code, -1000);
     EXPECT_EQ(dir.read("tirages.dbl"), "old draws");
     EXPECT_EQ(temporariesOf(dir, "tirages.dbl"), 1);
 
@@ -127,12 +123,10 @@ TEST_P(SaveRefusal, NamesTheCauseAndKeepsWhatIsThere) {
     test::TempFolder dir;
     const std::string path = dir.file("kept.ini");
     GetParam().prepare(dir, path);
-    struct stat before{};
-    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const struct stat before = dir.entry("kept.ini");
     EXPECT_FALSE(files::replaceAtomically(path, std::string_view("new")));
     EXPECT_EQ(files::lastWriteError(), GetParam().error);
-    struct stat after{};
-    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    const struct stat after = dir.entry("kept.ini");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     if (S_ISREG(after.st_mode)) {
@@ -190,9 +184,7 @@ TEST(Files, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
     ASSERT_EQ(::symlink("volume/tirages.dbl", dir.file("hop").c_str()), 0);
     ASSERT_EQ(::symlink("hop", dir.file("tirages.dbl").c_str()), 0);
     ASSERT_TRUE(files::replaceAtomically(dir.file("tirages.dbl"), std::string_view("new")));
-    struct stat st{};
-    ASSERT_EQ(::lstat(dir.file("tirages.dbl").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.kindOf("tirages.dbl"), S_IFLNK);
     EXPECT_EQ(dir.read("volume/tirages.dbl"), "new");
     EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new"), 0);
     // A link to a file not there yet, in a folder that is: the target is created.
@@ -252,20 +244,14 @@ TEST(Files, ASaveLeavesTheTemporaryOfALiveSaveAlone) {
 TEST(Files, AFileSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
     test::TempFolder dir;
     const std::string path = dir.write("big.lst", "old grids");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        files::ignoreFileSizeSignal();
-        const rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = test::exitCodeOf([&] {
+        test::limitFileSize(1024);
         const std::string bytes(64 * 1024, 'x');
         const bool written = files::replaceAtomically(path, std::string_view(bytes));
-        ::_exit(!written && files::lastWriteError() == EFBIG ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return !written && files::lastWriteError() == EFBIG ? 0 : 1;
+    });
+    ASSERT_GE(code, 0) << "no child, or killed by signal " << -code;
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(dir.read("big.lst"), "old grids");
     EXPECT_EQ(temporariesOf(dir, "big.lst"), 0);
 }

@@ -3,6 +3,7 @@
 #include "core/gridConfig.h"
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
+#include "support/Child.h"
 #include "support/FakeServices.h"
 #include "support/Identity.h"
 #include "support/TempFolder.h"
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qv {
@@ -171,8 +171,7 @@ protected:
 TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     const std::string path = dir.file("quorvante.ini");
     GetParam().prepare(dir, path);
-    struct stat before{};
-    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const struct stat before = dir.entry("quorvante.ini");
 
     gridConfig config;
     config.load();
@@ -192,8 +191,7 @@ TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     EXPECT_FALSE(config.save());
     ASSERT_EQ(fakes.messages.shown.size(), 2u);
     EXPECT_EQ(fakes.messages.shown[1].text, std::string(GetParam().cause) + "\r\n" + path);
-    struct stat after{};
-    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    const struct stat after = dir.entry("quorvante.ini");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(dir.countStartingWith("quorvante.ini.~new"), 0);
@@ -239,23 +237,19 @@ TEST(ProfilePermission, AFileOfAnotherUserIsNeitherReadNorReplaced) {
     const std::string path = dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=franc\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = test::exitCodeOf([&] {
         if (::geteuid() != 0) {
-            if (::chmod(path.c_str(), 0) != 0) ::_exit(3);  // our own file, made unreadable
+            if (::chmod(path.c_str(), 0) != 0) return 3;  // our own file, made unreadable
         } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(2);
+            return 2;
         }
         const ProfileFile ini(path);
         const bool ok = ini.getString("grille", "unite_monnaie", "euro") == "euro" && ini.readError() == EACCES &&
                         !ini.writeString("grille", "unite_monnaie", "mark") && files::lastWriteError() == EACCES;
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return ok ? 0 : 1;
+    });
+    ASSERT_GE(code, 0) << "no child, or killed by signal " << -code;
+    EXPECT_EQ(code, 0);
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=franc\r\n");
 }

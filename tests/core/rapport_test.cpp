@@ -4,6 +4,7 @@
 #include "core/payout/rapport.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 class Payouts : public ::testing::Test {
 protected:
     void SetUp() override {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         setProgramFolder(folder.path());
         for (int i = 0; i < rapport::kRanks; ++i) table.setValue(static_cast<std::int16_t>(i), 1.5f * i + 0.1f);
     }

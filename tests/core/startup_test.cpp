@@ -7,15 +7,14 @@
 #include "core/platform/files.h"
 #include "core/platform/folderGuard.h"
 #include "core/platform/oledate.h"
+#include "support/Child.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qv {
@@ -176,16 +175,14 @@ class DebugLogRefusal : public StartupTest, public ::testing::WithParamInterface
 TEST_P(DebugLogRefusal, KeepsWhatBearsTheNameAndStartsWithoutTheLog) {
     const std::string path = dir.file("quorvante.log");
     GetParam().prepare(dir, path);
-    struct stat before{};
-    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    const struct stat before = dir.entry("quorvante.log");
     ASSERT_TRUE(modMain::Main(startup("-debug")));
     EXPECT_TRUE(mainShown);
     EXPECT_FALSE(debugMode());
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, GetParam().title);
     EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path);
-    struct stat after{};
-    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    const struct stat after = dir.entry("quorvante.log");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(dir.read("target.txt"), "planted");
@@ -233,23 +230,17 @@ TEST_F(StartupTest, AHardLinkedLogIsNotEmptiedUnderItsOtherName) {
 // A write that fails (here the file-size limit) closes the log and says why once; the
 // later lines are dropped without a word.
 TEST_F(StartupTest, AFailedLogWriteClosesTheLogAndSaysWhyOnce) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        files::ignoreFileSizeSignal();
-        const rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int code = test::exitCodeOf([&] {
+        test::limitFileSize(100);
         DebugLog log;
         bool ok = log.open(dir.file("quorvante.log"));
         for (int i = 0; i < 10; ++i) log.write("modMain.Main: une ligne de trente caractères");
         ok = ok && !log.isOn() && fakes.messages.shown.size() == 1 &&
              fakes.messages.shown[0].text == "Disque plein\r\n" + dir.file("quorvante.log");
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return ok ? 0 : 1;
+    });
+    ASSERT_GE(code, 0) << "no child, or killed by signal " << -code;
+    EXPECT_EQ(code, 0);
     EXPECT_LE(dir.read("quorvante.log").size(), 100u);
 }
 

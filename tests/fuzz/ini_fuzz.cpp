@@ -5,6 +5,7 @@
 // player is told once, the defaults hold, and no save replaces the file.
 #include "core/gridConfig.h"
 #include "core/platform/cp1252.h"
+#include "core/platform/files.h"
 #include "core/platform/numtext.h"
 #include "core/platform/profile.h"
 #include "support/fuzzSupport.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <limits>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -132,7 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(shown.size() == 1 && shown[0].text.find(run.path) != std::string::npos);
     QV_FUZZ_CHECK(!config.save());
     QV_FUZZ_CHECK(shown.size() == 2);
-    struct stat st{};
-    QV_FUZZ_CHECK(::stat(run.path.c_str(), &st) == 0 && st.st_size == refusedSize);
+    QV_FUZZ_CHECK(files::size(run.path) == static_cast<std::uint64_t>(refusedSize));
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "core/appState.h"
 #include "core/modMaths.h"
 #include "games/gameDef.h"
+#include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +16,22 @@
 
 namespace qv::test {
 
+// Adds a system of the user's own to the list and saves it, its label answered in the
+// input box the addition opens.
+inline void addUsersSystem(modGame::gameDefList& list, const gameDef& def, FakeMessages& messages,
+                           const std::string& label) {
+    const auto red = static_cast<std::int16_t>(modGame::reducedGames().nUser());
+    const auto fix = static_cast<std::int16_t>(modGame::fixedGames().nUser());
+    messages.inputs.push_back(label);
+    modGame::addGameDef(def, list);
+    ASSERT_TRUE(list(list.count()).save(red, fix));
+}
+
 class GamesFixture : public ::testing::Test {
 protected:
     GamesFixture() {
         modMaths::initCnk();
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         setProgramFolder(folder.path());
         curFolder() = folder.path();
     }

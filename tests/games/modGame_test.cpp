@@ -226,7 +226,9 @@ TEST_F(ModGameTest, AKeyNamingAnotherFileIsRefusedAndNeverDeleted) {
         EXPECT_NE(fakes.messages.shown[0].text.find(other), std::string::npos) << fakes.messages.shown[0].text;
 
         removeGameDef(10, reducedGames());
-        if (!ours) EXPECT_EQ(folder.read(other), before) << other;
+        if (!ours) {
+            EXPECT_EQ(folder.read(other), before) << other;
+        }
         EXPECT_TRUE(other == "rgame-0.gam" || files::exists(folder.file(other))) << other;
     }
 }

@@ -22,6 +22,13 @@
 namespace qv {
 namespace {
 
+// A loop body that counts each item it is given into `seen`.
+auto countInto(std::vector<int>& seen) {
+    return [&seen](std::int64_t first, std::int64_t last) {
+        for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
+    };
+}
+
 class ParallelLoops : public ::testing::Test {
 protected:
     ParallelLoops() {
@@ -58,10 +65,7 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
         std::vector<std::int64_t> reports;
         bool onCaller = true;
         const bool finished = parallel::forRounds(
-            count, 10'000,
-            [&](std::int64_t first, std::int64_t last) {
-                for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
-            },
+            count, 10'000, countInto(seen),
             [&](std::int64_t done) {
                 onCaller = onCaller && std::this_thread::get_id() == caller;
                 reports.push_back(done);
@@ -78,11 +82,7 @@ TEST_F(ParallelLoops, RoundsCoverEveryItemOnceAndReportOnTheCallingThread) {
     // Stopped after the second round: no item of a later round is touched.
     std::vector<int> seen(50'000, 0);
     EXPECT_FALSE(parallel::forRounds(
-        50'000, 10'000,
-        [&](std::int64_t first, std::int64_t last) {
-            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
-        },
-        [](std::int64_t done) { return done < 20'000; }));
+        50'000, 10'000, countInto(seen), [](std::int64_t done) { return done < 20'000; }));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 20'000);
     EXPECT_EQ(parallel::roundSize(38'760, 5'000), 5'000);
     EXPECT_EQ(parallel::roundSize(13'983'816, 5'000), 440'000);
@@ -97,9 +97,7 @@ TEST_F(ParallelLoops, GrowingRoundsReportWhereFixedRoundsWould) {
         std::vector<int> seen(static_cast<std::size_t>(count), 0);
         std::vector<std::int64_t> reports, fixed;
         bool onCaller = true;
-        const auto body = [&](std::int64_t first, std::int64_t last) {
-            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
-        };
+        const auto body = countInto(seen);
         EXPECT_TRUE(parallel::forGrowingRounds(count, 5'000, body, [&](std::int64_t done) {
             onCaller = onCaller && std::this_thread::get_id() == caller;
             reports.push_back(done);
@@ -116,10 +114,7 @@ TEST_F(ParallelLoops, GrowingRoundsReportWhereFixedRoundsWould) {
     std::vector<int> seen(1'000'000, 0);
     std::vector<std::int64_t> reports;
     EXPECT_FALSE(parallel::forGrowingRounds(
-        1'000'000, 5'000,
-        [&](std::int64_t first, std::int64_t last) {
-            for (std::int64_t i = first; i < last; ++i) ++seen[static_cast<std::size_t>(i)];
-        },
+        1'000'000, 5'000, countInto(seen),
         [&](std::int64_t done) {
             reports.push_back(done);
             return done < 20'000;

@@ -135,7 +135,7 @@ TEST_P(BoundedRead, TakesOnlyWhatTheFormatHolds) {
     EXPECT_EQ(files::size(path), static_cast<std::uint64_t>(kPadded)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, BoundedRead, ::testing::Range<std::size_t>(0, 6),
+INSTANTIATE_TEST_SUITE_P(EveryReader, BoundedRead, ::testing::Range<std::size_t>(0, readerCases().size()),
                          [](const auto& info) { return std::string(readerCases()[info.param].name); });
 
 // A game file of one grid, padded with zero records to the given length: its load

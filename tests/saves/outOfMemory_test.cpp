@@ -170,7 +170,7 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(services.progress.openNow, 0);  // the progress dialog is closed
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, 7),
+INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, memoryCases().size()),
                          [](const auto& info) { return std::string(memoryCases()[info.param].name); });
 
 }  // namespace

@@ -84,7 +84,8 @@ std::vector<SaveCase> saveCases() {
     };
 }
 
-class SaveFailure : public ::testing::TestWithParam<std::tuple<std::size_t, Fault>> {
+// The saves of one test go to a folder of their own.
+class SavesInFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         initIdentity();
@@ -92,9 +93,18 @@ protected:
         modMain::initPronos();
     }
     void TearDown() override { files::setWriteHook(nullptr); }
+    // The error boxes shown (a payout table first asks before replacing its file).
+    std::vector<ShownMessage> errorsShown() const {
+        std::vector<ShownMessage> errors;
+        for (const auto& shown : services.messages.shown)
+            if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
+        return errors;
+    }
     TempFolder folder;
     FakeServices services;
 };
+
+class SaveFailure : public SavesInFolder, public ::testing::WithParamInterface<std::tuple<std::size_t, Fault>> {};
 
 TEST_P(SaveFailure, KeepsTheOldFileAndSaysSo) {
     const auto& [index, fault] = GetParam();
@@ -115,17 +125,16 @@ TEST_P(SaveFailure, KeepsTheOldFileAndSaysSo) {
 
     EXPECT_EQ(folder.read(save.file), before);
     EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
-    // One error box (a payout table first asks before replacing its file).
-    std::vector<ShownMessage> errors;
-    for (const auto& shown : services.messages.shown)
-        if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
+    // One error box.
+    const std::vector<ShownMessage> errors = errorsShown();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, fault.title);
     EXPECT_NE(errors[0].text.find(path), std::string::npos) << errors[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailure,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, 7), ::testing::ValuesIn(kFaults)),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, saveCases().size()),
+                                            ::testing::ValuesIn(kFaults)),
                          [](const auto& info) {
                              return std::string(saveCases()[std::get<0>(info.param)].name) + "_" +
                                     std::get<1>(info.param).name;
@@ -133,13 +142,8 @@ INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailure,
 
 // What the user did to a saved file: made it read-only, or moved it to another folder
 // and left a symbolic link in its place.
-class SaveOverUsersFile : public ::testing::TestWithParam<std::size_t> {
+class SaveOverUsersFile : public SavesInFolder, public ::testing::WithParamInterface<std::size_t> {
 protected:
-    void SetUp() override {
-        initIdentity();
-        setProgramFolder(folder.path());
-        modMain::initPronos();
-    }
     // The file saved once, as it is before the user touches it.
     std::string firstSave(const SaveCase& save) {
         save.change(1);
@@ -147,8 +151,6 @@ protected:
         EXPECT_TRUE(files::exists(folder.file(save.file))) << save.name;
         return folder.read(save.file);
     }
-    TempFolder folder;
-    FakeServices services;
 };
 
 // A read-only file is kept as it is, even for the superuser, and the box says why.
@@ -160,9 +162,7 @@ TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
     save.change(2);
     save.save(path);
     EXPECT_EQ(folder.read(save.file), before);
-    std::vector<ShownMessage> errors;
-    for (const auto& shown : services.messages.shown)
-        if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
+    const std::vector<ShownMessage> errors = errorsShown();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Quorvante Erreur système N° 70");
     EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path);
@@ -179,15 +179,13 @@ TEST_P(SaveOverUsersFile, ALinkedFileIsWrittenAtItsTarget) {
     folder.write("volume/" + save.file, "stale");  // what the save must replace
     save.change(2);
     save.save(path);
-    struct stat st{};
-    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
     EXPECT_NE(folder.read("volume/" + save.file), "stale");
     EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
     for (const auto& shown : services.messages.shown) EXPECT_NE(shown.icon, MsgIcon::Critical) << shown.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, 7),
+INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "statistics/pronostics.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -27,7 +28,7 @@ struct Reader {
 class SpecialFilesTest : public ::testing::TestWithParam<Reader> {
 protected:
     void SetUp() override {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         setProgramFolder(folder.path());
         ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
     }

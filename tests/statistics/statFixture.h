@@ -9,6 +9,7 @@
 #include "games/workTables.h"
 #include "statistics/modStats.h"
 #include "support/FakeServices.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ inline void fillDrawDB(const std::vector<DrawNumbers>& draws) {
 // What start-up builds before any statistic: the identity, the binomial and triplet
 // tables and the statistic types.
 inline void initStatistics() {
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    test::initIdentity();
     modMaths::initCnk();
     modGame::buildWorkTables();
     modStats::initStatTypes();

@@ -1,6 +1,10 @@
 #include "support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +28,18 @@ int TempFolder::countStartingWith(const std::string& prefix) const {
     for (const auto& entry : std::filesystem::directory_iterator(path_))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
     return count;
+}
+
+struct stat TempFolder::entry(const std::string& name) const {
+    struct stat st{};
+    if (::lstat(file(name).c_str(), &st) != 0)
+        ADD_FAILURE() << "no entry " << file(name) << ": " << std::strerror(errno);
+    return st;
+}
+
+mode_t TempFolder::kindOf(const std::string& name) const {
+    struct stat st{};
+    return ::lstat(file(name).c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 std::string TempFolder::write(const std::string& name, const std::string& bytes) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it afterwards.
 #include <string>
+#include <sys/stat.h>
 
 namespace qv::test {
 
@@ -18,6 +19,10 @@ public:
     std::string read(const std::string& name) const;
     // How many entries of the folder have a name starting with the prefix.
     int countStartingWith(const std::string& prefix) const;
+    // The entry itself (a link is not followed); a test failure when it is not there.
+    struct stat entry(const std::string& name) const;
+    // Its kind (S_IFREG, S_IFLNK, S_IFDIR...), 0 when it is not there.
+    mode_t kindOf(const std::string& name) const;
 
 private:
     std::string path_;

@@ -106,13 +106,16 @@ private:
     void checkWidth(const QWidget* w, const QString& text, int needs, int has) {
         if (needs > has) fault(w, text, QString("needs %1 px, has %2 px").arg(needs).arg(has));
     }
+    void heightFault(const QWidget* w, const QString& text, int needs, int has) {
+        fault(w, text, QString("needs %1 px high, has %2 px").arg(needs).arg(has));
+    }
     // The ink of a one-line text centred in `room` stays within `room` vertically.
     void checkHeight(const QWidget* w, const QFontMetrics& metrics, const QString& text, const QRect& room) {
         if (text.contains('\n') || text.isEmpty()) return;
         const int lineTop = room.top() + (room.height() - metrics.height()) / 2;
         const QRect ink = metrics.boundingRect(text).translated(0, lineTop + metrics.ascent());
         if (ink.top() < room.top() || ink.bottom() > room.bottom())
-            fault(w, text, QString("needs %1 px high, has %2 px").arg(ink.height()).arg(room.height()));
+            heightFault(w, text, ink.height(), room.height());
     }
 
     // A widget that shows text must lie within each of its ancestors; the one reported
@@ -169,15 +172,13 @@ private:
             const QSize needs = document.size().toSize();
             checkWidth(label, document.toPlainText(), needs.width(), room.width());
             if (needs.height() > room.height())
-                fault(label, document.toPlainText(),
-                      QString("needs %1 px high, has %2 px").arg(needs.height()).arg(room.height()));
+                heightFault(label, document.toPlainText(), needs.height(), room.height());
             return;
         }
         if (label->wordWrap()) {
             const QRect needs = metrics.boundingRect(room, int(align) | Qt::TextWordWrap, text);
             checkWidth(label, text, needs.width(), room.width());
-            if (needs.height() > room.height())
-                fault(label, text, QString("needs %1 px high, has %2 px").arg(needs.height()).arg(room.height()));
+            if (needs.height() > room.height()) heightFault(label, text, needs.height(), room.height());
             checkUncovered(label, text, drawnText(label));
             return;
         }
@@ -251,9 +252,7 @@ private:
     }
     void checkToolButton(QToolButton* tool) {
         if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return;
-        if (tool->toolButtonStyle() != Qt::ToolButtonTextOnly && !tool->icon().isNull() &&
-            tool->toolButtonStyle() == Qt::ToolButtonFollowStyle)
-            return;
+        if (tool->toolButtonStyle() == Qt::ToolButtonFollowStyle && !tool->icon().isNull()) return;
         // Its size hint is the icon and the caption with their margins; a toolbar may
         // trim a pixel of the margin below, which cuts no text.
         const QString text = shownCaption(tool->text());

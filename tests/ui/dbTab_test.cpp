@@ -14,6 +14,7 @@
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
 #include "ui/windows/frmMain.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         setProgramFolder(folder.path());
         curFolder() = folder.path();
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         Services s = installedServices();
         s.messages = &messages;  // error boxes are recorded, every window is real
         scope.emplace(s);

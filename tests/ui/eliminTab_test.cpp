@@ -9,6 +9,7 @@
 #include "uiDriver.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/EliminTab.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ class EliminTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(folder.path());
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         curEliminators() = eliminators{};
         curEliminators().init();
         Services s = installedServices();
@@ -51,10 +52,7 @@ protected:
         box(row)->selectAll();
         QTest::keyClicks(box(row), text);
     }
-    void press(int index) {
-        QToolBar* bar = tab->toolbar();
-        QTest::mouseClick(bar->widgetForAction(bar->actions().at(index - 1)), Qt::LeftButton);
-    }
+    void press(int index) { test::clickTool(tab->toolbar(), index); }
     static eliminator& item(int k) { return curEliminators().Item(k); }
     // Picks numbers on the selector's grid (a click toggles), then OK or Cancel.
     static void answerSelector(std::vector<int> clicks, bool accept) {

@@ -8,6 +8,7 @@
 #include "ui/services/QtServices.h"
 #include "ui/services/QtTranslations.h"
 #include "ui/shell/ToolbarImages.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(FirstUse, TheFileDialogsSpeakFrenchAndShowTheirColumnsWhole) {
 TEST(FirstUse, HelpThatCannotShowSaysSo) {
     test::TempFolder folder;
     setProgramFolder(folder.path());
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    test::initIdentity();
     QtServices qt;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", folder.path().c_str());  // no desktop tool can name a viewer

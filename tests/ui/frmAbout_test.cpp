@@ -10,6 +10,7 @@
 #include "picture/PictureSurface.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmMain.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(folder.path());
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
     }
     void trigger(const char* name) {
         auto* action = window->findChild<QAction*>(name);

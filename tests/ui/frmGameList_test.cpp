@@ -29,18 +29,10 @@ protected:
         addSystem("mon fixe", 1, {"01 / 02 / 03 / 04 / 05 / 07"});
     }
     void addSystem(const std::string& label, std::int16_t nFixed, const std::vector<std::string>& grids) {
-        gameDef def = makeDef("", nFixed, grids, 7, 3);  // the label comes from the input box
-        auto& list = nFixed == 0 ? modGame::reducedGames() : modGame::fixedGames();
-        const auto red = static_cast<std::int16_t>(modGame::reducedGames().nUser());
-        const auto fix = static_cast<std::int16_t>(modGame::fixedGames().nUser());
-        fakes.messages.inputs.push_back(label);
-        modGame::addGameDef(def, list);
-        ASSERT_TRUE(list(list.count()).save(red, fix));
+        const gameDef def = makeDef("", nFixed, grids, 7, 3);  // the label comes from the input box
+        test::addUsersSystem(nFixed == 0 ? modGame::reducedGames() : modGame::fixedGames(), def, fakes.messages, label);
     }
-    static void press(QWidget* dialog, int index) {
-        auto* tbar = dialog->findChild<QToolBar*>("tbar");
-        QTest::mouseClick(tbar->widgetForAction(tbar->actions().at(index - 1)), Qt::LeftButton);
-    }
+    static void press(QWidget* dialog, int index) { test::clickTool(dialog->findChild<QToolBar*>("tbar"), index); }
     static void clickRow(QTreeWidget* list, int row) {
         const QRect r = list->visualItemRect(list->topLevelItem(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());

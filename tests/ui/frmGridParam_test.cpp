@@ -2,11 +2,11 @@
 // their file, error 601 for a blank unit or price, and Annuler storing nothing.
 #include "core/appInfo.h"
 #include "core/appState.h"
-#include "core/errors.h"
 #include "core/gridConfig.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "ui/windows/frmGridParam.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class GridParamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setProgramFolder(folder.path());
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         resetConfig();
     }
     static void resetConfig() {

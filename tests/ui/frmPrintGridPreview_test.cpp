@@ -10,6 +10,7 @@
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/services/QtServices.h"
 #include "ui/windows/frmPrintGridPreview.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ int pdfPages(const std::string& path) {
 }
 
 TEST_F(PreviewTest, AGameGoesToPdfAsAListAndOnPlainPaperThroughThePreview) {
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    test::initIdentity();
     modPrinter::settings() = modPrinter::PrinterSettings{};
     const std::string listPdf = folder.file("list.pdf"), slipsPdf = folder.file("slips.pdf");
     QtSlipPreview preview;

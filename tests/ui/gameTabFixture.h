@@ -4,6 +4,7 @@
 // boxes and file dialogs are recorded fakes.
 #include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/drawFixtures.h"
 #include "core/draws/dbCombs.h"
 #include "core/modMaths.h"
 #include "core/payout/rapport.h"
@@ -12,6 +13,7 @@
 #include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "uiDriver.h"
 #include "ui/kit/UpDown.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/GameTab.h"
@@ -30,21 +32,35 @@
 
 namespace qv::test {
 
+// The set-up a window test shares: a program folder of its own with the draw database
+// in it, the identity, and the Qt services with recording message boxes and file dialogs.
+struct WindowTestScene {
+    static Services useFolder(const TempFolder& folder, FakeMessages& messages, FakeFileDialogs& fileDialogs) {
+        setProgramFolder(folder.path());
+        curFolder() = folder.path();
+        initIdentity();
+        Services s = installedServices();
+        s.messages = &messages;
+        s.fileDialogs = &fileDialogs;
+        return s;
+    }
+    // The draws, the games and the payout table a test leaves, cleared.
+    static void clearDrawsAndGames() {
+        drawDB().clear();
+        currentGame().clear();
+        composedGame().clear();
+        for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
+    }
+};
+
 class GameTabFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         modMaths::initCnk();
         modGame::initGames();
-        setProgramFolder(folder.path());
-        curFolder() = folder.path();
-        initIdentity();
-        Services s = installedServices();  // the Qt services, with recording message boxes and file dialogs
-        s.messages = &messages;
-        s.fileDialogs = &fileDialogs;
-        scope.emplace(s);
+        scope.emplace(WindowTestScene::useFolder(folder, messages, fileDialogs));
         drawDB().clear();
-        drawDB().dbFile().setPath(folder.path());
-        drawDB().dbFile().setName("tirages.dbl");
+        pointAt(drawDB(), folder);
         fillDraws();
         currentGame().clear();
         // Against the latest draw (1 2 3 4 5 6, complementary 7) the grids win rank 11,
@@ -62,10 +78,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        drawDB().clear();
-        currentGame().clear();
-        composedGame().clear();
-        for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
+        WindowTestScene::clearDrawsAndGames();
         setProgramFolder(".");
     }
     virtual void fillDraws() {
@@ -76,10 +89,7 @@ protected:
     }
 
     // Clicks toolbar button `position` (1-based) of the named toolbar.
-    void press(const char* toolbar, int position) {
-        auto* bar = window->findChild<QToolBar*>(toolbar);
-        QTest::mouseClick(bar->widgetForAction(bar->actions().at(position - 1)), Qt::LeftButton);
-    }
+    void press(const char* toolbar, int position) { clickTool(window->findChild<QToolBar*>(toolbar), position); }
     // Clicks a tab of a tab strip as the user does.
     static void clickTab(QTabBar* strip, int index) {
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(index).center());

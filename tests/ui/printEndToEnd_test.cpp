@@ -9,6 +9,7 @@
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "ui/services/QtServices.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     ScopedServices scope(services);
     test::TempFolder folder;
     setProgramFolder(folder.path());
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+    test::initIdentity();
 
     modPrinter::initPrinter();
     // Without a default printer of the system, the first one stands in for it.

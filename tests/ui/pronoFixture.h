@@ -14,6 +14,7 @@
 #include "ui/tabs/PronoTab.h"
 #include "ui/windows/frmMain.h"
 #include "ui/windows/frmTestProno.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ namespace qv::test {
 class PronoWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         modMaths::initCnk();
         modGame::buildWorkTables();
     }

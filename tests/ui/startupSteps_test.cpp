@@ -11,6 +11,7 @@
 #include "games/modGame.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFi
 TEST(StartupSteps, AFirstStartWithTheBuildsPayoutTableShowsNoBox) {
     TempFolder folder;
     FakeServices services;
-    curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);  // as the build tool
+    test::initIdentity();  // as the build tool
     ASSERT_TRUE(createNewPayoutFile(folder.file("defrapp.rap")));
     modMain::Startup startup;
     startup.commandLine = "-debug";

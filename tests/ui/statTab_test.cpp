@@ -76,10 +76,7 @@ protected:
     }
     virtual std::vector<test::DrawNumbers> draws() const { return test::kSixDraws; }
 
-    void press(int position) {
-        QToolBar* toolbar = tab->toolbar();
-        QTest::mouseClick(toolbar->widgetForAction(toolbar->actions().at(position - 1)), Qt::LeftButton);
-    }
+    void press(int position) { test::clickTool(tab->toolbar(), position); }
     void chooseType(int type) { tab->typeMenu()->actions().at(type - 1)->trigger(); }
     // Answers the next number selector by clicking these numbers and OK (none: Annuler).
     static void pickNumbers(std::vector<int> picks) {
@@ -229,7 +226,7 @@ TEST_F(StatTabTest, RefillAfterDeletionsWritesDatesAndAnEmptyDatabaseComputesNot
                           draws->visualItemRect(draws->topLevelItem(remaining - 1)).center());
         QToolBar* dbBar = window->dbTab()->toolbar();
         window->dbTab()->list()->topLevelItem(remaining - 1)->setSelected(true);
-        QTest::mouseClick(dbBar->widgetForAction(dbBar->actions().at(3)), Qt::LeftButton);
+        test::clickTool(dbBar, 4);
         ASSERT_EQ(drawDB().Count(), remaining - 1);
         EXPECT_EQ(tab->updStatEnd()->Value(), remaining - 1);
         if (remaining == 6) {

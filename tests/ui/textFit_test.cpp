@@ -12,6 +12,8 @@
 #include "games/game.h"
 #include "games/gameDef.h"
 #include "games/gameFixtures.h"
+#include "games/gamesFixture.h"
+#include "gameTabFixture.h"
 #include "games/modGame.h"
 #include "games/workTables.h"
 #include "statistics/modStats.h"
@@ -153,9 +155,6 @@ T* child(QWidget* window, const QString& name) {
     T* w = window->findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name.toStdString();
     return w;
-}
-void clickTool(QToolBar* toolbar, int position) {
-    QTest::mouseClick(toolbar->widgetForAction(toolbar->actions().at(position - 1)), Qt::LeftButton);
 }
 // Answers the next number selector with the first `count` numbers and OK.
 void pickNumbers(int count) {
@@ -316,16 +315,10 @@ protected:
     }
     void SetUp() override {
         modGame::initGames();
-        setProgramFolder(folder.path());
-        curFolder() = folder.path();
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
-        Services s = installedServices();
-        s.messages = &messages;
-        s.fileDialogs = &fileDialogs;
+        Services s = WindowTestScene::useFolder(folder, messages, fileDialogs);
         s.numbers = &numbers;  // the real number selector dialog
         scope.emplace(s);
-        drawDB().dbFile().setPath(folder.path());
-        drawDB().dbFile().setName("tirages.dbl");
+        pointAt(drawDB(), folder);
         fillHistory();
         // The eliminators and the prediction rules as the start-up loads them.
         curEliminators() = eliminators{};
@@ -337,17 +330,10 @@ protected:
         def.setNWin(3);
         def.setNCond(4);
         def.addStrComb("44 / 45 / 46 / 47 / 48 / 49");
-        const auto red = static_cast<std::int16_t>(modGame::reducedGames().nUser());
-        const auto fix = static_cast<std::int16_t>(modGame::fixedGames().nUser());
-        messages.inputs.push_back("Réduit 10 numéros garantie 3 si 4");
-        modGame::addGameDef(def, modGame::reducedGames());
-        ASSERT_TRUE(modGame::reducedGames()(modGame::reducedGames().count()).save(red, fix));
+        addUsersSystem(modGame::reducedGames(), def, messages, "Réduit 10 numéros garantie 3 si 4");
     }
     void TearDown() override {
-        drawDB().clear();
-        currentGame().clear();
-        composedGame().clear();
-        for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), 0.0f);
+        WindowTestScene::clearDrawsAndGames();
         curEliminators() = eliminators{};
         modGame::initGames();
         setProgramFolder(".");

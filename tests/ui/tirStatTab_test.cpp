@@ -10,6 +10,7 @@
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/tabs/TirStatTab.h"
+#include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ void fillDraws() {
 class TirStatTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         fillDraws();
         frame.resize(690, 445);
         grid = host::ControlHandle::create(dresmulet::kGridProgId, &frame);

@@ -3,7 +3,9 @@
 // widget of the given object name exists, the action runs on it (inside the
 // dialog's own event loop).
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +26,11 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
         if (w && (!ready || ready(w))) action(w);
         else if (triesLeft > 0) whenShown(name, action, ready, triesLeft - 1);
     });
+}
+
+// Clicks toolbar button `position` (1-based) as the user does.
+inline void clickTool(QToolBar* toolbar, int position) {
+    QTest::mouseClick(toolbar->widgetForAction(toolbar->actions().at(position - 1)), Qt::LeftButton);
 }
 
 }  // namespace qv::test

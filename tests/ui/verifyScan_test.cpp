@@ -12,14 +12,20 @@
 namespace qv::ui {
 namespace {
 
+// The draw 1 to 6, complementary 7.
+lotoComb oneToSix() {
+    lotoComb d;
+    for (int k = 1; k <= 6; ++k) d.setNum(k, static_cast<std::int16_t>(k));
+    d.compl_ = 7;
+    return d;
+}
+
 TEST(VerifyScanTest, MovesTheBarAndLetsTheWindowRepaintEvery16Draws) {
     test::FakeServices fakes;
     int passes = 0;
     fakes.events.onEvents = [&passes] { ++passes; };
     dbCombs db;
-    lotoComb d;
-    for (int k = 1; k <= 6; ++k) d.setNum(k, static_cast<std::int16_t>(k));
-    d.compl_ = 7;
+    const lotoComb d = oneToSix();
     for (int i = 0; i < 40; ++i) db.Add(1000 + i, 1, d, false);
     game g;
     g.Add(gameComb::make({1, 2, 3, 10, 11, 12}, 39));
@@ -39,23 +45,16 @@ TEST(VerifyScanTest, MovesTheBarAndLetsTheWindowRepaintEvery16Draws) {
 // window every 16 combinations as the scan does, whatever the number of rounds.
 TEST(VerifyScanTest, RandomCombinationsLetTheWindowRepaintEvery16) {
     test::FakeServices fakes;
-    int passes = 0;
     std::vector<int> barAtPass;
     QProgressBar widget;
-    fakes.events.onEvents = [&] {
-        ++passes;
-        barAtPass.push_back(widget.value());
-    };
-    lotoComb d;
-    for (int k = 1; k <= 6; ++k) d.setNum(k, static_cast<std::int16_t>(k));
-    d.compl_ = 7;
-    const std::vector<lotoComb> combs(1000, d);
+    fakes.events.onEvents = [&] { barAtPass.push_back(widget.value()); };
+    const std::vector<lotoComb> combs(1000, oneToSix());
     game g;
     g.Add(gameComb::make({1, 2, 3, 10, 11, 12}, 39));
     QtProgressBar bar(widget);
     const gameResult r = g.verifyCombList(combs, 1000, bar);
     EXPECT_EQ(r.nWin(5), 1000);
-    EXPECT_EQ(passes, 62);  // 1000 / 16
+    EXPECT_EQ(barAtPass.size(), 62u);  // 1000 / 16
     ASSERT_FALSE(barAtPass.empty());
     EXPECT_EQ(barAtPass.front(), 16);
     EXPECT_EQ(barAtPass.back(), 992);

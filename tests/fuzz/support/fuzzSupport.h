@@ -8,6 +8,7 @@
 #include "core/gameComb.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
+#include "support/Identity.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +34,7 @@ namespace qv::fuzz {
 // the identity that file headers name are set the first time.
 inline const test::TempFolder& folder() {
     static const test::TempFolder dir = [] {
-        curAppInfo().init(identity::kDisclaimer, identity::kAuthor, identity::kCompany, identity::kYear);
+        test::initIdentity();
         return test::TempFolder{};
     }();
     static bool pointed = (setProgramFolder(dir.path()), true);
