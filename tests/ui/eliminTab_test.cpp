@@ -147,8 +147,9 @@ TEST_F(EliminTabTest, SauverReadsThePanelIntoTheSetAndSavesIt) {
         EXPECT_EQ(item(c.row + 1).status, c.status);
         EXPECT_EQ(item(c.row + 1).Value, c.value);
         // A value taken from a box is what the box shows now.
-        if (c.ticked && c.typed && !QString(c.typed).trimmed().isEmpty())
+        if (c.ticked && c.typed && !QString(c.typed).trimmed().isEmpty()) {
             EXPECT_EQ(box(c.row)->text(), QString::number(c.value));
+        }
     }
     eliminators reread;
     reread.init();

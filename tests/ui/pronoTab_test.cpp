@@ -189,7 +189,9 @@ TEST_F(PronoTabTest, ComputeShowsTheValuesTakenInTheBoxes) {
     const char* shown[4][3] = {{"2", "2", "10"}, {"1", nullptr, "10"}, {"1", nullptr, "100"}, {"1", "4", "1000"}};
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 3; ++k)
-            if (shown[r][k]) EXPECT_EQ(box(kinds[k], r)->text(), shown[r][k]) << r << kinds[k];
+            if (shown[r][k]) {
+                EXPECT_EQ(box(kinds[k], r)->text(), shown[r][k]) << r << kinds[k];
+            }
     EXPECT_EQ(curPronostics().Item(1).p, 2);
     EXPECT_EQ(curPronostics().Item(4).p, 4);
 }
