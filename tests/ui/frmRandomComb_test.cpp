@@ -61,8 +61,10 @@ TEST(RandomComb, RowsHoldSevenDistinctNumbersTheFirstSixAscending) {
             const int n = text.toInt();
             EXPECT_TRUE(n >= 1 && n <= 49);
             seen.insert(n);
-            if (c < 6) EXPECT_GT(n, previous);
-            if (c < 6) previous = n;
+            if (c < 6) {
+                EXPECT_GT(n, previous);
+                previous = n;
+            }
         }
         EXPECT_EQ(seen.size(), 7u);
     }

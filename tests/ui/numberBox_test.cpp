@@ -52,7 +52,9 @@ TEST(NumberBox, ABoxShowsTheValueTakenFromIt) {
         box.setText(c.typed);
         const auto taken = takerOf(c.field)(&box);
         ASSERT_EQ(taken.has_value(), c.taken.has_value());
-        if (taken) EXPECT_FLOAT_EQ(static_cast<float>(*taken), static_cast<float>(*c.taken));
+        if (taken) {
+            EXPECT_FLOAT_EQ(static_cast<float>(*taken), static_cast<float>(*c.taken));
+        }
         EXPECT_EQ(box.text(), c.shown);
     }
 }
