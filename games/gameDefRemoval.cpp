@@ -78,9 +78,10 @@ class Renames {
 public:
     bool run(const std::string& from, const std::string& to) {
         if (!files::renameWithoutReplacing(from, to)) return false;
-        done_.emplace_back(from, to);
+        record(from, to);
         return true;
     }
+    void record(const std::string& from, const std::string& to) { done_.emplace_back(from, to); }
     void takeBack() {
         for (auto it = done_.rbegin(); it != done_.rend(); ++it) files::renameWithoutReplacing(it->second, it->first);
         done_.clear();
@@ -134,10 +135,13 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
     std::string failed;
     if (isOwnDefinitionName(removedName) && onDisk(removedName)) {
         const std::string path = inFolder(removedName);
-        std::string aside = path + ".bak";
-        for (int k = 1; removed.refused() && files::entryExists(aside); ++k) aside = path + ".bak" + std::to_string(k);
-        if (!removed.refused()) removedParked = aside = parkingPath(path);
-        if (!renames.run(path, aside)) failed = path;
+        if (removed.refused()) {
+            if (const auto aside = files::keepAside(path)) renames.record(path, *aside);
+            else failed = path;
+        } else {
+            removedParked = parkingPath(path);
+            if (!renames.run(path, removedParked)) failed = path;
+        }
     }
     for (Move& move : moves) {
         if (!failed.empty() || move.to == move.from || !onDisk(move.from)) continue;

@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/appState.h"
+#include "core/platform/blanks.h"
 #include "core/services/services.h"
 #include "games/builtinGames.h"
 #include "games/workTables.h"
@@ -10,12 +11,6 @@
 
 namespace qv::modGame {
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
     list.clear();
@@ -39,7 +34,7 @@ void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
 void listSection(gameDefList& list, std::set<std::string>& named) {
     const ProfileFile settings = settingsFile();
     for (std::int32_t k = 0;; ++k) {
-        const std::string value = trimBlanks(settings.getString(list.section(), definitionKey(k), "rien"));
+        const std::string value(trimBlanks(settings.getString(list.section(), definitionKey(k), "rien")));
         if (value == "rien") return;
         const bool definition = isDefinitionFileName(value);
         if (!definition || !named.insert(value).second) {

@@ -199,6 +199,23 @@ TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
     EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
 }
 
+// A new definition takes the file of its index unless another key names that file
+// (keys out of file order); it then takes the first name no key and no file has.
+TEST_F(ModGameTest, AddingNeverTakesAFileAnotherKeyNames) {
+    storeUnder(false, 0, "rgame-1.gam", "a");
+    folder.write("rgame-0.gam", "autre");
+    loadGameDefs();
+    gameDef computed = makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"});
+    fakes.messages.inputs = {std::string("b")};
+    ASSERT_TRUE(addGameDef(computed, reducedGames()));
+    ASSERT_TRUE(reducedGames()(11).save(1, 0));
+    EXPECT_EQ(keys(false), (std::vector<std::string>{"rgame-1.gam", "rgame-2.gam"}));
+    EXPECT_EQ(folder.read("rgame-0.gam"), "autre");
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(ModGameTest, RemovingRenumbersTheLaterDefinitions) {
     for (int k = 0; k < 3; ++k) storeUserDef(false, k, "r" + std::to_string(k));
     storeUserDef(true, 0, "f0");
