@@ -5,6 +5,8 @@
 #include "core/services/services.h"
 
 #include <cerrno>
+#include <optional>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <new>
 
@@ -61,9 +63,31 @@ int writeErrorNumber(int errnoValue) {
     }
 }
 
+namespace {
+
+// The target of `path` when it is a symbolic link that leads nowhere (its target, or
+// a folder on the way there, is missing: a volume not mounted, a folder moved).
+std::optional<std::string> danglingLinkTarget(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return std::nullopt;
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    return target;
+}
+
+}  // namespace
+
 void showFileFailure(int errnoValue, const std::string& fullName) {
     const int number = writeErrorNumber(errnoValue);
-    showSystemError(number, systemErrorDescription(number) + "\r\n" + fullName);
+    std::string text = systemErrorDescription(number) + "\r\n" + fullName;
+    if (number == kErrPathNotFound)
+        if (const auto target = danglingLinkTarget(fullName))
+            text += "\r\nCe nom est un lien symbolique vers \"" + *target +
+                    "\", un emplacement qui n'existe pas (un volume qui n'est pas monté?).";
+    showSystemError(number, text);
 }
 
 void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName); }
@@ -112,6 +136,11 @@ void showReadFailure(const std::string& fullName, files::ReadFault fault, const 
     if (const std::string cause = readFaultText(fullName, fault); !cause.empty()) text += "\r\n" + cause;
     if (!consequence.empty()) text += "\r\n" + consequence;
     showSystemError(number, text);
+}
+
+std::string readFailureCause(const std::string& fullName, files::ReadFault fault) {
+    const std::string cause = readFaultText(fullName, fault);
+    return systemErrorDescription(readErrorNumber(fault)) + (cause.empty() ? "" : "\r\n" + cause);
 }
 
 }  // namespace qv

@@ -67,5 +67,9 @@ void runCommand(const std::function<void()>& command);
 // Shows the system-error box of a file that could not be read: its cause, the file's
 // name, then `consequence` on a line of its own.
 void showReadFailure(const std::string& fullName, files::ReadFault fault, const std::string& consequence);
+// Why a file could not be read, for a reader with an error box of its own: the
+// description ("Permission refusée") and, on a line of its own, what explains it
+// when there is more to say (a link to a missing file, a folder).
+std::string readFailureCause(const std::string& fullName, files::ReadFault fault);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "games/gameDef.h"
 
+#include "core/appState.h"
 #include "core/errors.h"
 #include "core/services/services.h"
 
@@ -29,6 +30,21 @@ bool isOwnDefinitionName(std::string_view name) {
     const std::string_view number = name.substr(6, name.size() - 10);
     return !number.empty() && number.size() <= 5 &&
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const char* definitionSection(bool fixedList) { return fixedList ? "jeux a positions fixes" : "jeux reduits"; }
+
+std::string definitionKey(std::int32_t k) { return "jeu" + std::to_string(k); }
+
+std::string definitionFileName(bool fixedList, std::int32_t k) {
+    return std::string(fixedList ? "fgame-" : "rgame-") + std::to_string(k) + ".gam";
+}
+
+void gameDef::setFileName(const std::string& name) {
+    auto file = std::make_shared<xFile>();
+    file->setPath(programFolder());
+    file->setName(name);
+    file_ = std::move(file);
 }
 
 void gameDef::showError(int code, const std::vector<std::string>& params) const {

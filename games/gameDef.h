@@ -68,13 +68,8 @@ public:
     // Whether the file was refused by the last load: its bytes are then kept aside
     // (renamed "<name>.bak") before anything is written in its place.
     bool refused() const { return refused_; }
-    // Gives a stored definition the index k of its list after a removal before it:
-    // a loaded one is written under its new name and its old file of the program's
-    // pattern deleted; a refused one's file is renamed, its bytes as they are.
-    bool moveTo(bool fixedList, std::int16_t k);
-    // Removes the definition's file when it is of the program's pattern; a refused
-    // one is kept aside instead.
-    void discardFile() const;
+    // Names the definition's file in the program's folder; nothing is read or written.
+    void setFileName(const std::string& name);
     // Runs the reduced-system search; false when it was cancelled or the counts are
     // outside 0 <= nFixed < nWin <= 6 <= nSelect <= 49 (then nothing changes).
     bool compute(std::int16_t nFixed, std::int16_t nWin, std::int16_t nSelect);
@@ -105,5 +100,10 @@ bool isDefinitionFileName(std::string_view name);
 // A name of the program's own pattern, "rgame-" or "fgame-", a number and ".gam": the
 // only files a removal or a renumbering deletes or renames.
 bool isOwnDefinitionName(std::string_view name);
+// The settings section, key and file name of user definition k (from 0) of the
+// reduced systems or of the systems with fixed numbers.
+const char* definitionSection(bool fixedList);
+std::string definitionKey(std::int32_t k);
+std::string definitionFileName(bool fixedList, std::int32_t k);
 
 }  // namespace qv

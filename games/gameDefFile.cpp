@@ -6,6 +6,7 @@
 #include "core/appInfo.h"
 #include "core/errors.h"
 #include "core/modMaths.h"
+#include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 
@@ -41,12 +42,6 @@ bool readGrid(files::ByteReader& in, std::int16_t nSelect, std::vector<gameComb>
     return true;
 }
 
-std::string fileNameFor(bool fixedList, std::int16_t k) {
-    return std::string(fixedList ? "fgame-" : "rgame-") + std::to_string(k) + ".gam";
-}
-
-const char* sectionFor(bool fixedList) { return fixedList ? "jeux a positions fixes" : "jeux reduits"; }
-
 // Whether the counts read from a file describe a definition the program can use.
 bool soundCounts(std::int16_t nCond, std::int16_t nFixed, std::int16_t nSelect, std::int16_t nWin,
                  std::int32_t nComb) {
@@ -54,57 +49,39 @@ bool soundCounts(std::int16_t nCond, std::int16_t nFixed, std::int16_t nSelect, 
            nCond >= 0 && nCond <= nSelect && nComb >= 0;
 }
 
+// Whether a settings key of either list, other than the given one, names the file.
+bool namedByAnotherKey(const ProfileFile& settings, const std::string& name, const char* section,
+                       const std::string& key) {
+    for (const bool fixedList : {false, true})
+        for (std::int32_t k = 0;; ++k) {
+            const std::string value = settings.getString(definitionSection(fixedList), definitionKey(k), "rien");
+            if (value == "rien") break;
+            if (trimBlanks(value) == name &&
+                (definitionSection(fixedList) != std::string_view(section) || definitionKey(k) != key))
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 bool gameDef::saveAs(bool fixedList, std::int16_t k) {
-    auto file = std::make_shared<xFile>();
-    file->setPath(programFolder());
-    file->setName(fileNameFor(fixedList, k));
-    file_ = file;
     const ProfileFile settings = settingsFile();
-    if (!settings.writeString(sectionFor(fixedList), "jeu" + std::to_string(k), file->name())) {
+    const char* section = definitionSection(fixedList);
+    // The name of the index may be another definition's when the keys are not in file
+    // order (a hand-edited settings file, a renumbering that kept a name): the first
+    // name that no key names and no file has is taken instead.
+    std::string name = definitionFileName(fixedList, k);
+    for (std::int32_t n = 0; namedByAnotherKey(settings, name, section, definitionKey(k)); ++n) {
+        name = definitionFileName(fixedList, n);
+        while (files::entryExists(files::join(programFolder(), name))) name = definitionFileName(fixedList, ++n);
+    }
+    setFileName(name);
+    if (!settings.writeString(section, definitionKey(k), file_->name())) {
         showSaveFailure(settings.path());
         return false;
     }
     return writeFile();
-}
-
-bool gameDef::moveTo(bool fixedList, std::int16_t k) {
-    const std::string oldName = file_ ? file_->name() : std::string();
-    if (!refused_) {
-        if (!saveAs(fixedList, k)) return false;
-        if (isOwnDefinitionName(oldName) && oldName != file_->name())
-            files::remove(files::join(programFolder(), oldName));
-        return true;
-    }
-    // A refused file keeps its bytes: renamed when it has the program's own name,
-    // left where it is (and named by the new key) otherwise.
-    std::string name = oldName;
-    if (isOwnDefinitionName(oldName)) {
-        name = fileNameFor(fixedList, k);
-        const std::string from = files::join(programFolder(), oldName), to = files::join(programFolder(), name);
-        if (files::entryExists(from) && !files::rename(from, to)) {
-            showSaveFailure(to);
-            return false;
-        }
-        auto moved = std::make_shared<xFile>();
-        moved->setPath(programFolder());
-        moved->setName(name);
-        file_ = moved;
-    }
-    const ProfileFile settings = settingsFile();
-    if (!settings.writeString(sectionFor(fixedList), "jeu" + std::to_string(k), name)) {
-        showSaveFailure(settings.path());
-        return false;
-    }
-    return true;
-}
-
-void gameDef::discardFile() const {
-    if (!file_ || !isOwnDefinitionName(file_->name())) return;
-    const std::string path = files::join(programFolder(), file_->name());
-    if (refused_) files::keepAside(path);
-    else files::remove(path);
 }
 
 bool gameDef::save(std::int16_t iRed, std::int16_t iFix) {
@@ -164,9 +141,8 @@ bool gameDef::load() {
     const std::string path = files::join(programFolder(), file.name());
     refused_ = true;  // until the whole file has proved sound
     files::ReadFile source(path);
-    // A missing file fails the header check below, as a foreign one does; a file that
-    // is there but cannot be read says why.
-    if (!source.isOpen() && source.fault() != files::ReadFault::Missing) {
+    // A file that is missing or cannot be read says so, with its name.
+    if (!source.isOpen()) {
         showReadFailure(path, source.fault(), "");
         return false;
     }

@@ -2,8 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/appState.h"
-#include "core/errors.h"
-#include "core/platform/files.h"
+#include "core/platform/blanks.h"
 #include "core/services/services.h"
 #include "games/builtinGames.h"
 #include "games/workTables.h"
@@ -12,14 +11,6 @@
 
 namespace qv::modGame {
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string keyName(std::int32_t k) { return "jeu" + std::to_string(k); }
 
 void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
     list.clear();
@@ -43,11 +34,11 @@ void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
 void listSection(gameDefList& list, std::set<std::string>& named) {
     const ProfileFile settings = settingsFile();
     for (std::int32_t k = 0;; ++k) {
-        const std::string value = trimBlanks(settings.getString(list.section(), keyName(k), "rien"));
+        const std::string value(trimBlanks(settings.getString(list.section(), definitionKey(k), "rien")));
         if (value == "rien") return;
         const bool definition = isDefinitionFileName(value);
         if (!definition || !named.insert(value).second) {
-            messages().messageBox("La clé " + keyName(k) + " de la section [" + list.section() +
+            messages().messageBox("La clé " + definitionKey(k) + " de la section [" + list.section() +
                                       "] du fichier de configuration désigne \"" + value + "\", " +
                                       (definition ? "que désigne déjà une autre clé"
                                                   : "qui n'est pas un fichier de définition de jeu (.gam) du "
@@ -56,16 +47,13 @@ void listSection(gameDefList& list, std::set<std::string>& named) {
                                   curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
             return;
         }
-        auto file = std::make_shared<xFile>();
-        file->setPath(programFolder());
-        file->setName(value);
-        list.append().setFile(std::move(file));
+        list.append().setFileName(value);
     }
 }
 
 }  // namespace
 
-const char* gameDefList::section() const { return fixedList_ ? "jeux a positions fixes" : "jeux reduits"; }
+const char* gameDefList::section() const { return definitionSection(fixedList_); }
 
 gameDef& gameDefList::append() {
     entries_.push_back(std::make_unique<gameDef>());
@@ -116,26 +104,6 @@ bool addGameDef(const gameDef& source, gameDefList& list) {
     // Cancel keeps the source's label (empty for a definition just computed).
     entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(source.label()));
     return true;
-}
-
-void removeGameDef(std::int32_t i, gameDefList& list) {
-    const std::int32_t b = list.nBuiltin();
-    if (i <= b || i > list.count()) return;
-    const ProfileFile settings = settingsFile();
-    bool keysRemoved = true;
-    for (std::int32_t j = i; j <= list.count(); ++j) {
-        if (!settings.deleteKey(list.section(), keyName(j - b - 1)) && keysRemoved) {
-            keysRemoved = false;
-            showSaveFailure(settings.path());
-        }
-    }
-    // Only the removed definition's own file goes; the later ones move down one
-    // index, each file under its new name.
-    list(i).discardFile();
-    list.removeAt(i);
-    // The first failed save has said why; the next ones would only repeat it.
-    for (std::int32_t j = i; j <= list.count(); ++j)
-        if (!list(j).moveTo(list.fixedList(), static_cast<std::int16_t>(j - b - 1))) break;
 }
 
 }  // namespace qv::modGame

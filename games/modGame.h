@@ -53,8 +53,12 @@ void loadGameDefs();
 // Appends a definition sharing the source's grids and counts, named by the user
 // (Cancel keeps the source's label). The caller saves it. Always true.
 bool addGameDef(const gameDef& source, gameDefList& list);
-// Removes user entry i of the list with its key and file, and stores the entries
-// after it again under their new indexes, so keys and files stay without gaps.
-void removeGameDef(std::int32_t i, gameDefList& list);
+// Removes user entry i of the list with its key and file; the entries after it take
+// the keys and files of their new indexes. A file another definition names is never
+// written over or deleted (keys out of file order keep their files, moved through free
+// names), and a file keeps its permissions and stays a link when it was one. False,
+// with nothing changed and the cause shown once, when the settings or a file could not
+// be changed; also for an entry that is not a user definition.
+bool removeGameDef(std::int32_t i, gameDefList& list);
 
 }  // namespace qv::modGame

@@ -33,8 +33,12 @@ void showIndexError(int code, std::int16_t index, const char* member) {
                  MsgIcon::Information);
 }
 
-void showFileError(const std::string& fullName) {
-    showErrorBox(4204, "Erreur lors de l'accès au fichier " + fullName + ".", MsgIcon::Information);
+// A file that is there but could not be read also says why, as every reader does.
+void showFileError(const std::string& fullName, files::ReadFault fault = files::ReadFault::None) {
+    std::string text = "Erreur lors de l'accès au fichier " + fullName + ".";
+    if (fault != files::ReadFault::None && fault != files::ReadFault::Missing)
+        text += "\r\n" + readFailureCause(fullName, fault);
+    showErrorBox(4204, text, MsgIcon::Information);
 }
 
 // Byte offset of the payout of rank index i: record i + 2.
@@ -69,15 +73,12 @@ float rapport::Value(std::int16_t index) const {
 bool rapport::readFile(const std::string& fullName) {
     xFile file;
     file.setFullName(fullName);
-    if (!file.exist()) {
-        showFileError(fullName);
-        return false;
-    }
     // The header record and the eleven payout records are all the table holds; what
     // a file carries after them is not read.
-    const auto bytes = files::readUpTo(file.fullName(), kFileBytes);
+    files::ReadFault fault = files::ReadFault::None;
+    const auto bytes = files::readUpTo(file.fullName(), kFileBytes, &fault);
     if (!bytes) {
-        showFileError(fullName);
+        showFileError(fullName, fault);
         return false;
     }
     files::ByteReader in(*bytes);

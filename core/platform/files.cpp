@@ -456,6 +456,23 @@ bool rename(const std::string& from, const std::string& to) {
     return lastError == 0;
 }
 
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        lastError = 0;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        lastError = errno;
+        return false;
+    }
+    // A file system that cannot refuse the replacement itself: checked just before.
+    if (entryExists(to)) {
+        lastError = EEXIST;
+        return false;
+    }
+    return rename(from, to);
+}
+
 std::optional<std::string> keepAside(const std::string& path) {
     std::string backup = path + ".bak";
     for (int k = 1; entryExists(backup); ++k) backup = path + ".bak" + std::to_string(k);

@@ -143,6 +143,9 @@ void setWriteHook(WriteHook hook);
 
 // Renames a file (same folder); false on failure.
 bool rename(const std::string& from, const std::string& to);
+// The same, but never over an existing entry: false (EEXIST) when `to` is there. A
+// link is renamed as a link.
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // Keeps a file (or whatever entry has that name) aside under the first free name
 // "<path>.bak", "<path>.bak1", ...; the new name, or nullopt when the rename failed.
 std::optional<std::string> keepAside(const std::string& path);

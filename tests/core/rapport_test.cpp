@@ -2,13 +2,19 @@
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/payout/rapport.h"
+#include "core/platform/files.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 #include "support/Identity.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::test {
 namespace {
@@ -113,6 +119,42 @@ TEST_F(Payouts, AMissingDefaultFileGives4204) {
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text, "Erreur lors de l'accès au fichier " + folder.file("defrapp.rap") + ".");
     EXPECT_EQ(fresh.Value(0), 0.0f);
+}
+
+// A table that is there but cannot be read says why, as the other readers do.
+TEST_F(Payouts, AnUnreadableFileGivesItsCause) {
+    const std::string path = folder.file("essai.rap");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a link to a missing place", [&] { ASSERT_EQ(::symlink("volume/essai.rap", path.c_str()), 0); },
+         "Fichier introuvable\r\nLe fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas "
+         "monté?)."},
+        {"no permission",
+         [&] {
+             std::filesystem::copy_file(folder.file("modele.rap"), path);
+             files::setReadHook([&](const std::string& p) { return p == path ? EACCES : 0; });
+         },
+         "Permission refusée"},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); },
+         "Erreur d'accès au chemin/fichier\r\nCe n'est pas un fichier mais un dossier."},
+    };
+    ASSERT_TRUE(rapport().save(folder.file("modele.rap")));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make();
+        services.messages.shown.clear();
+        EXPECT_FALSE(table.readFile(path)) << c.what;
+        files::setReadHook(nullptr);
+        EXPECT_EQ(table.Value(5), 1.5f * 5 + 0.1f) << c.what;
+        ASSERT_EQ(services.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204") << c.what;
+        EXPECT_EQ(services.messages.shown[0].text, "Erreur lors de l'accès au fichier " + path + ".\r\n" + c.cause)
+            << c.what;
+    }
 }
 
 TEST_F(Payouts, LoadAsksForTheFile) {

@@ -5,7 +5,14 @@
 #include "gamesFixture.h"
 
 #include <bit>
+#include <map>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 namespace {
@@ -21,6 +28,33 @@ protected:
     void storeUserDef(bool fixedList, int k, const std::string& label) {
         gameDef def = makeDef(label, fixedList ? 2 : 0, {"01 / 02 / 03 / 04 / 05 / 06"});
         def.saveAs(fixedList, static_cast<std::int16_t>(k));
+    }
+
+    // Stores a definition labelled `label` in the named file under key jeu<k>, as a
+    // hand-edited settings file may list it.
+    void storeUnder(bool fixedList, int k, const std::string& file, const std::string& label) {
+        gameDef def = makeDef(label, fixedList ? 2 : 0, {"01 / 02 / 03 / 04 / 05 / 06"});
+        def.setFileName(file);
+        ASSERT_TRUE(def.save(-1, -1));
+        settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
+    }
+
+    // The values of the section's keys jeu0, jeu1, ... up to the first missing one.
+    std::vector<std::string> keys(bool fixedList) const {
+        std::vector<std::string> values;
+        for (int k = 0; setting(definitionSection(fixedList), definitionKey(k)) != "rien"; ++k)
+            values.push_back(setting(definitionSection(fixedList), definitionKey(k)));
+        return values;
+    }
+
+    // Every entry of the program's folder but the settings file, with its bytes.
+    std::map<std::string, std::string> folderContent() const {
+        std::map<std::string, std::string> content;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "quorvante.ini" && !entry.is_directory()) content[name] = folder.read(name);
+        }
+        return content;
     }
 
     std::vector<std::string> userLabels(const gameDefList& list) const {
@@ -119,7 +153,9 @@ TEST_F(ModGameTest, AMissingFileStaysListedEmpty) {
     ASSERT_EQ(nReducedGames(), 10);
     EXPECT_EQ(reducedGames()(10).label(), "");
     EXPECT_EQ(reducedGames()(10).nComb(), 0);
-    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    // Said to be missing, with its name, not to be of an unknown format.
+    EXPECT_EQ(fakes.messages.shown[0].text, "Fichier introuvable\r\n" + folder.file("rgame-0.gam"));
 }
 
 // A key naming a file outside the program's folder is not followed; the listing of
@@ -161,6 +197,23 @@ TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
     fixedGames()(2).save(1, 0);
     EXPECT_EQ(fixedGames()(2).label(), "");
     EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+}
+
+// A new definition takes the file of its index unless another key names that file
+// (keys out of file order); it then takes the first name no key and no file has.
+TEST_F(ModGameTest, AddingNeverTakesAFileAnotherKeyNames) {
+    storeUnder(false, 0, "rgame-1.gam", "a");
+    folder.write("rgame-0.gam", "autre");
+    loadGameDefs();
+    gameDef computed = makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"});
+    fakes.messages.inputs = {std::string("b")};
+    ASSERT_TRUE(addGameDef(computed, reducedGames()));
+    ASSERT_TRUE(reducedGames()(11).save(1, 0));
+    EXPECT_EQ(keys(false), (std::vector<std::string>{"rgame-1.gam", "rgame-2.gam"}));
+    EXPECT_EQ(folder.read("rgame-0.gam"), "autre");
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(ModGameTest, RemovingRenumbersTheLaterDefinitions) {
@@ -286,6 +339,164 @@ TEST_F(ModGameTest, ADefinitionUnderAnotherNameKeepsItsFile) {
     removeGameDef(10, reducedGames());
     EXPECT_TRUE(files::exists(folder.file("mon-jeu.gam")));
     EXPECT_EQ(setting("jeux reduits", "jeu0"), "rien");
+}
+
+// A removal renumbers the definitions after the removed one: each takes the file of
+// its new index when no other definition keeps that name and nothing else is in its
+// place, keeps its own name otherwise; no file a key names is written over or deleted,
+// whatever the order of the keys.
+struct RemovalCase {
+    const char* what;
+    std::vector<std::string> reduced;  // "file:label" for jeu0, jeu1, ...; label "-": no file
+    std::vector<std::string> fixed;
+    std::vector<std::string> strays;  // files of the pattern that no key names
+    int removed;                      // the user index of the reduced system removed
+    std::vector<std::string> keysAfter;
+    std::vector<std::string> labelsAfter;  // what the next start loads from them
+};
+
+const RemovalCase kRemovals[] = {
+    {"keys in file order", {"rgame-0.gam:a", "rgame-1.gam:b", "rgame-2.gam:c"}, {}, {}, 0,
+     {"rgame-0.gam", "rgame-1.gam"}, {"b", "c"}},
+    {"keys swapped after the removed one", {"rgame-2.gam:a", "rgame-1.gam:b", "rgame-0.gam:c"}, {}, {}, 0,
+     {"rgame-0.gam", "rgame-1.gam"}, {"b", "c"}},
+    {"a removal in the middle", {"rgame-0.gam:a", "rgame-2.gam:b", "rgame-1.gam:c", "rgame-3.gam:d"}, {}, {}, 1,
+     {"rgame-0.gam", "rgame-1.gam", "rgame-2.gam"}, {"a", "c", "d"}},
+    {"an earlier key keeps the new index's file", {"rgame-1.gam:a", "rgame-0.gam:b", "rgame-2.gam:c"}, {}, {}, 1,
+     {"rgame-1.gam", "rgame-2.gam"}, {"a", "c"}},
+    {"the other list keeps the new index's file", {"rgame-5.gam:a", "rgame-1.gam:b"}, {"rgame-0.gam:f"}, {}, 0,
+     {"rgame-1.gam"}, {"b"}},
+    {"a stray file has the new index's name", {"rgame-3.gam:a", "rgame-1.gam:b"}, {}, {"rgame-0.gam"}, 0,
+     {"rgame-1.gam"}, {"b"}},
+    {"a name of the user's own", {"rgame-0.gam:a", "mon-jeu.gam:b"}, {}, {}, 0, {"mon-jeu.gam"}, {"b"}},
+    {"a missing file", {"rgame-0.gam:a", "rgame-1.gam:-", "rgame-2.gam:c"}, {}, {}, 0,
+     {"rgame-0.gam", "rgame-1.gam"}, {"", "c"}},
+};
+
+class Removal : public ModGameTest, public ::testing::WithParamInterface<RemovalCase> {
+protected:
+    // Stores the case's definitions and strays and starts as the program does.
+    void storeAndStart(const RemovalCase& c) {
+        for (const bool fixedList : {false, true}) {
+            const auto& entries = fixedList ? c.fixed : c.reduced;
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                const auto colon = entries[k].find(':');
+                const std::string file = entries[k].substr(0, colon), label = entries[k].substr(colon + 1);
+                if (label == "-") settingsFile().writeString(definitionSection(fixedList), definitionKey(static_cast<int>(k)), file);
+                else storeUnder(fixedList, static_cast<int>(k), file, label);
+            }
+        }
+        for (const auto& stray : c.strays) folder.write(stray, "autre");
+        initGames();
+        loadGameDefs();
+        fakes.messages.shown.clear();
+    }
+};
+
+TEST_P(Removal, NoFileAKeyNamesIsLost) {
+    const RemovalCase& c = GetParam();
+    storeAndStart(c);
+    const std::vector<std::string> fixedBefore = userLabels(fixedGames());
+    ASSERT_TRUE(removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames()));
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+    EXPECT_EQ(keys(false), c.keysAfter);
+    std::vector<std::string> inMemory;
+    for (int j = nBuiltinReducedGames + 1; j <= nReducedGames(); ++j) inMemory.push_back(reducedGames()(j).file()->name());
+    EXPECT_EQ(inMemory, c.keysAfter);
+
+    // The folder holds the files the keys name (but a missing one), the strays and
+    // nothing else: no file left under an old or a temporary name.
+    std::set<std::string> expected(c.strays.begin(), c.strays.end()), found;
+    for (std::size_t k = 0; k < c.keysAfter.size(); ++k)
+        if (!c.labelsAfter[k].empty()) expected.insert(c.keysAfter[k]);
+    for (const auto& entry : c.fixed) expected.insert(entry.substr(0, entry.find(':')));
+    for (const auto& [name, bytes] : folderContent()) found.insert(name);
+    EXPECT_EQ(found, expected);
+    for (const auto& stray : c.strays) EXPECT_EQ(folder.read(stray), "autre");
+
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), c.labelsAfter);
+    EXPECT_EQ(userLabels(fixedGames()), fixedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysInAndOutOfFileOrder, Removal, ::testing::ValuesIn(kRemovals), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+// A removal whose settings cannot be written changes nothing: the files stay where
+// they are with their bytes, the keys and the list as they were, and one box says why.
+TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
+    const std::string ini = settingsFile().path();
+    struct Refusal {
+        const char* what;
+        std::function<void()> refuse;
+        const char* text;  // the box's first line
+    };
+    int writes = 0;
+    const Refusal refusals[] = {
+        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée"},
+        {"disk full at the second key",
+         [&] {
+             files::setWriteHook([&](files::WriteStep step, const std::string& path) {
+                 return step == files::WriteStep::Create && path == ini && ++writes == 2 ? ENOSPC : 0;
+             });
+         },
+         "Disque plein"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ::chmod(ini.c_str(), 0644);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directory(folder.path());
+        // The last system moves to the first one's file, through a parked name.
+        storeUnder(false, 0, "rgame-1.gam", "a");
+        storeUnder(false, 1, "rgame-0.gam", "b");
+        storeUnder(false, 2, "rgame-2.gam", "c");
+        initGames();
+        loadGameDefs();
+        const auto before = folderContent();
+        const std::string iniBefore = folder.read("quorvante.ini");
+        fakes.messages.shown.clear();
+        r.refuse();
+        EXPECT_FALSE(removeGameDef(10, reducedGames()));
+        files::setWriteHook(nullptr);
+        EXPECT_EQ(folderContent(), before);
+        EXPECT_EQ(folder.read("quorvante.ini"), iniBefore);
+        EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"a", "b", "c"}));
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text, std::string(r.text) + "\r\n" + ini);
+    }
+    ::chmod(ini.c_str(), 0644);
+}
+
+// The files of the definitions that move keep what the user made of them: a read-only
+// file stays read-only, a link stays a link to the same place (as every save keeps
+// them). A removed definition's link goes, the file it leads to stays.
+TEST_F(ModGameTest, RenumberingKeepsReadOnlyFilesAndLinks) {
+    for (int k = 0; k < 4; ++k) storeUserDef(false, k, "r" + std::to_string(k));
+    ASSERT_EQ(::mkdir(folder.file("volume").c_str(), 0755), 0);
+    for (const char* name : {"rgame-0.gam", "rgame-3.gam"}) {
+        ASSERT_EQ(::rename(folder.file(name).c_str(), folder.file(std::string("volume/") + name).c_str()), 0);
+        ASSERT_EQ(::symlink((std::string("volume/") + name).c_str(), folder.file(name).c_str()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.file("rgame-2.gam").c_str(), 0444), 0);
+    const std::string linked = folder.read("volume/rgame-3.gam");
+    loadGameDefs();
+
+    ASSERT_TRUE(removeGameDef(10, reducedGames()));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_FALSE(folder.read("volume/rgame-0.gam").empty());  // the removed one's target stays
+    EXPECT_EQ(folder.entry("rgame-1.gam").st_mode & 07777, 0444u);
+    EXPECT_EQ(folder.kindOf("rgame-2.gam"), S_IFLNK);
+    EXPECT_EQ(std::filesystem::read_symlink(folder.file("rgame-2.gam")), "volume/rgame-3.gam");
+    EXPECT_EQ(folder.read("volume/rgame-3.gam"), linked);
+    EXPECT_EQ(folder.kindOf("rgame-3.gam"), 0);
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r1", "r2", "r3"}));
 }
 
 }  // namespace

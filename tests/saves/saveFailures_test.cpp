@@ -185,6 +185,24 @@ TEST_P(SaveOverUsersFile, ALinkedFileIsWrittenAtItsTarget) {
     for (const auto& shown : services.messages.shown) EXPECT_NE(shown.icon, MsgIcon::Critical) << shown.text;
 }
 
+// A link to a place that is not there (a volume not mounted) is not written through,
+// and the box says the name is such a link.
+TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
+    const SaveCase save = saveCases()[GetParam()];
+    firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink(("volume/" + save.file).c_str(), path.c_str()), 0);
+    save.change(2);
+    save.save(path);
+    EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
+    EXPECT_EQ(folder.kindOf("volume"), 0);
+    const std::vector<ShownMessage> errors = errorsShown();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find(path), std::string::npos) << errors[0].text;
+    EXPECT_NE(errors[0].text.find("lien symbolique vers"), std::string::npos) << errors[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 

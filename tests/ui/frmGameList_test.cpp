@@ -4,6 +4,7 @@
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/modMaths.h"
+#include "core/platform/profile.h"
 #include "games/modGame.h"
 #include "gamesWindowFixture.h"
 #include "uiDriver.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace qv::ui {
 namespace {
@@ -81,6 +84,48 @@ TEST_F(FrmGameListTest, ListsShowsRenamesAndDeletesTheUsersSystems) {
     EXPECT_EQ(modGame::reducedGames().nUser(), 0);
     press(&manager, 1);  // nothing selected: nothing happens
     EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
+// "Supprimer" with keys a hand-edited settings file lists out of file order: refused
+// while the settings file is read-only (one box, nothing changed), then made without
+// writing a system over another's file.
+TEST_F(FrmGameListTest, RemovingWithKeysOutOfFileOrderKeepsEverySystem) {
+    addSystem("deux", 0, {"01 / 02 / 03 / 04 / 06 / 07"});
+    addSystem("trois", 0, {"01 / 02 / 03 / 05 / 06 / 07"});
+    const ProfileFile settings = settingsFile();
+    for (const auto& [key, file] : {std::pair{"jeu0", "rgame-2.gam"}, {"jeu1", "rgame-1.gam"}, {"jeu2", "rgame-0.gam"}})
+        ASSERT_TRUE(settings.writeString("jeux reduits", key, file));
+    modGame::initGames();
+    modGame::loadGameDefs();
+    frmGameList manager;
+    manager.show();
+    auto* list = manager.findChild<QTreeWidget*>("lvwGame");
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    ASSERT_EQ(list->topLevelItem(0)->text(0), "trois");
+
+    const std::string ini = settings.path();
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    fakes.messages.shown.clear();
+    clickRow(list, 0);
+    press(&manager, 1);
+    ::chmod(ini.c_str(), 0644);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Permission refusée\r\n" + ini);
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_FALSE(manager.changed());
+
+    clickRow(list, 0);
+    press(&manager, 1);
+    EXPECT_TRUE(manager.changed());
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QStringList rows;
+    for (int r = 0; r < 2; ++r) rows << list->topLevelItem(r)->text(0) + " " + list->topLevelItem(r)->text(1);
+    EXPECT_EQ(rows, (QStringList{"deux rgame-0.gam", "mon réduit rgame-1.gam"}));
+    modGame::initGames();
+    modGame::loadGameDefs();
+    ASSERT_EQ(modGame::reducedGames().nUser(), 2);
+    EXPECT_EQ(modGame::reducedGames()(10).label(), "deux");
+    EXPECT_EQ(modGame::reducedGames()(11).label(), "mon réduit");
 }
 
 TEST_F(FrmGameListTest, ClosingFromTheTitleBarReportsTheChangedFlagAsQuitterDoes) {

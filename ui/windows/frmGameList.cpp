@@ -125,8 +125,9 @@ void frmGameList::buttonClick(int index) {
     gameDef& def = definitionOfRow(row, fixedList, listIndex);
     switch (index) {
     case 1:
-        modGame::removeGameDef(listIndex, fixedList ? modGame::fixedGames() : modGame::reducedGames());
-        changed_ = true;
+        // A removal that could not be made has changed nothing (and said why).
+        if (modGame::removeGameDef(listIndex, fixedList ? modGame::fixedGames() : modGame::reducedGames()))
+            changed_ = true;
         frmListCreatedGames();
         for (QLabel* label : {lblnGrid_, lblnWin_, lblnFixed_, lblnSelected_}) label->clear();
         break;

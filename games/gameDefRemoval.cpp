@@ -1,0 +1,176 @@
+// The removal of a user definition and the renumbering of the definitions after it.
+//
+// Every move is planned before anything changes: the settings keys may list the files
+// in any order (a hand-edited settings file, one of another version), so the name a
+// definition is given may still be another's. The files then move through free
+// temporary names, and a file is only ever renamed, never rewritten: it keeps its
+// bytes, its permissions and, for a link, its being a link. The settings are written
+// once the files are parked; when they cannot be, the files go back and the removal
+// has changed nothing.
+#include "games/modGame.h"
+
+#include "core/appState.h"
+#include "core/errors.h"
+#include "core/platform/files.h"
+#include "core/platform/profile.h"
+
+#include <set>
+
+namespace qv::modGame {
+namespace {
+
+std::string inFolder(const std::string& name) { return files::join(programFolder(), name); }
+
+bool onDisk(const std::string& name) { return !name.empty() && files::entryExists(inFolder(name)); }
+
+std::string fileNameOf(const gameDef& def) { return def.file() ? def.file()->name() : std::string(); }
+
+// A definition after the removed one and the file it ends with.
+struct Move {
+    gameDef* def;
+    std::string from, to;
+    std::string parked;  // the temporary path of its file while the others move
+    // A loaded definition whose file has gone since: written again under its new name.
+    bool rewrite = false;
+};
+
+// The names kept by the definitions the removal leaves where they are: the user
+// definitions of both lists but entry i and those after it.
+std::set<std::string> namesThatStay(const gameDefList& list, std::int32_t i) {
+    std::set<std::string> names;
+    for (const gameDefList* each : {&reducedGames(), &fixedGames()})
+        for (std::int32_t j = each->nBuiltin() + 1; j <= each->count(); ++j)
+            if (each != &list || j < i) names.insert(fileNameOf((*each)(j)));
+    return names;
+}
+
+// Each later definition takes the name of its new index when that name is free: no
+// other definition keeps it and nothing else of that name is in the folder (the
+// removed definition's file and the moving ones' own files are on their way out).
+// Otherwise it keeps its name, or failing that takes the first free name of the
+// pattern. A name of the user's own is never changed.
+std::vector<Move> planMoves(gameDefList& list, std::int32_t i) {
+    std::set<std::string> taken = namesThatStay(list, i), leaving;
+    for (std::int32_t j = i; j <= list.count(); ++j)
+        if (isOwnDefinitionName(fileNameOf(list(j)))) leaving.insert(fileNameOf(list(j)));
+    const auto free = [&](const std::string& name) {
+        return taken.count(name) == 0 && (leaving.count(name) != 0 || !onDisk(name));
+    };
+    std::vector<Move> moves;
+    for (std::int32_t j = i + 1; j <= list.count(); ++j) {
+        gameDef& def = list(j);
+        Move move{&def, fileNameOf(def), fileNameOf(def), {}, false};
+        if (move.from.empty() || isOwnDefinitionName(move.from)) {
+            move.to = definitionFileName(list.fixedList(), j - list.nBuiltin() - 2);
+            if (!free(move.to)) move.to = move.from;
+            for (std::int32_t n = 0; move.to.empty() || !free(move.to); ++n)
+                move.to = definitionFileName(list.fixedList(), n);
+        }
+        move.rewrite = !def.refused() && !onDisk(move.from);
+        taken.insert(move.to);
+        moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
+// Renames, remembering each one so that they can be taken back in reverse order.
+class Renames {
+public:
+    bool run(const std::string& from, const std::string& to) {
+        if (!files::renameWithoutReplacing(from, to)) return false;
+        record(from, to);
+        return true;
+    }
+    void record(const std::string& from, const std::string& to) { done_.emplace_back(from, to); }
+    void takeBack() {
+        for (auto it = done_.rbegin(); it != done_.rend(); ++it) files::renameWithoutReplacing(it->second, it->first);
+        done_.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> done_;
+};
+
+// A name beside `path` that nothing has: "<path>.~move", "<path>.~move1", ...
+std::string parkingPath(const std::string& path) {
+    std::string parked = path + ".~move";
+    for (int k = 1; files::entryExists(parked); ++k) parked = path + ".~move" + std::to_string(k);
+    return parked;
+}
+
+// Writes the keys of the moved definitions that change and removes the last key;
+// on a failure the keys already written get their old values back. The errno of the
+// failure, or 0.
+int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& moves) {
+    const ProfileFile settings = settingsFile();
+    const char* section = list.section();
+    const std::int32_t first = i - list.nBuiltin() - 1;
+    std::vector<std::pair<std::string, std::string>> written;
+    int error = 0;
+    for (std::size_t m = 0; m < moves.size() && error == 0; ++m) {
+        const std::string key = definitionKey(first + static_cast<std::int32_t>(m));
+        const std::string old = fileNameOf(list(i + static_cast<std::int32_t>(m)));
+        if (old == moves[m].to) continue;
+        if (settings.writeString(section, key, moves[m].to)) written.emplace_back(key, old);
+        else error = files::lastWriteError();
+    }
+    if (error == 0 && !settings.deleteKey(section, definitionKey(list.nUser() - 1))) error = files::lastWriteError();
+    if (error != 0)
+        for (auto it = written.rbegin(); it != written.rend(); ++it) settings.writeString(section, it->first, it->second);
+    return error;
+}
+
+}  // namespace
+
+bool removeGameDef(std::int32_t i, gameDefList& list) {
+    if (i <= list.nBuiltin() || i > list.count()) return false;
+    std::vector<Move> moves = planMoves(list, i);
+
+    // The removed definition's file of the program's pattern goes: parked now and
+    // deleted at the end, or, refused at start-up, kept aside as it is.
+    Renames renames;
+    const gameDef& removed = list(i);
+    const std::string removedName = fileNameOf(removed);
+    std::string removedParked;
+    std::string failed;
+    if (isOwnDefinitionName(removedName) && onDisk(removedName)) {
+        const std::string path = inFolder(removedName);
+        if (removed.refused()) {
+            if (const auto aside = files::keepAside(path)) renames.record(path, *aside);
+            else failed = path;
+        } else {
+            removedParked = parkingPath(path);
+            if (!renames.run(path, removedParked)) failed = path;
+        }
+    }
+    for (Move& move : moves) {
+        if (!failed.empty() || move.to == move.from || !onDisk(move.from)) continue;
+        const std::string path = inFolder(move.from);
+        move.parked = parkingPath(path);
+        if (!renames.run(path, move.parked)) failed = path;
+    }
+    const int error = failed.empty() ? writeKeys(list, i, moves) : files::lastWriteError();
+    if (error != 0) {
+        renames.takeBack();
+        showFileFailure(error, failed.empty() ? settingsFile().path() : failed);
+        return false;
+    }
+
+    if (!removedParked.empty()) files::remove(removedParked);
+    list.removeAt(i);
+    bool reported = false;
+    for (Move& move : moves) {
+        if (move.to == move.from) continue;
+        move.def->setFileName(move.to);
+        // A file that cannot take its new name stays parked, its bytes whole; its key
+        // names it under the new name, which the next start reports as missing.
+        if (!move.parked.empty() && !files::renameWithoutReplacing(move.parked, inFolder(move.to)) && !reported) {
+            reported = true;
+            showSaveFailure(move.parked);
+        }
+        if (move.rewrite) move.def->save(-1, -1);
+    }
+    return true;
+}
+
+}  // namespace qv::modGame
