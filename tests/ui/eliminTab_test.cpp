@@ -146,8 +146,8 @@ TEST_F(EliminTabTest, SauverReadsThePanelIntoTheSetAndSavesIt) {
         SCOPED_TRACE(c.row);
         EXPECT_EQ(item(c.row + 1).status, c.status);
         EXPECT_EQ(item(c.row + 1).Value, c.value);
-        // A value taken from a box is what the box shows now.
-        if (c.ticked && c.typed && !QString(c.typed).trimmed().isEmpty()) {
+        // A value taken from a box is what the box shows now, "0" for a blank box.
+        if (c.ticked && c.row < 7) {
             EXPECT_EQ(box(c.row)->text(), QString::number(c.value));
         }
     }
@@ -156,6 +156,21 @@ TEST_F(EliminTabTest, SauverReadsThePanelIntoTheSetAndSavesIt) {
     ASSERT_TRUE(reread.loadFile(path));
     EXPECT_EQ(reread.Item(3).Value, 120);
     EXPECT_EQ(reread.Item(2).status, 0);
+}
+
+TEST_F(EliminTabTest, AnEmptiedBoxShowsTheZeroItGives) {
+    click(check(2));
+    type(2, "120");
+    press(2);  // the save dialog is cancelled: the set still takes the panel
+    EXPECT_EQ(item(3).Value, 120);
+    box(2)->setFocus();
+    QTest::keyClick(box(2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box(2), Qt::Key_Backspace);
+    ASSERT_EQ(box(2)->text(), "");
+    press(2);
+    EXPECT_EQ(item(3).status, -1);
+    EXPECT_EQ(item(3).Value, 0);
+    EXPECT_EQ(box(2)->text(), "0");
 }
 
 TEST_F(EliminTabTest, ChargerShowsTheLoadedSetAndACancelShowsTheSetAgain) {

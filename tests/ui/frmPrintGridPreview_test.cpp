@@ -120,6 +120,26 @@ TEST_F(PreviewTest, PagesAndRangeFollowTheToolbarAndTheUpDowns) {
     EXPECT_EQ(dialog.curPrintPage(), 1);
 }
 
+TEST_F(PreviewTest, TheUpDownsStandWholeClearOfTheirNeighboursAndTheEdge) {
+    frmPrintGridPreview dialog;
+    dialog.show();
+    // The row keeps as far from the right edge as the toolbar keeps from the left one.
+    const int margin = child<QToolBar>(dialog, "tbarPrint")->x();
+    ASSERT_GT(margin, 0);
+    const QRect room = dialog.rect().adjusted(margin, 0, -margin, 0);
+    const std::array<std::array<const char*, 3>, 2> rows = {{{"lblBeg", "updnBeg", "lblEndTitle"},
+                                                             {"lblEnd", "updnEnd", nullptr}}};
+    for (const auto& [before, updn, after] : rows) {
+        SCOPED_TRACE(updn);
+        const QRect arrows = child<QWidget>(dialog, updn)->geometry();
+        EXPECT_TRUE(room.contains(arrows));
+        EXPECT_GT(arrows.left(), child<QWidget>(dialog, before)->geometry().right());
+        if (after) {
+            EXPECT_LT(arrows.right(), child<QWidget>(dialog, after)->geometry().left());
+        }
+    }
+}
+
 TEST_F(PreviewTest, SubscriptionRemembersItsLengthAndPrintReportsTheChoice) {
     frmPrintGridPreview dialog;
     dialog.show();

@@ -103,11 +103,15 @@ TEST_F(GameTabLayoutTest, RankRowsSitWhereTheRulesPutThem) {
     // the count column at 2465, the amounts at 3530, the date buttons at 4545.
     EXPECT_EQ(tab->lblNumDB(0)->y(), tw(315) + tw(150));
     EXPECT_EQ(tab->lblVerWinTitle(0)->y(), tab->lblNumDB(0)->y() + tw(255) + tw(150));
-    EXPECT_EQ(tab->lblVerComb(0)->x(), tw(50) + tw(2415));
-    EXPECT_EQ(tab->lblVerPrice(3)->x(), tab->lblVerComb(3)->x() + tw(1005) + tw(60));
-    // The amounts are 975 twips wide, or as wide as the longest amount needs.
+    // The counts are 1005 twips wide and the amounts 975, or as wide as the longest
+    // count or amount needs with room; the titles give up what the row then lacks.
+    EXPECT_EQ(tab->lblVerComb(0)->x(), tw(50) + tab->lblVerWinTitle(0)->width());
+    EXPECT_LE(tab->lblVerWinTitle(0)->width(), tw(2415));
+    EXPECT_EQ(tab->lblVerPrice(3)->x(), tab->lblVerComb(3)->x() + tab->lblVerComb(3)->width() + tw(60));
+    EXPECT_GE(tab->lblVerComb(3)->width(), tw(1005));
     EXPECT_GE(tab->lblVerPrice(3)->width(), tw(975));
     EXPECT_EQ(tab->cmdPerfDate(3)->x(), tab->lblVerPrice(3)->x() + tab->lblVerPrice(3)->width() + tw(40));
+    EXPECT_LE(tab->cmdPerfDate(3)->geometry().right(), tab->frameGameTab(1)->width() - 1);
     EXPECT_EQ(tab->txtRapPrice(7)->geometry().topLeft(), tab->lblVerComb(7)->geometry().topLeft());
     for (int i = 1; i < GameTab::kRanks; ++i)
         EXPECT_EQ(tab->lblVerWinTitle(i)->y(), tab->lblVerWinTitle(i - 1)->y() + tab->lblVerWinTitle(0)->height());

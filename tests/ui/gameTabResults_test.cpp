@@ -87,19 +87,28 @@ TEST_F(GameTabResultsTest, TypedDrawPositionsAreClamped) {
 
 TEST_F(GameTabResultsTest, SwitchingSubTabsCommitsPayoutsBeforeTheVerification) {
     EXPECT_EQ(tab->txtRapPrice(10)->text(), "110");
+    // Each box shows the payout taken, also where the payout stays.
+    struct Case {
+        int index;
+        const char* typed;
+        float payout;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {10, "25.5", 25.5f, "25.5"},
+        {3, "", 40.0f, "40"},     // emptied: the payout stays and shows again
+        {5, "  ", 60.0f, "60"},   // blank: the same
+        {0, "abc", 10.0f, "10"},  // not a number: the same
+        {2, "12,5", 12.0f, "12"}, // read up to the comma
+    };
     showSubTab(GameTab::kRapp);
-    type(tab->txtRapPrice(10), "25.5");
-    type(tab->txtRapPrice(5), "  ");    // blank: the payout stays
-    type(tab->txtRapPrice(0), "abc");   // not a number: the payout stays and shows again
-    type(tab->txtRapPrice(2), "12,5");  // read up to the comma: 12, and the box shows 12
+    for (const Case& c : cases) type(tab->txtRapPrice(c.index), c.typed);
+    for (const Case& c : cases) EXPECT_EQ(tab->txtRapPrice(c.index)->text(), c.typed) << c.index;  // not yet taken
     showSubTab(GameTab::kVerif);
-    EXPECT_FLOAT_EQ(curRapport().Value(2), 12.0f);
-    EXPECT_EQ(tab->txtRapPrice(2)->text(), "12");
-    EXPECT_EQ(tab->txtRapPrice(10)->text(), "25.5");
-    EXPECT_FLOAT_EQ(curRapport().Value(10), 25.5f);
-    EXPECT_FLOAT_EQ(curRapport().Value(5), 60.0f);
-    EXPECT_FLOAT_EQ(curRapport().Value(0), 10.0f);
-    EXPECT_EQ(tab->txtRapPrice(0)->text(), "10");
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(curRapport().Value(static_cast<std::int16_t>(c.index)), c.payout) << c.index;
+        EXPECT_EQ(tab->txtRapPrice(c.index)->text(), c.shown) << c.index;
+    }
     EXPECT_EQ(rowAmounts(), rows({{6, "60"}, {11, "25.5"}}));
     EXPECT_EQ(tab->lblVerWinTot()->text(), "85.5");
 

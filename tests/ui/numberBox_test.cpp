@@ -24,6 +24,8 @@ using Take = std::function<std::optional<double>(QLineEdit*)>;
 Take takerOf(const std::string& field) {
     if (field == "int16") return [](QLineEdit* b) { return std::optional<double>(takeInt16(b)); };
     if (field == "int16clamped") return [](QLineEdit* b) { return std::optional<double>(takeInt16Clamped(b)); };
+    // The value a payout keeps where its box gives none.
+    if (field == "singleOr60") return [](QLineEdit* b) { return std::optional<double>(takeSingleOr(b, 60.0f)); };
     if (field == "int32")
         return [](QLineEdit* b) {
             const auto v = takeInt32(b);
@@ -43,6 +45,9 @@ const TakeCase kCases[] = {
     {"int32", "9999999999", std::nullopt, "9999999999"}, {"int32", "abc", 0, "0"},
     {"single", "12,5", 12, "12"},         {"single", "0.60", 0.6f, ".6"},    {"single", "abc", std::nullopt, "abc"},
     {"single", "1e39", std::nullopt, "1e39"}, {"single", "5104074000", 5104074000.0f, "5.104074E+09"},
+    // An emptied box shows the value in use: the value kept, or the 0 it reads as.
+    {"singleOr60", "", 60, "60"},         {"singleOr60", "  ", 60, "60"},    {"singleOr60", "abc", 60, "60"},
+    {"singleOr60", "12,5", 12, "12"},     {"int16clamped", "", 0, "0"},      {"int16", " ", 0, "0"},
 };
 
 TEST(NumberBox, ABoxShowsTheValueTakenFromIt) {

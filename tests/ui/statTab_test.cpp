@@ -457,6 +457,7 @@ TEST_F(StatTabTest, TypedLimitsNeverHangTheGraph) {
         EXPECT_FLOAT_EQ(w->graph()->get(plavorin::dispid::RangeMaxX).asNumber(), c.rangeMaxX);
     }
     EXPECT_EQ(w->findChild<QLineEdit*>("txtXMax")->text(), "150");
+    EXPECT_EQ(w->findChild<QLineEdit*>("txtXMin")->text(), "12");  // the emptied box shows the limit kept
     EXPECT_FLOAT_EQ(modStats::graphParam().graphXMin, 12);
 }
 

@@ -1,8 +1,9 @@
 // Every text of every window and dialog shows whole at the desktop's default font:
 // each window is opened over the long values it can meet (the real history's 4,858
-// draws, eight-digit row numbers, ten-digit amounts, the longest labels), each of its
-// tabs and sub-tabs is shown in turn, and no caption, label, button, tab, heading,
-// list item, box or up-down may need more room than its widget gives it.
+// draws, eight-digit row numbers, ten-digit payouts, the eleven-digit counts and
+// amounts of a scan, the longest labels), each of its tabs and sub-tabs is shown in
+// turn, and no caption, label, button, tab, heading, list item, box or up-down may
+// need more room than its widget gives it.
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
@@ -149,6 +150,11 @@ void showBigGame(ui::GridListView* list) {
 
 // The longest amount a payout can show: ten digits as single precision writes them.
 const float kBigAmount = 5.104074e9f;
+// The largest count a scan of the real history gives: the 5,104,008 grids that hold
+// one number of a draw, over every draw; eleven digits. Its amount at one unit a grid
+// takes eleven digits too.
+constexpr long long kBigScanCount = 5'104'008LL * kHistoryDraws;
+const float kBigScanAmount = static_cast<float>(kBigScanCount);
 
 template <typename T = QWidget>
 T* child(QWidget* window, const QString& name) {
@@ -165,21 +171,26 @@ void pickNumbers(int count) {
     });
 }
 
+// The rank rows (and the total) as a scan of the whole history fills them.
+void showScanResults(QWidget* window) {
+    const auto results = window->findChildren<QLabel*>(QRegularExpression("^lblVer(WinTot|Price\\d+|Comb\\d+)$"));
+    EXPECT_EQ(results.size(), 2 * ui::GameTab::kRanks + 1);
+    for (QLabel* label : results)
+        label->setText(label->objectName().startsWith("lblVerComb") ? QString::number(kBigScanCount)
+                                                                    : ui::GameTab::amountText(kBigScanAmount));
+}
+
 void tourMain(QWidget* w, const Check& check) {
     auto* window = static_cast<ui::frmMain*>(w);
     // Per-draw analysis: every kind of analysis at once, the longest labels among them.
     auto* kinds = child<QListWidget>(window, "lstStatTirType");
     for (int k = 0; k < kinds->count(); ++k) kinds->item(k)->setCheckState(Qt::Checked);
-    // Games: payouts, performance and verification amounts of ten digits, counts of
+    // Games: payouts of ten digits, the eleven-digit counts and amounts of a scan of
     // the whole history, lists of eight-digit row numbers.
     for (int i = 0; i < rapport::kRanks; ++i) curRapport().setValue(static_cast<std::int16_t>(i), kBigAmount);
     window->frmShowRapport();
     ui::GameTab* games = window->gameTab();
-    const auto results = window->findChildren<QLabel*>(QRegularExpression("^lblVer(WinTot|Price\\d+|Comb\\d+)$"));
-    EXPECT_EQ(results.size(), 2 * ui::GameTab::kRanks + 1);
-    for (QLabel* label : results)
-        label->setText(label->objectName().startsWith("lblVerComb") ? QString::number(kHistoryDraws)
-                                                                    : ui::GameTab::amountText(kBigAmount));
+    showScanResults(window);
     child<QLabel>(window, "lblnGameDefComb")->setText(ui::SystemCreator::combCountText(13'983'816));
     child<QLabel>(window, "lblCost")->setText(ui::SystemCreator::costText(3.0f, 13'983'816, "Euro"));
     showBigGame(games->lvwGame());
@@ -196,6 +207,12 @@ void tourMain(QWidget* w, const Check& check) {
         if (action->objectName() == "tBarPronos_compute") QTest::mouseClick(prono->widgetForAction(action), Qt::LeftButton);
     EXPECT_GE(child<QTreeWidget>(window, "lvwPronoResults")->topLevelItem(0)->text(1).size(), 4);  // computed
     everyTab(window, check);
+
+    // "Performances" after a scan of the whole history.
+    QTest::mouseClick(window->tabStrip(), Qt::LeftButton, {}, window->tabStrip()->tabRect(4).center());
+    QTest::mouseClick(games->TabGame(), Qt::LeftButton, {}, games->TabGame()->tabRect(ui::GameTab::kPerfo).center());
+    showScanResults(window);
+    check(window);
 
     // Statistics: each type computed over the whole history, with its graph.
     QTest::mouseClick(window->tabStrip(), Qt::LeftButton, {}, window->tabStrip()->tabRect(1).center());

@@ -44,4 +44,10 @@ std::optional<float> takeSingle(QLineEdit* box) {
     return value;
 }
 
+float takeSingleOr(QLineEdit* box, float kept) {
+    if (const auto value = takeSingle(box)) return *value;
+    showTaken(box, kept);
+    return kept;
+}
+
 }  // namespace qv::ui

@@ -1,9 +1,10 @@
 #pragma once
 // Text boxes that hold a number. Once the program takes the number of a box, the box
 // shows that number, so what stands on screen is what is used: "12,5" reads 12 (the
-// leading number ends at the comma) and then shows "12"; a text that a box refuses
-// shows the value kept. Each take* reads the box as the windows read numbers (the
-// leading number, halves to even for whole numbers) and writes the taken value back.
+// leading number ends at the comma) and then shows "12"; a text that a box refuses,
+// or a box emptied where the value stays, shows the value kept; an emptied box read
+// as 0 shows "0". Each take* reads the box as the windows read numbers (the leading
+// number, halves to even for whole numbers) and writes the taken value back.
 #include <QString>
 
 #include <cstdint>
@@ -32,5 +33,9 @@ std::optional<std::int32_t> takeInt32(QLineEdit* box);
 // begin with a number or the number is beyond the single range; the caller then keeps
 // its value and shows it with showTaken.
 std::optional<float> takeSingle(QLineEdit* box);
+// A single-precision field whose value stays when the box gives none: the box's
+// number, or `kept` when the box is blank or refuses its text. The box then shows the
+// value returned, so an emptied box is never left blank beside the value in use.
+float takeSingleOr(QLineEdit* box, float kept);
 
 }  // namespace qv::ui

@@ -1,5 +1,7 @@
 #include "ui/kit/ValueLabel.h"
 
+#include "ui/kit/TextRoom.h"
+
 #include <QLabel>
 
 namespace qv::ui {
@@ -22,5 +24,7 @@ QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& backgrou
     label->setPalette(palette);
     return label;
 }
+
+void widenForValue(QLabel* label, const QString& widest) { widenForText(label, ' ' + widest + ' '); }
 
 }  // namespace qv::ui

@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QLabel;
+class QString;
 class QWidget;
 
 namespace qv::ui {
@@ -15,5 +16,8 @@ inline const QColor kValueGreen(128, 255, 128);
 
 QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background = kValueYellow,
                        bool bold = true);
+// Widens a value label, when it is narrower, to show `widest` (the longest value it
+// will show) with a blank's room on each side, so that no value touches its lines.
+void widenForValue(QLabel* label, const QString& widest);
 
 }  // namespace qv::ui

@@ -1,6 +1,5 @@
 #include "ui/tabs/EliminTab.h"
 
-#include "core/platform/blanks.h"
 #include "core/selector.h"
 #include "games/eliminators.h"
 #include "ui/kit/NumberBox.h"
@@ -86,10 +85,9 @@ void EliminTab::frmGetEliminators() {
         if (e.status == 0) continue;  // off: the value it had stays
         e.Value = 0;
         if (i == kListRow) continue;
-        QLineEdit* box = txtEliminator_[static_cast<std::size_t>(i)];
         // Beyond the 16-bit range the value is held to it, so the set's bound check
-        // reports it when the game is filtered.
-        if (!trimBlanks(box->text().toStdString()).empty()) e.Value = takeInt16Clamped(box);
+        // reports it when the game is filtered. A blank box gives 0 and shows it.
+        e.Value = takeInt16Clamped(txtEliminator_[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -89,13 +89,16 @@ public:
     void frmVerifyGame(const lotoComb& comb);
     // Writes the payout table into the eleven boxes.
     void frmShowRapport();
-    // Copies the non-empty payout boxes into the payout table (a box that does not
-    // begin with a number keeps its rank's payout and shows it again).
+    // Copies the payout boxes into the payout table; a box that is blank or does not
+    // begin with a number keeps its rank's payout and shows it again.
     void commitPayoutBoxes();
     // The amounts' text form, one for every amount and payout of the tab.
     static QString amountText(float value);
     // The longest text amountText gives, which the amount boxes and labels are wide enough for.
     static QString widestAmountText();
+    // The longest count of winning grids a scan gives, which the count labels are wide
+    // enough for.
+    static QString widestCountText();
 
     // ---- Controls, by their names ----
     QToolBar* tbarGame() const { return tbarGame_; }

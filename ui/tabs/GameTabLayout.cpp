@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace qv::ui {
 namespace {
 
@@ -37,6 +39,18 @@ constexpr const char* kPrintEntries[] = {
 };
 
 QString indexed(const char* name, int i) { return QString("%1%2").arg(name).arg(i); }
+
+// The width of the rank titles that lets a row of `rowWidth` fit in `room`: their own
+// width, less what the row exceeds the room by, but never less than the longest title
+// needs with a blank's room after it.
+int titleWidthWithin(const QLabel* title, int rowWidth, int room) {
+    const int excess = rowWidth - room;
+    if (excess <= 0) return title->width();
+    int needs = 0;
+    for (const char* caption : kRankTitles)
+        needs = std::max(needs, widthForText(title, QString::fromUtf8(caption) + ' '));
+    return std::max(needs, title->width() - excess);
+}
 
 }  // namespace
 
@@ -154,9 +168,10 @@ void GameTab::createGameControls() {
         lblVerWinTitle_[k] = title;
         lblVerComb_[k] = makeValueLabel(verif, indexed("lblVerComb", i).toUtf8().constData());
         lblVerComb_[k]->resize(tw(1005), tw(315));
+        widenForValue(lblVerComb_[k], widestCountText());
         lblVerPrice_[k] = makeValueLabel(verif, indexed("lblVerPrice", i).toUtf8().constData());
         lblVerPrice_[k]->resize(tw(975), tw(315));
-        widenForText(lblVerPrice_[k], widestAmountText());
+        widenForValue(lblVerPrice_[k], widestAmountText());
     }
 
     // "Performances"
@@ -254,7 +269,14 @@ void GameTab::layoutGameTab() {
     for (QLabel* number : lblNumDB_) number->move(number->x(), numbersTop);
     lblCompDB_->move(lblCompDB_->x(), numbersTop);
 
-    // 14. The rank rows, one under the other.
+    // 14. The rank rows, one under the other. The counts and amounts are wide enough
+    // for their longest values; where that would bring the date buttons nearer the
+    // frame's right edge than the titles are to its left one, the titles give up the
+    // room their captions leave.
+    const int rowWidth = lblVerWinTitle_[0]->width() + lblVerComb_[0]->width() + tw(60) + lblVerPrice_[0]->width() +
+                         tw(40) + cmdPerfDate_[0]->width();
+    const int titleWidth = titleWidthWithin(lblVerWinTitle_[0], rowWidth, box.width() - 2 * tw(50));
+    for (QLabel* title : lblVerWinTitle_) title->resize(titleWidth, title->height());
     const int rowHeight = lblVerWinTitle_[0]->height();
     const int firstRow = lblNumDB_[0]->y() + lblNumDB_[0]->height() + tw(150);
     for (int i = 0; i < kRanks; ++i) {

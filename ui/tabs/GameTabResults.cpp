@@ -66,6 +66,10 @@ QString GameTab::amountText(float value) { return singleText(value); }
 // Seven significant digits and a two-digit exponent: no amount is written longer.
 QString GameTab::widestAmountText() { return amountText(9.999999e9f); }
 
+// A scan counts at most the 5,104,008 grids that hold one number of a draw, for each
+// draw: eleven digits up to 19,000 draws.
+QString GameTab::widestCountText() { return plainNumber(99'999'999'999LL); }
+
 void GameTab::connectResults() {
     connect(updVerifComb_, &UpDown::Change, this, &GameTab::updVerifComb_Change);
     for (int i = 0; i < kRanks; ++i)
@@ -191,11 +195,9 @@ void GameTab::tbarRapp_ButtonClick(int position) {
 void GameTab::commitPayoutBoxes() {
     rapport& table = curRapport();
     for (int i = 0; i < kRanks; ++i) {
-        QLineEdit* box = txtRapPrice_[static_cast<std::size_t>(i)];
-        if (box->text().trimmed().isEmpty()) continue;
+        // An empty box leaves its rank's payout as it was, and shows it again.
         const auto rank = static_cast<std::int16_t>(i);
-        if (const auto payout = takeSingle(box)) table.setValue(rank, *payout);
-        else showTaken(box, table.Value(rank));
+        table.setValue(rank, takeSingleOr(txtRapPrice_[static_cast<std::size_t>(i)], table.Value(rank)));
     }
 }
 

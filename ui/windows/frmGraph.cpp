@@ -215,13 +215,12 @@ void frmGraph::showLimits() {
 }
 
 // A typed limit: the number its text begins with; an empty box keeps the limit, and
-// so does a number beyond the Single range ("1e39"), whose box shows the limit again.
+// so does a number beyond the Single range ("1e39"); either box shows the limit again.
 void frmGraph::limitLostFocus(std::size_t index) {
     QLineEdit* box = txtLimit_[index];
-    if (box->text().trimmed().isEmpty()) return;
     float& limit = modStats::graphParam().*kLimits[index].setting;
     const float value = static_cast<float>(numtext::leadingNumber(box->text().toStdString()));
-    if (std::isfinite(value)) {
+    if (!box->text().trimmed().isEmpty() && std::isfinite(value)) {
         graph_->put(kLimits[index].property, Variant::single(value));
         limit = value;
     }

@@ -63,7 +63,7 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     auto* lblEndTitle = place(new QLabel("Dernière grille", this), "lblEndTitle", 6780, 120, 1335, 255);
     lblEnd_ = place(new QLabel(this), "lblEnd", 8100, 60, 495, 315);
     updnEnd_ = place(new QSpinBox(this), "updnEnd", 8100 + 495 + 30, 60, 240, 315);
-    makeRoomForGridNumbers(lblBegTitle, lblEndTitle);
+    placeRangeRow(lblBegTitle, lblEndTitle);
     for (QSpinBox* updn : {updnBeg_, updnEnd_}) {
         // An up-down: only its arrows show, its buddy label shows the value.
         updn->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -137,20 +137,23 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     lastAbonWeek_ = 1;
 }
 
-// The two grid numbers show up to eight digits (a game of all 13,983,816 grids).
-// Where that is wider than their design width, each label grows by the difference
-// and the row of titles, labels and up-downs moves left by as much, its right end
-// kept at the dialog's edge and its gaps as designed.
-void frmPrintGridPreview::makeRoomForGridNumbers(QLabel* begTitle, QLabel* endTitle) {
+// The row of titles, grid numbers and up-downs is designed to end at the dialog's
+// right edge, where the last up-down has no room; it keeps off that edge by the
+// margin the toolbar keeps from the left one. The two grid numbers show up to eight
+// digits (a game of all 13,983,816 grids): where that is wider than their design
+// width, each label grows by the difference and the row moves left by as much more,
+// its gaps as designed.
+void frmPrintGridPreview::placeRangeRow(QLabel* begTitle, QLabel* endTitle) {
     const int growth = std::max(0, widthForText(lblBeg_, "99999999") - lblBeg_->width());
-    if (growth == 0) return;
-    auto shift = [](QWidget* w, int dx) { w->move(w->x() - dx, w->y()); };
+    const int margin = tbarPrint_->x();
+    auto shift = [margin](QWidget* w, int dx) { w->move(w->x() - dx - margin, w->y()); };
     for (QLabel* label : {lblBeg_, lblEnd_}) label->resize(label->width() + growth, label->height());
     shift(begTitle, 2 * growth);
     shift(lblBeg_, 2 * growth);
     shift(updnBeg_, growth);
     shift(endTitle, growth);
     shift(lblEnd_, growth);
+    shift(updnEnd_, 0);
 }
 
 SlipChoice frmPrintGridPreview::choice() const {

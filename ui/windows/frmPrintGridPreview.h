@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void makeRoomForGridNumbers(QLabel* begTitle, QLabel* endTitle);
+    void placeRangeRow(QLabel* begTitle, QLabel* endTitle);
     void buttonClick(int position);
     void begChanged();
     void endChanged();
