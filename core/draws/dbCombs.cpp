@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace qv {
 namespace {
@@ -115,6 +116,20 @@ void dbCombs::AddNewDBComb() {
 }
 
 void dbCombs::load() {
+    try {
+        loadFile();
+    } catch (const std::bad_alloc&) {
+        // A database too large for the memory left: the program runs on with none,
+        // and the file, untouched, is kept aside before the next change replaces it.
+        std::vector<std::unique_ptr<dbComb>>().swap(draws_);
+        fileRefused_ = true;
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory) + "\r\n" + dbFile_.fullName() +
+                                             "\r\nLa base de données est trop grande pour la mémoire disponible; "
+                                             "elle reste vide.");
+    }
+}
+
+void dbCombs::loadFile() {
     draws_.clear();
     fileRefused_ = false;
     unreadable_ = false;

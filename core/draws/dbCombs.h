@@ -38,7 +38,8 @@ public:
     void sort();
     // Asks for seven numbers and a date and appends the draw.
     void AddNewDBComb();
-    // Replaces the draws by the file's, or creates the file when it is missing.
+    // Replaces the draws by the file's, or creates the file when it is missing. A file
+    // too large for memory is refused ("Mémoire insuffisante") and the draws left empty.
     void load();
     // Whether the last load refused the file (it is kept aside before the next write).
     bool loadRefused() const { return fileRefused_; }
@@ -80,6 +81,8 @@ public:
 
 private:
     using Snapshot = std::vector<dbComb>;
+    // The body of load(); an allocation that fails leaves it as an exception.
+    void loadFile();
     Snapshot snapshot() const;
     void restore(const Snapshot& before);
     // Writes the file; reports a failure and returns false. While the file found at

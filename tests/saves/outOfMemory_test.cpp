@@ -173,5 +173,47 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, memoryCases().size()),
                          [](const auto& info) { return std::string(memoryCases()[info.param].name); });
 
+// A draw database too large for the memory left, whether the allocation fails as the
+// file opens or part-way through its draws: the load is refused with the
+// out-of-memory error, leaves no draw in memory and the file as it was, and the next
+// change keeps the file aside before writing the database.
+class DrawDatabaseOutOfMemory : public OutOfMemory {};
+
+TEST_P(DrawDatabaseOutOfMemory, IsRefusedAndTheFileKept) {
+    const FailAt failAt = GetParam() == 0 ? FailAt::Open : FailAt::Events;
+    const std::string bytes = dblBytes({{2003, 10, 22, 1, {1, 2, 3, 4, 5, 49, 48}},
+                                        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}}});
+    folder.write("tirages.dbl", bytes);
+    dbCombs db;
+    pointAt(db, folder);
+    db.Add(day(1976, 5, 19), 1, oneToSeven(), false);  // what a former load held
+    if (failAt == FailAt::Open)
+        files::setReadHook([](const std::string&) -> int { throw std::bad_alloc(); });
+    else
+        services.events.onEvents = [] { throw std::bad_alloc(); };
+
+    db.load();  // at start-up, outside any command
+    files::setReadHook(nullptr);
+    services.events.onEvents = nullptr;
+
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_TRUE(db.loadRefused());
+    EXPECT_EQ(folder.read("tirages.dbl"), bytes);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, "Quorvante Erreur système N° 7");
+    EXPECT_EQ(services.messages.shown[0].text, "Mémoire insuffisante\r\n" + folder.file("tirages.dbl") +
+                                                   "\r\nLa base de données est trop grande pour la mémoire "
+                                                   "disponible; elle reste vide.");
+
+    // A draw added afterwards: the refused file is kept whole beside the new database.
+    ASSERT_NE(db.Add(day(2003, 11, 1), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
+    db.load();
+    EXPECT_EQ(db.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingAt, DrawDatabaseOutOfMemory, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Open" : "Events"); });
+
 }  // namespace
 }  // namespace qv::test
