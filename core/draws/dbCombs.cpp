@@ -47,10 +47,7 @@ dbComb* dbCombs::Add(double day, std::int16_t id, const lotoComb& comb, bool sav
     draw->setComb(comb);
     draws_.push_back(std::move(draw));
     dbComb* added = draws_.back().get();
-    if (save && !this->save()) {
-        restore(before);
-        return nullptr;
-    }
+    if (save && !commit(before)) return nullptr;
     return added;
 }
 
@@ -250,8 +247,17 @@ void dbCombs::restore(const Snapshot& before) {
     for (const auto& draw : before) append(draw);
 }
 
-void dbCombs::commit(const Snapshot& before) {
-    if (!save()) restore(before);
+bool dbCombs::commit(const Snapshot& before) {
+    try {
+        if (save()) return true;
+    } catch (const std::bad_alloc&) {
+        // Out of memory while the file was written: it keeps its content, and so
+        // must the draws.
+        restore(before);
+        throw;
+    }
+    restore(before);
+    return false;
 }
 
 dbCombs& drawDB() {

@@ -89,8 +89,9 @@ private:
     // load could not be read, only an import (`replaceUnreadable`) writes the database,
     // or any save once the file can be read again; the old entry is kept aside first.
     bool save(bool replaceUnreadable = false);
-    // Saves, or takes the change back to `before` when the file could not be written.
-    void commit(const Snapshot& before);
+    // Saves, or takes the change back to `before` when the file could not be written
+    // (false) or memory ran out (the exception goes on).
+    bool commit(const Snapshot& before);
     void quickSort(std::int32_t lo, std::int32_t hi);
     // The import's body; the caller puts `before` back when an allocation fails.
     bool importFdj(const std::string& path, const Snapshot& before);

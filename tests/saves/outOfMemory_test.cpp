@@ -22,7 +22,7 @@
 namespace qv::test {
 namespace {
 
-enum class FailAt { Open, Events };
+enum class FailAt { Open, Events, Save };
 
 struct MemoryCase {
     const char* name;
@@ -102,6 +102,23 @@ std::vector<MemoryCase> memoryCases() {
          },
          [](const TempFolder& f) { db.importFdjPath(f.file("resultats.txt")); },
          [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
+        {"DrawRemove", FailAt::Save,
+         [](const TempFolder& f) {
+             pointAt(db, f);
+             db.load();
+             db.Add(day(1976, 5, 19), 1, oneToSeven(), false);
+             db.Add(day(1976, 5, 22), 1, oneToSeven(), true);
+         },
+         [](const TempFolder&) { db.Remove(1); },
+         [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
+        {"DrawAdd", FailAt::Save,
+         [](const TempFolder& f) {
+             pointAt(db, f);
+             db.load();
+             db.Add(day(1976, 5, 19), 1, oneToSeven(), true);
+         },
+         [](const TempFolder&) { db.Add(day(1976, 5, 22), 1, oneToSeven(), true); },
+         [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
         {"GameLoad", FailAt::Events,
          [](const TempFolder& f) {
              game other;
@@ -143,6 +160,7 @@ protected:
     }
     void TearDown() override {
         files::setReadHook(nullptr);
+        files::setWriteHook(nullptr);
         setProgramFolder(".");
     }
     TempFolder folder;
@@ -156,11 +174,14 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
     services.messages.shown.clear();
     if (c.failAt == FailAt::Open)
         files::setReadHook([](const std::string&) -> int { throw std::bad_alloc(); });
+    else if (c.failAt == FailAt::Save)
+        files::setWriteHook([](files::WriteStep, const std::string&) -> int { throw std::bad_alloc(); });
     else
         services.events.onEvents = [] { throw std::bad_alloc(); };
 
     runCommand([&] { c.command(folder); });
     files::setReadHook(nullptr);
+    files::setWriteHook(nullptr);
     services.events.onEvents = nullptr;
 
     EXPECT_EQ(c.state(folder), before);
