@@ -10,8 +10,10 @@
 // `draws`, `peakBytesPerDraw` and `itemsPeakBytesPerDraw`, `perRecord` (the peak per
 // draw over the record's 128 bytes) and `items/view`.
 #include "benchDraws.h"
+#include "core/appInfo.h"
 #include "core/platform/files.h"
 #include "core/platform/oledate.h"
+#include "core/services/services.h"
 #include "ui/kit/GridListView.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
@@ -46,6 +48,21 @@ double statusBytes(const std::string& name) {
 // Starts the high-water mark of the resident size again from the present size.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// A box the measuring process would show goes to the standard error instead: no one
+// is there to close it, and the measure fails.
+class BoxesToStandardError final : public MessageService {
+public:
+    MsgResult messageBox(const std::string& text, const std::string& title, MsgButtons, MsgIcon) override {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        shown = true;
+        return MsgResult::Cancel;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    bool shown = false;
+};
+
 // The former list: one widget item a row, filled draw by draw.
 void fillItems(QTreeWidget& list) {
     list.setColumnCount(9);
@@ -69,6 +86,10 @@ void fillItems(QTreeWidget& list) {
 // its resident size in bytes.
 int measure(const std::string& path, const std::string& folder) {
     ui::QtServices qt;
+    BoxesToStandardError boxes;
+    Services services = installedServices();
+    services.messages = &boxes;
+    const ScopedServices scope(services);
     drawDB().dbFile().setPath(folder);
     drawDB().dbFile().setName("tirages.dbl");
     QFrame frame;
@@ -84,14 +105,15 @@ int measure(const std::string& path, const std::string& folder) {
     if (path == "items") fillItems(items);
     else tab.frmUpdateDBList();
     QCoreApplication::processEvents();
-    if (drawDB().Count() != kDraws) return 1;
+    if (boxes.shown || drawDB().Count() != kDraws) return 1;
     std::printf("%.0f\n", statusBytes("VmHWM") - before);
     return 0;
 }
 
 double peakGrowthOf(const std::string& path, const std::string& folder) {
-    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + kPathOption +
-                                path + " '" + folder + "'";
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string command = "'";
+    command.append(program).append("' ").append(kPathOption).append(path).append(" '").append(folder).append("'");
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) throw std::runtime_error("cannot start " + command);
     double bytes = -1;
@@ -108,6 +130,7 @@ void BM_DrawListPeakMemory(benchmark::State& state) {
         dbCombs db;
         db.dbFile().setPath(folder.string());
         db.dbFile().setName("tirages.dbl");
+        db.load();  // writes a new empty database, its header ready
         bench::fillRandomHistory(db, kDraws, 2024, 30000);
         files::replaceAtomically(db.dbFile().fullName(), db.fileBytes());
     }
@@ -135,6 +158,8 @@ BENCHMARK(BM_DrawListPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    qv::curAppInfo().init(qv::identity::kDisclaimer, qv::identity::kAuthor, qv::identity::kCompany,
+                          qv::identity::kYear);
     if (argc == 3 && std::string(argv[1]).rfind(qv::kPathOption, 0) == 0)
         return qv::measure(std::string(argv[1]).substr(std::string(qv::kPathOption).size()), argv[2]);
     benchmark::Initialize(&argc, argv);
