@@ -25,7 +25,8 @@ class GridListView final : public QFrame {
 public:
     explicit GridListView(QWidget* parent = nullptr);
 
-    // Column "N°" and the six number columns, in pixels; kept for every model set later.
+    // The first column (a grid list's "N°", the draw list's date) and each of the
+    // others, in pixels; kept for every model set later.
     void setColumnWidths(int numberColumn, int gridColumn);
     // As setColumnWidths, with whole row numbers up to eight digits (a system of all
     // 13,983,816 grids) in "N°": where that needs a wider "N°", the six number columns
