@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace qv {
 namespace {
@@ -46,10 +47,7 @@ dbComb* dbCombs::Add(double day, std::int16_t id, const lotoComb& comb, bool sav
     draw->setComb(comb);
     draws_.push_back(std::move(draw));
     dbComb* added = draws_.back().get();
-    if (save && !this->save()) {
-        restore(before);
-        return nullptr;
-    }
+    if (save && !commit(before)) return nullptr;
     return added;
 }
 
@@ -115,6 +113,20 @@ void dbCombs::AddNewDBComb() {
 }
 
 void dbCombs::load() {
+    try {
+        loadFile();
+    } catch (const std::bad_alloc&) {
+        // A database too large for the memory left: the program runs on with none,
+        // and the file, untouched, is kept aside before the next change replaces it.
+        std::vector<std::unique_ptr<dbComb>>().swap(draws_);
+        fileRefused_ = true;
+        showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory) + "\r\n" + dbFile_.fullName() +
+                                             "\r\nLa base de données est trop grande pour la mémoire disponible; "
+                                             "elle reste vide.");
+    }
+}
+
+void dbCombs::loadFile() {
     draws_.clear();
     fileRefused_ = false;
     unreadable_ = false;
@@ -235,8 +247,17 @@ void dbCombs::restore(const Snapshot& before) {
     for (const auto& draw : before) append(draw);
 }
 
-void dbCombs::commit(const Snapshot& before) {
-    if (!save()) restore(before);
+bool dbCombs::commit(const Snapshot& before) {
+    try {
+        if (save()) return true;
+    } catch (const std::bad_alloc&) {
+        // Out of memory while the file was written: it keeps its content, and so
+        // must the draws.
+        restore(before);
+        throw;
+    }
+    restore(before);
+    return false;
 }
 
 dbCombs& drawDB() {

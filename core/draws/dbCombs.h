@@ -38,7 +38,8 @@ public:
     void sort();
     // Asks for seven numbers and a date and appends the draw.
     void AddNewDBComb();
-    // Replaces the draws by the file's, or creates the file when it is missing.
+    // Replaces the draws by the file's, or creates the file when it is missing. A file
+    // too large for memory is refused ("Mémoire insuffisante") and the draws left empty.
     void load();
     // Whether the last load refused the file (it is kept aside before the next write).
     bool loadRefused() const { return fileRefused_; }
@@ -80,14 +81,17 @@ public:
 
 private:
     using Snapshot = std::vector<dbComb>;
+    // The body of load(); an allocation that fails leaves it as an exception.
+    void loadFile();
     Snapshot snapshot() const;
     void restore(const Snapshot& before);
     // Writes the file; reports a failure and returns false. While the file found at
     // load could not be read, only an import (`replaceUnreadable`) writes the database,
     // or any save once the file can be read again; the old entry is kept aside first.
     bool save(bool replaceUnreadable = false);
-    // Saves, or takes the change back to `before` when the file could not be written.
-    void commit(const Snapshot& before);
+    // Saves, or takes the change back to `before` when the file could not be written
+    // (false) or memory ran out (the exception goes on).
+    bool commit(const Snapshot& before);
     void quickSort(std::int32_t lo, std::int32_t hi);
     // The import's body; the caller puts `before` back when an allocation fails.
     bool importFdj(const std::string& path, const Snapshot& before);

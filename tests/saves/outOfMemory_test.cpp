@@ -22,7 +22,7 @@
 namespace qv::test {
 namespace {
 
-enum class FailAt { Open, Events };
+enum class FailAt { Open, Events, Save };
 
 struct MemoryCase {
     const char* name;
@@ -102,6 +102,23 @@ std::vector<MemoryCase> memoryCases() {
          },
          [](const TempFolder& f) { db.importFdjPath(f.file("resultats.txt")); },
          [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
+        {"DrawRemove", FailAt::Save,
+         [](const TempFolder& f) {
+             pointAt(db, f);
+             db.load();
+             db.Add(day(1976, 5, 19), 1, oneToSeven(), false);
+             db.Add(day(1976, 5, 22), 1, oneToSeven(), true);
+         },
+         [](const TempFolder&) { db.Remove(1); },
+         [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
+        {"DrawAdd", FailAt::Save,
+         [](const TempFolder& f) {
+             pointAt(db, f);
+             db.load();
+             db.Add(day(1976, 5, 19), 1, oneToSeven(), true);
+         },
+         [](const TempFolder&) { db.Add(day(1976, 5, 22), 1, oneToSeven(), true); },
+         [](const TempFolder& f) { return std::to_string(db.Count()) + f.read("tirages.dbl"); }},
         {"GameLoad", FailAt::Events,
          [](const TempFolder& f) {
              game other;
@@ -143,6 +160,7 @@ protected:
     }
     void TearDown() override {
         files::setReadHook(nullptr);
+        files::setWriteHook(nullptr);
         setProgramFolder(".");
     }
     TempFolder folder;
@@ -156,11 +174,14 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
     services.messages.shown.clear();
     if (c.failAt == FailAt::Open)
         files::setReadHook([](const std::string&) -> int { throw std::bad_alloc(); });
+    else if (c.failAt == FailAt::Save)
+        files::setWriteHook([](files::WriteStep, const std::string&) -> int { throw std::bad_alloc(); });
     else
         services.events.onEvents = [] { throw std::bad_alloc(); };
 
     runCommand([&] { c.command(folder); });
     files::setReadHook(nullptr);
+    files::setWriteHook(nullptr);
     services.events.onEvents = nullptr;
 
     EXPECT_EQ(c.state(folder), before);
@@ -172,6 +193,48 @@ TEST_P(OutOfMemory, ShowsTheErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, OutOfMemory, ::testing::Range<std::size_t>(0, memoryCases().size()),
                          [](const auto& info) { return std::string(memoryCases()[info.param].name); });
+
+// A draw database too large for the memory left, whether the allocation fails as the
+// file opens or part-way through its draws: the load is refused with the
+// out-of-memory error, leaves no draw in memory and the file as it was, and the next
+// change keeps the file aside before writing the database.
+class DrawDatabaseOutOfMemory : public OutOfMemory {};
+
+TEST_P(DrawDatabaseOutOfMemory, IsRefusedAndTheFileKept) {
+    const FailAt failAt = GetParam() == 0 ? FailAt::Open : FailAt::Events;
+    const std::string bytes = dblBytes({{2003, 10, 22, 1, {1, 2, 3, 4, 5, 49, 48}},
+                                        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 7}}});
+    folder.write("tirages.dbl", bytes);
+    dbCombs db;
+    pointAt(db, folder);
+    db.Add(day(1976, 5, 19), 1, oneToSeven(), false);  // what a former load held
+    if (failAt == FailAt::Open)
+        files::setReadHook([](const std::string&) -> int { throw std::bad_alloc(); });
+    else
+        services.events.onEvents = [] { throw std::bad_alloc(); };
+
+    db.load();  // at start-up, outside any command
+    files::setReadHook(nullptr);
+    services.events.onEvents = nullptr;
+
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_TRUE(db.loadRefused());
+    EXPECT_EQ(folder.read("tirages.dbl"), bytes);
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].title, "Quorvante Erreur système N° 7");
+    EXPECT_EQ(services.messages.shown[0].text, "Mémoire insuffisante\r\n" + folder.file("tirages.dbl") +
+                                                   "\r\nLa base de données est trop grande pour la mémoire "
+                                                   "disponible; elle reste vide.");
+
+    // A draw added afterwards: the refused file is kept whole beside the new database.
+    ASSERT_NE(db.Add(day(2003, 11, 1), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
+    db.load();
+    EXPECT_EQ(db.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingAt, DrawDatabaseOutOfMemory, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Open" : "Events"); });
 
 }  // namespace
 }  // namespace qv::test

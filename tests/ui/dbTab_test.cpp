@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "uiDriver.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
 #include "ui/windows/frmMain.h"
@@ -23,12 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <new>
+#include <vector>
 
 namespace qv::ui {
 namespace {
@@ -72,11 +74,16 @@ protected:
             QTest::keyClick(edit, Qt::Key_Return);
         });
     }
-    QTreeWidget* list() const { return window->findChild<QTreeWidget*>("lvwDBcomb"); }
+    GridListView* list() const { return window->findChild<GridListView*>("lvwDBcomb"); }
+    int rows() const { return list()->model()->rowCount(); }
     QStringList row(int index) const {
         QStringList texts;
-        for (int c = 0; c < 9; ++c) texts << list()->topLevelItem(index)->text(c);
+        for (int c = 0; c < 9; ++c) texts << list()->model()->index(index, c).data().toString();
         return texts;
+    }
+    // Clicks row `index` (0-based), which must be on screen.
+    void clickRow(int index, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, list()->rowRect(index).center());
     }
     QString status() const { return window->findChild<QLabel*>("StatusBarPanel1")->text(); }
 
@@ -95,7 +102,7 @@ TEST_F(DBTabTest, ToolbarHasTheSixCommandsInOrder) {
     EXPECT_EQ(captions, (QStringList{"Importer", "Ajouter", "Modifier", "Supprimer", "Imprimer", "Exporter"}));
     EXPECT_EQ(toolbar->actions().at(0)->toolTip(),
               "Importer des tirages depuis un fichier texte de la française des jeux");
-    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(status(), "0 combinaisons dans la base de données");
 }
 
@@ -103,7 +110,7 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
     // Import through the real file dialog and the progress dialog.
     answerFileDialog(folder.write("resultats.txt", kResults));
     press(1);
-    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    ASSERT_EQ(rows(), 3);
     EXPECT_EQ(row(0), (QStringList{"01/10/2008", "1", "3", "14", "21", "30", "39", "45", "27"}));
     EXPECT_EQ(row(2), (QStringList{"04/10/2008", "2", "41", "3", "18", "7", "29", "33", "12"}));
     EXPECT_EQ(status(), "3 combinaisons dans la base de données");
@@ -122,17 +129,17 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     press(2);
-    ASSERT_EQ(list()->topLevelItemCount(), 4);
+    ASSERT_EQ(rows(), 4);
     const QString today = QString::fromStdString(oledate::shortDate(oledate::today()));
     EXPECT_EQ(row(3), (QStringList{today, "1", "8", "2", "44", "17", "30", "25", "6"}));
     EXPECT_EQ(status(), "4 combinaisons dans la base de données");
 
     // Delete needs a selected row: nothing happens before one is clicked.
     press(4);
-    EXPECT_EQ(list()->topLevelItemCount(), 4);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->topLevelItem(0)).center());
+    EXPECT_EQ(rows(), 4);
+    clickRow(0);
     press(4);
-    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    ASSERT_EQ(rows(), 3);
     EXPECT_EQ(row(0).at(0), "04/10/2008");
 
     // Export through the save dialog: the file's exact bytes.
@@ -151,14 +158,14 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
 TEST_F(DBTabTest, KeyboardMovesInTheListShowTheDraw) {
     answerFileDialog(folder.write("resultats.txt", kResults));
     press(1);
-    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    ASSERT_EQ(rows(), 3);
     auto* description = window->findChild<QLabel*>("lblDBCombDesc");
     const auto firstOnGrid = [this] {
         std::int16_t n = 0;
         window->dbTab()->grid()->call(dresmulet::dispid::List, {host::Variant::integer(1)}).toInteger(n);
         return n;
     };
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->topLevelItem(0)).center());
+    clickRow(0);
     EXPECT_EQ(description->text(), "Tirage n° 1 du 01/10/2008");
     const struct {
         Qt::Key key;
@@ -178,12 +185,12 @@ TEST_F(DBTabTest, KeyboardMovesInTheListShowTheDraw) {
 TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
     answerFileDialog(folder.write("one.txt", kResults.substr(0, kResults.find("2008101"))));
     press(1);
-    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    ASSERT_EQ(rows(), 1);
     auto* grid = window->dbTab()->grid();
     const auto before = grid->drawnItems().size();
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->topLevelItem(0)).center());
+    clickRow(0);
     press(4);
-    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(status(), "0 combinaisons dans la base de données");
     EXPECT_EQ(grid->drawnItems().size(), before);  // the grid still shows the deleted draw
 }
@@ -191,7 +198,7 @@ TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
 TEST_F(DBTabTest, ACancelledImportLeavesListAndStatusUntouched) {
     test::whenShown("comDiag", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     press(1);
-    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(status(), "0 combinaisons dans la base de données");
 }
 
@@ -206,12 +213,131 @@ TEST_F(DBTabTest, AnImportOutOfMemoryShowsTheErrorAndChangesNothing) {
     answerFileDialog(results);
     press(1);
     files::setReadHook(nullptr);
-    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(drawDB().Count(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, "Quorvante Erreur système N° 7");
     EXPECT_EQ(messages.shown[0].text, "Mémoire insuffisante");
     EXPECT_TRUE(window->isEnabled());
+}
+
+// A history far longer than a screen: the list reads its rows from the database, and
+// the commands act on the draw chosen among them.
+class LargeDrawListTest : public DBTabTest {
+protected:
+    static constexpr int kDraws = 120'000;
+
+    void SetUp() override {
+        DBTabTest::SetUp();
+        // Two draws a day from 1 January 1900; draw k holds k + 1, k + 8, ... (mod 49).
+        for (int k = 0; k < kDraws; ++k) {
+            lotoComb comb;
+            for (int j = 1; j <= 6; ++j) comb.setNum(j, number(k, j));
+            comb.compl_ = number(k, 7);
+            comb.updateSums();
+            drawDB().Add(oledate::fromCivil({1900, 1, 1}) + k / 2, static_cast<std::int16_t>(1 + k % 2), comb, false);
+        }
+        window->dbTab()->frmUpdateDBList();
+    }
+    static std::int16_t number(int k, int j) { return static_cast<std::int16_t>((k + 7 * (j - 1)) % 49 + 1); }
+    // The texts row k of the list must show.
+    static QStringList expectedRow(int k) {
+        QStringList texts{QString::fromStdString(oledate::shortDate(oledate::fromCivil({1900, 1, 1}) + k / 2)),
+                          QString::number(1 + k % 2)};
+        for (int j = 1; j <= 7; ++j) texts << QString::number(number(k, j));
+        return texts;
+    }
+    // Scrolls the list so that row `top` is the first shown.
+    void scrollTo(int top) { list()->rowScrollBar()->setValue(top); }
+    QString description() const { return window->findChild<QLabel*>("lblDBCombDesc")->text(); }
+};
+
+TEST_F(LargeDrawListTest, RowsReadTheirDrawsAndTheListKeepsNoItemPerRow) {
+    ASSERT_EQ(rows(), kDraws);
+    for (int k : {0, 1, kDraws / 2 + 1, kDraws - 1}) EXPECT_EQ(row(k), expectedRow(k)) << k;
+    // The page under the scroll bar holds the rows on screen only.
+    EXPECT_EQ(list()->rowScrollBar()->maximum(), kDraws - list()->wholeRowsShown());
+    EXPECT_LT(list()->findChild<QAbstractItemView*>("page")->model()->rowCount(), 100);
+    // The latest draw is shown after the refill; a click deep in the list shows its own.
+    EXPECT_EQ(description(), "Tirage n° 2 du " + expectedRow(kDraws - 1).at(0));
+    scrollTo(kDraws / 2);
+    clickRow(kDraws / 2 + 3);
+    EXPECT_EQ(description(), "Tirage n° 2 du " + expectedRow(kDraws / 2 + 3).at(0));
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(description(), "Tirage n° 1 du " + expectedRow(kDraws / 2 + 4).at(0));
+}
+
+// "Supprimer" removes the first selected row's draw, whichever way the rows were
+// selected; with none selected it removes nothing.
+TEST_F(LargeDrawListTest, DeleteRemovesTheFirstSelectedDraw) {
+    struct Step {
+        int row;  // a click on this row (from the top shown); -1 for a key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        int removed;  // from the top row shown; -1 none; kDraws for the database's first
+    } cases[] = {
+        {"click", {{3, {}, {}}}, 3},
+        {"ctrlClickAddsAnEarlierRow", {{3, {}, {}}, {1, {}, Qt::ControlModifier}}, 1},
+        {"ctrlClickTakesTheRowAway", {{3, {}, {}}, {3, {}, Qt::ControlModifier}}, -1},
+        {"shiftClickUpwards", {{4, {}, {}}, {2, {}, Qt::ShiftModifier}}, 2},
+        {"shiftDownKeepsTheFirst", {{2, {}, {}}, {-1, Qt::Key_Down, Qt::ShiftModifier}, {-1, Qt::Key_Down, Qt::ShiftModifier}}, 2},
+        {"ctrlDownMovesWithoutSelecting", {{2, {}, {}}, {-1, Qt::Key_Down, Qt::ControlModifier}}, 2},
+        {"selectAll", {{5, {}, {}}, {-1, Qt::Key_A, Qt::ControlModifier}}, kDraws},
+    };
+    const int top = kDraws / 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollTo(top);
+        ASSERT_EQ(list()->topRow(), top);
+        for (const Step& step : c.steps) {
+            if (step.row >= 0) clickRow(top + step.row, step.modifiers);
+            else QTest::keyClick(list(), step.key, step.modifiers);
+        }
+        const int count = rows();
+        const int removed = c.removed == kDraws ? 0 : top + c.removed;
+        const QStringList next = c.removed < 0 ? QStringList() : row(removed + 1);
+        press(4);
+        if (c.removed < 0) {
+            EXPECT_EQ(rows(), count);
+            continue;
+        }
+        ASSERT_EQ(rows(), count - 1);
+        EXPECT_EQ(drawDB().Count(), count - 1);
+        EXPECT_EQ(row(removed), next);  // the following draw took its place
+    }
+}
+
+// "Modifier" opens the number selector on the chosen draw's numbers and changes that
+// draw only.
+TEST_F(LargeDrawListTest, ModifyCorrectsTheChosenDraw) {
+    const int k = kDraws - 5'000;
+    scrollTo(k - 2);
+    clickRow(k);
+    // The draw's seven numbers are taken away, then seven others picked (those of the
+    // next draw, none of them in this one), the last the complementary number.
+    std::vector<int> clicks;
+    for (int j = 1; j <= 7; ++j) clicks.push_back(number(k, j));
+    for (int j = 1; j <= 7; ++j) clicks.push_back(number(k + 1, j));
+    test::whenShown("frmNbrSelector", [clicks](QWidget* dialog) {
+        const auto cells = dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr");
+        for (int n : clicks)
+            for (auto* cell : cells)
+                if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
+    });
+    test::whenShown("frmSelDate", [](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    press(3);
+    ASSERT_EQ(rows(), kDraws);
+    EXPECT_EQ(row(k - 1), expectedRow(k - 1));
+    EXPECT_EQ(row(k + 1), expectedRow(k + 1));
+    // Its day and draw of the day stay (the date dialog opened on them).
+    EXPECT_EQ(row(k), expectedRow(k).mid(0, 2) + expectedRow(k + 1).mid(2));
 }
 
 }  // namespace

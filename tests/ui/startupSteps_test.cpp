@@ -7,6 +7,7 @@
 #include "core/draws/dbCombs.h"
 #include "core/gridConfig.h"
 #include "core/modMain.h"
+#include "core/platform/files.h"
 #include "core/payout/rapport.h"
 #include "games/modGame.h"
 #include "support/FakeServices.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace qv::test {
 namespace {
@@ -57,6 +59,33 @@ TEST(StartupSteps, AFirstStartCreatesTheDrawDatabaseAndReportsTheMissingPayoutFi
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].title, "Quorvante: Erreur N° 4204");
     EXPECT_EQ(curRapport().Value(0), 0.0f);
+}
+
+// A draw database too large for memory does not stop the start-up: it is refused with
+// the out-of-memory error, the file untouched, and the steps after it run.
+TEST(StartupSteps, ADrawDatabaseTooLargeForMemoryIsRefusedAndTheStartGoesOn) {
+    TempFolder folder;
+    FakeServices services;
+    const std::string database = folder.write("tirages.dbl", std::string(86 + 128 * 3, '\0'));
+    files::setReadHook([database](const std::string& path) -> int {
+        if (path == database) throw std::bad_alloc();
+        return 0;
+    });
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    files::setReadHook(nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(drawDB().Count(), 0);
+    EXPECT_EQ(folder.read("tirages.dbl"), std::string(86 + 128 * 3, '\0'));
+    ASSERT_EQ(services.messages.shown.size(), 2u);  // then the missing payout file, a later step
+    EXPECT_EQ(services.messages.shown[0].title, "Quorvante Erreur système N° 7");
+    EXPECT_EQ(services.messages.shown[0].text.rfind("Mémoire insuffisante\r\n", 0), 0u);
+    EXPECT_EQ(services.messages.shown[1].title, "Quorvante: Erreur N° 4204");
+    files::remove(database);
+    drawDB().load();  // no refused file left for the other tests
 }
 
 // A fresh build puts a new "defrapp.rap" beside the program: the first start then

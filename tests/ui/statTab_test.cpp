@@ -19,6 +19,7 @@
 #include "support/TempFolder.h"
 #include "uiDriver.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/kit/UpDown.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
@@ -220,12 +221,10 @@ TEST_F(StatTabTest, RefillAfterDeletionsWritesDatesAndAnEmptyDatabaseComputesNot
     compute(1);
     ASSERT_EQ(list()->topLevelItemCount(), 49);
     // Delete the latest draw through the draw tab: the end's label moves to draw 5.
-    QTreeWidget* draws = window->dbTab()->list();
+    ui::GridListView* draws = window->dbTab()->list();
     for (int remaining = 6; remaining > 0; --remaining) {
-        QTest::mouseClick(draws->viewport(), Qt::LeftButton, {},
-                          draws->visualItemRect(draws->topLevelItem(remaining - 1)).center());
+        QTest::mouseClick(draws->viewport(), Qt::LeftButton, {}, draws->rowRect(remaining - 1).center());
         QToolBar* dbBar = window->dbTab()->toolbar();
-        window->dbTab()->list()->topLevelItem(remaining - 1)->setSelected(true);
         test::clickTool(dbBar, 4);
         ASSERT_EQ(drawDB().Count(), remaining - 1);
         EXPECT_EQ(tab->updStatEnd()->Value(), remaining - 1);

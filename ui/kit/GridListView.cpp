@@ -62,7 +62,9 @@ GridListView::GridListView(QWidget* parent)
 
     // The list refilled or cleared: no selection, its top shown.
     connect(pageModel_, &QAbstractItemModel::modelReset, this, [this] {
-        selected_ = -1;
+        current_ = anchor_ = -1;
+        selected_.clear();
+        kept_.clear();
         applyColumnWidths();
         fitPage();
     });
@@ -72,7 +74,14 @@ GridListView::GridListView(QWidget* parent)
     connect(page_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (paging_) return;
         const QModelIndexList rows = page_->selectionModel()->selectedRows();
-        if (!rows.isEmpty()) selected_ = topRow() + rows.first().row();
+        if (rows.isEmpty()) return;
+        // The page shows it already: only the view's own record follows.
+        const int row = topRow() + rows.first().row();
+        selected_.clear();
+        selected_.add(row, row);
+        setAnchor(row);
+        current_ = row;
+        emit rowChosen(row);
     });
 }
 
@@ -93,6 +102,10 @@ void GridListView::setModel(QAbstractItemModel* model) {
 }
 
 QAbstractItemModel* GridListView::model() const { return pageModel_->source(); }
+
+void GridListView::setSelectionMode(QAbstractItemView::SelectionMode mode) {
+    extended_ = mode == QAbstractItemView::ExtendedSelection;
+}
 
 QWidget* GridListView::viewport() const { return page_->viewport(); }
 
@@ -140,12 +153,19 @@ void GridListView::showFrom(int offset) {
 void GridListView::showSelection() {
     const QScopedValueRollback paging(paging_, true);
     QItemSelectionModel* selection = page_->selectionModel();
-    const int pageRow = selected_ - topRow();
-    if (selected_ >= 0 && pageRow >= 0 && pageRow < pageModel_->rowCount())
-        selection->setCurrentIndex(pageModel_->index(pageRow, 0),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else if (selection->hasSelection() || selection->currentIndex().isValid())
-        selection->clear();
+    const int top = topRow();
+    const int rows = pageModel_->rowCount();
+    const int columns = pageModel_->columnCount();
+    QItemSelection onPage;
+    if (rows > 0 && columns > 0)
+        for (const auto& [first, last] : selected_.within(top, top + rows - 1))
+            onPage.select(pageModel_->index(first - top, 0), pageModel_->index(last - top, columns - 1));
+    selection->select(onPage, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int pageRow = current_ - top;
+    if (current_ >= 0 && pageRow >= 0 && pageRow < rows)
+        selection->setCurrentIndex(pageModel_->index(pageRow, 0), QItemSelectionModel::NoUpdate);
+    else if (selection->currentIndex().isValid())
+        selection->clearCurrentIndex();
 }
 
 void GridListView::scrollTo(int row) {
@@ -154,17 +174,45 @@ void GridListView::scrollTo(int row) {
     else if (row >= topRow() + wholeRows_) showFrom(row - wholeRows_ + 1);
 }
 
-void GridListView::select(int row) {
-    selected_ = row;
+void GridListView::makeCurrent(int row) {
+    current_ = row;
     scrollTo(row);
     showSelection();
+}
+
+void GridListView::setAnchor(int row) {
+    anchor_ = row;
+    kept_ = selected_;
+}
+
+void GridListView::select(int row) {
+    selected_.clear();
+    selected_.add(row, row);
+    setAnchor(row);
+    makeCurrent(row);
+}
+
+void GridListView::toggle(int row) {
+    selected_.toggle(row);
+    setAnchor(row);
+    makeCurrent(row);
+}
+
+void GridListView::extendTo(int row, bool keepOthers) {
+    if (anchor_ < 0) setAnchor(current_ >= 0 ? current_ : row);
+    selected_ = keepOthers ? kept_ : RowRanges();
+    selected_.add(anchor_, row);
+    makeCurrent(row);
 }
 
 void GridListView::selectRow(int row) {
     if (row >= 0 && row < rowCount()) select(row);
 }
 
-int GridListView::selectedRow() const { return selected_ >= 0 && selected_ < rowCount() ? selected_ + 1 : 0; }
+int GridListView::selectedRow() const {
+    const int first = selected_.first();
+    return first >= 0 && first < rowCount() ? first + 1 : 0;
+}
 
 QRect GridListView::rowRect(int row) const {
     const int pageRow = row - topRow();
@@ -179,14 +227,28 @@ QRect GridListView::visualRect(const QModelIndex& index) const {
     return page_->visualRect(pageModel_->index(pageRow, index.column()));
 }
 
-bool GridListView::moveByKey(int key) {
+bool GridListView::moveByKey(const QKeyEvent* event) {
     const int count = rowCount();
     if (count == 0) return false;
-    // With no row selected, a move starts on the top row shown.
-    const int from = selected_ >= 0 ? selected_ : topRow();
-    const bool none = selected_ < 0;
+    const Qt::KeyboardModifiers modifiers =
+        extended_ ? event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier) : Qt::NoModifier;
+    if (extended_ && event->matches(QKeySequence::SelectAll)) {
+        selected_.clear();
+        selected_.add(0, count - 1);
+        showSelection();
+        return true;
+    }
+    if (event->key() == Qt::Key_Space && modifiers == Qt::KeyboardModifiers(Qt::ControlModifier)) {
+        if (current_ < 0) return true;
+        toggle(current_);
+        emit rowChosen(current_);
+        return true;
+    }
+    // With no current row, a move starts on the top row shown.
+    const int from = current_ >= 0 ? current_ : topRow();
+    const bool none = current_ < 0;
     int to = from;
-    switch (key) {
+    switch (event->key()) {
     case Qt::Key_Up: to = none ? from : from - 1; break;
     case Qt::Key_Down: to = none ? from : from + 1; break;
     case Qt::Key_PageUp: to = none ? from : from - wholeRows_; break;
@@ -195,12 +257,16 @@ bool GridListView::moveByKey(int key) {
     case Qt::Key_End: to = count - 1; break;
     default: return false;
     }
-    select(std::clamp(to, 0, count - 1));
+    to = std::clamp(to, 0, count - 1);
+    if (modifiers.testFlag(Qt::ShiftModifier)) extendTo(to, modifiers.testFlag(Qt::ControlModifier));
+    else if (modifiers.testFlag(Qt::ControlModifier)) makeCurrent(to);  // the selection stays
+    else select(to);
+    emit rowChosen(to);
     return true;
 }
 
 void GridListView::keyPressEvent(QKeyEvent* event) {
-    if (!moveByKey(event->key())) QFrame::keyPressEvent(event);
+    if (!moveByKey(event)) QFrame::keyPressEvent(event);
 }
 
 bool GridListView::mouseOnRows(QMouseEvent* event) {
@@ -210,13 +276,26 @@ bool GridListView::mouseOnRows(QMouseEvent* event) {
     const int pageRow = page_->rowAt(event->position().toPoint().y());
     if (pageRow < 0) return true;
     if (event->type() == QEvent::MouseButtonPress) page_->setFocus(Qt::MouseFocusReason);
-    select(topRow() + pageRow);
+    const int row = topRow() + pageRow;
+    const Qt::KeyboardModifiers modifiers = extended_ ? event->modifiers() : Qt::NoModifier;
+    if (event->type() == QEvent::MouseMove) {
+        // A drag selects from the row pressed, beside what Ctrl kept at the press.
+        if (row == current_) return true;
+        if (extended_) extendTo(row, true);
+        else select(row);
+    } else if (modifiers.testFlag(Qt::ShiftModifier)) {
+        extendTo(row, modifiers.testFlag(Qt::ControlModifier));
+    } else if (modifiers.testFlag(Qt::ControlModifier)) {
+        toggle(row);
+    } else {
+        select(row);
+    }
+    emit rowChosen(row);
     return true;
 }
 
 bool GridListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_ && event->type() == QEvent::KeyPress)
-        return moveByKey(static_cast<QKeyEvent*>(event)->key());
+    if (watched == page_ && event->type() == QEvent::KeyPress) return moveByKey(static_cast<QKeyEvent*>(event));
     if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize: fitPage(); break;

@@ -1,10 +1,14 @@
 #pragma once
-// The list view of a list of grids (a GridListModel): a report of rows "k)" and six
-// numbers, one row selected at a time. The view shows one page of the list at a time:
-// its table holds only the rows that fit on screen (a RowPageModel over the list) and
-// its own scroll bar runs over the whole list, so a list of millions of grids costs
-// no memory per row and scrolls like a short one. Wheel, keys and clicks move over the
-// whole list; the selected row is kept as a row of the whole list.
+// The list view of a long table model: a list of grids (a GridListModel, rows "k)" and
+// six numbers) or the draw list. The view shows one page of the list at a time: its
+// table holds only the rows that fit on screen (a RowPageModel over the list) and its
+// own scroll bar runs over the whole list, so a list of millions of rows costs no
+// memory per row and scrolls like a short one. Wheel, keys and clicks move over the
+// whole list; the selected rows are kept as rows of the whole list. One row is
+// selected at a time, or, in the extended mode, several with Ctrl and Shift.
+#include "ui/kit/RowRanges.h"
+
+#include <QAbstractItemView>
 #include <QFrame>
 
 class QAbstractItemModel;
@@ -21,7 +25,8 @@ class GridListView final : public QFrame {
 public:
     explicit GridListView(QWidget* parent = nullptr);
 
-    // Column "N°" and the six number columns, in pixels; kept for every model set later.
+    // The first column (a grid list's "N°", the draw list's date) and each of the
+    // others, in pixels; kept for every model set later.
     void setColumnWidths(int numberColumn, int gridColumn);
     // As setColumnWidths, with whole row numbers up to eight digits (a system of all
     // 13,983,816 grids) in "N°": where that needs a wider "N°", the six number columns
@@ -30,11 +35,16 @@ public:
     // The whole list; a reset of it clears the selection and shows its top again.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;
+    // SingleSelection (the default) or ExtendedSelection: a click selects its row
+    // alone, Ctrl+click adds or takes it away, Shift+click and Shift with a moving key
+    // select the rows from the last one clicked, Ctrl+A every row.
+    void setSelectionMode(QAbstractItemView::SelectionMode mode);
 
-    // 1-based position of the selected row; 0 when no row is selected.
+    // 1-based position of the selected row (the first one in the extended mode); 0
+    // when no row is selected.
     int selectedRow() const;
-    // Selects row `row` (0-based) and scrolls it into view; a row outside the list
-    // changes nothing.
+    // Selects row `row` (0-based) alone and scrolls it into view; a row outside the
+    // list changes nothing.
     void selectRow(int row);
     // Scrolls the least that shows row `row` (0-based) whole.
     void scrollTo(int row);
@@ -51,6 +61,10 @@ public:
     QWidget* viewport() const;
     QScrollBar* rowScrollBar() const { return scrollBar_; }
 
+signals:
+    // The user clicked row `row` (0-based) or moved onto it with a key.
+    void rowChosen(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,8 +75,15 @@ private:
     void fitPage();
     void showFrom(int offset);
     void showSelection();
+    // The moves of the current row, each shown and scrolled into view: alone, with the
+    // selection as it stands; selecting its row alone; adding or taking away its row;
+    // selecting from the anchor to it, beside the rows kept when `keepOthers`.
+    void makeCurrent(int row);
     void select(int row);
-    bool moveByKey(int key);
+    void toggle(int row);
+    void extendTo(int row, bool keepOthers);
+    void setAnchor(int row);
+    bool moveByKey(const QKeyEvent* event);
     bool mouseOnRows(QMouseEvent* event);
     int rowCount() const;
     int rowHeight() const;
@@ -74,7 +95,14 @@ private:
     int gridColumn_ = 0;
     int wholeRows_ = 1;
     int pageRows_ = 1;
-    int selected_ = -1;  // 0-based row of the whole list; -1 when none
+    bool extended_ = false;
+    // Rows of the whole list, 0-based: the current one (-1 when none), the one a
+    // Shift selection starts from, the selected ones, and those selected before a
+    // Ctrl+Shift click or a drag, which it adds to.
+    int current_ = -1;
+    int anchor_ = -1;
+    RowRanges selected_;
+    RowRanges kept_;
     bool paging_ = false;  // the page is being moved or its selection set
 };
 

@@ -5,14 +5,14 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/GridListView.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/numberText.h"
+#include "ui/models/DrawListModel.h"
 #include "ui/shell/twips.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
-#include <QTreeWidget>
 
 namespace qv::ui {
 namespace {
@@ -42,15 +42,12 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
 
     tbarDB_ = makeTabToolbar(this, "tbarDB", kButtons, [this](int position) { buttonClick(position); });
 
-    lvwDBcomb_ = new QTreeWidget(this);
+    draws_ = new DrawListModel(this);
+    lvwDBcomb_ = new GridListView(this);
     lvwDBcomb_->setObjectName("lvwDBcomb");
     frmInitDBList();
-    connect(lvwDBcomb_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { showDraw(lvwDBcomb_->indexOfTopLevelItem(item) + 1); });
-    // Moving through the list with the keyboard shows the draw as a click does.
-    connect(lvwDBcomb_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) showDraw(lvwDBcomb_->indexOfTopLevelItem(item) + 1);
-    });
+    // A click on a row, or a key moving onto one, shows that draw.
+    connect(lvwDBcomb_, &GridListView::rowChosen, this, [this](int row) { showDraw(row + 1); });
 
     lblDBCombDesc_ = new QLabel(this);
     lblDBCombDesc_->setObjectName("lblDBCombDesc");
@@ -80,37 +77,17 @@ void DBTab::frmInitDBList() {
     const QFontMetrics metrics(lvwDBcomb_->font());
     const int a = metrics.horizontalAdvance(" 000 ") + 8;  // a little room for the cell margins
     const int b = metrics.horizontalAdvance(" 00/00/0000 ") + 8;
-    lvwDBcomb_->setRootIsDecorated(false);
-    lvwDBcomb_->setUniformRowHeights(true);
     lvwDBcomb_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvwDBcomb_->setAllColumnsShowFocus(true);
-    lvwDBcomb_->setHeaderLabels({"Date", "T", "1", "2", "3", "4", "5", "6", "C"});
-    lvwDBcomb_->header()->setStretchLastSection(false);
-    lvwDBcomb_->header()->setSectionsMovable(false);
-    lvwDBcomb_->setColumnWidth(0, b);
-    for (int c = 1; c < 9; ++c) {
-        lvwDBcomb_->setColumnWidth(c, a);
-        lvwDBcomb_->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-    }
+    lvwDBcomb_->setColumnWidths(b, a);  // the date, then the draw of the day and the seven numbers
+    lvwDBcomb_->setModel(draws_);
     lvwDBcomb_->resize(9 * a + b, lvwDBcomb_->height());
 }
 
 void DBTab::frmUpdateDBList() {
-    lvwDBcomb_->clear();
     log("Remplissage de la liste des combinaisons");
     const dbCombs& db = drawDB();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(db.Count());
-    for (const dbComb& draw : db) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(0, QString::fromStdString(oledate::shortDate(draw.day)));
-        row->setText(1, plainNumber(draw.id));
-        for (int j = 1; j <= 6; ++j) row->setText(1 + j, plainNumber(draw.comb().num(j)));
-        row->setText(8, plainNumber(draw.comb().compl_));
-        for (int c = 1; c < 9; ++c) row->setTextAlignment(c, Qt::AlignCenter);
-        rows.append(row);
-    }
-    lvwDBcomb_->addTopLevelItems(rows);
+    // The rows read the draws where the database keeps them: the list holds no copy.
+    draws_->show(db);
     log("-> Remplissage OK");
     log("-> " + std::to_string(db.Count()) + " combinaisons");
     const int n = db.Count();
@@ -119,11 +96,7 @@ void DBTab::frmUpdateDBList() {
     if (n > 0) showDraw(n);
 }
 
-int DBTab::frmGetSelectedDBComb() const {
-    for (int i = 0; i < lvwDBcomb_->topLevelItemCount(); ++i)
-        if (lvwDBcomb_->topLevelItem(i)->isSelected()) return i + 1;
-    return 0;
-}
+int DBTab::frmGetSelectedDBComb() const { return lvwDBcomb_->selectedRow(); }
 
 void DBTab::showDraw(int k) {
     const dbCombs& db = drawDB();

@@ -1,6 +1,7 @@
 #pragma once
-// The draw-database tab: the toolbar of its six commands, the list of every draw and
-// a read-only number grid showing the draw clicked.
+// The draw-database tab: the toolbar of its six commands, the list of every draw (a
+// view on the database that keeps nothing per row) and a read-only number grid
+// showing the draw clicked.
 #include <QWidget>
 
 #include <functional>
@@ -9,14 +10,15 @@
 class QAction;
 class QLabel;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace qv::host {
 class ControlHandle;
 }
 
 namespace qv::ui {
+
+class DrawListModel;
+class GridListView;
 
 class DBTab final : public QWidget {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     std::function<void(int)> onDrawRange;
 
     QToolBar* toolbar() const { return tbarDB_; }
-    QTreeWidget* list() const { return lvwDBcomb_; }
+    GridListView* list() const { return lvwDBcomb_; }
     host::ControlHandle* grid() const { return grdDB_.get(); }
 
 private:
@@ -48,7 +50,8 @@ private:
     void buttonClick(int position);
 
     QToolBar* tbarDB_ = nullptr;
-    QTreeWidget* lvwDBcomb_ = nullptr;
+    DrawListModel* draws_ = nullptr;
+    GridListView* lvwDBcomb_ = nullptr;
     QLabel* lblDBCombDesc_ = nullptr;
     std::unique_ptr<host::ControlHandle> grdDB_;
 };
