@@ -147,6 +147,7 @@ void dbCombs::load() {
     unreadable_ = false;
     dbFile_.head().initialize(kType);
     files::ReadFile source(dbFile_.fullName());
+    readPath_ = dbFile_.fullName();
     readStamp_ = source.isOpen() ? files::FileStamp::ofDescriptor(source.descriptor())
                                  : files::FileStamp::of(dbFile_.fullName());
     if (source.fault() == files::ReadFault::Missing) {
@@ -249,6 +250,7 @@ bool dbCombs::backUpRefusedFile() {
         showSaveFailure(target + ".bak");
         return false;
     }
+    readPath_ = path;
     readStamp_ = files::FileStamp::of(path);  // nothing under the name now
     xFile kept;
     kept.setFullName(*backup);
@@ -262,7 +264,8 @@ bool dbCombs::backUpRefusedFile() {
 }
 
 bool dbCombs::changedSinceRead() const {
-    if (files::FileStamp::of(dbFile_.fullName()) == readStamp_) return false;
+    const files::FileStamp expected = readPath_ == dbFile_.fullName() ? readStamp_ : files::FileStamp{};
+    if (files::FileStamp::of(dbFile_.fullName()) == expected) return false;
     messages().messageBox(
         "La base de données n'a pas été enregistrée: le fichier " + dbFile_.fullName() +
             " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
@@ -289,7 +292,8 @@ bool dbCombs::save(bool replaceUnreadable) {
         showSaveFailure(dbFile_.fullName());
         return false;
     }
-    readStamp_ = files::FileStamp::of(dbFile_.fullName());
+    readPath_ = dbFile_.fullName();
+    readStamp_ = files::FileStamp::of(readPath_);
     return true;
 }
 

@@ -108,9 +108,11 @@ private:
     // The file was there but could not be read (permission, a folder, a pipe, a link
     // to a missing target): no save but an import's may replace it.
     bool unreadable_ = false;
-    // The file's state when it was read or written last: two program folders may share
-    // one database through links, and each saves only over what it read.
+    // The file's state when it was read or written last, and its name then: two program
+    // folders may share one database through links, and each saves only over what it
+    // read. Pointed at another name, the database expects no file there.
     files::FileStamp readStamp_;
+    std::string readPath_;
 };
 
 // The program's draw database, created on first use.
