@@ -11,6 +11,7 @@
 #include "core/services/services.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace qv::modMain {
@@ -43,6 +44,44 @@ FolderGuard& programGuard() {
     return guard;
 }
 
+// Why the lock file could not serve, in the words of the box.
+std::string lockFileCause(int error) {
+    switch (error) {
+    case ELOOP: return "c'est un lien symbolique";
+    case EISDIR: return "ce n'est pas un fichier ordinaire";
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case EBADF:
+    case EINVAL: return "le système de fichiers ne prend pas en charge les verrous";
+    default: return systemErrorDescription(writeErrorNumber(error));
+    }
+}
+
+// Takes the program folder for this copy; false when another copy has it (said in a
+// box). A folder that can be written but not guarded is said once, and the copy runs.
+bool guardProgramFolder() {
+    const std::string& folder = programFolder();
+    switch (programGuard().take(folder)) {
+    case FolderGuard::Outcome::HeldByAnother:
+        messages().messageBox(std::string(build::name) + " est déjà lancé depuis le répertoire " + folder +
+                                  ".\r\nUne seule copie du programme peut travailler sur ses fichiers à la fois: "
+                                  "cette copie s'arrête.",
+                              build::title, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    case FolderGuard::Outcome::Unavailable:
+        messages().messageBox(
+            "Rien n'empêche une deuxième copie de " + std::string(build::name) +
+                " de travailler en même temps que celle-ci sur les fichiers du répertoire " + folder +
+                ": ni le répertoire ni son fichier de verrou " + FolderGuard::kLockName +
+                " ne peuvent être verrouillés (" + lockFileCause(programGuard().error()) +
+                ").\r\nNe lancez qu'une copie du programme à la fois depuis ce répertoire: deux copies perdraient "
+                "chacune les modifications de l'autre.",
+            build::title, MsgButtons::Ok, MsgIcon::Warning);
+        return true;
+    default: return true;  // held, or a read-only folder in which no copy can change anything
+    }
+}
+
 }  // namespace
 
 bool Main(const Startup& startup) {
@@ -51,13 +90,7 @@ bool Main(const Startup& startup) {
     setProgramFolder(startup.programFolder);
     // Before anything is opened for writing, the debug log included: two copies on one
     // folder would each save their own draws and settings over the other's.
-    if (programGuard().take(programFolder()) == FolderGuard::Outcome::HeldByAnother) {
-        messages().messageBox(std::string(build::name) + " est déjà lancé depuis le répertoire " + programFolder() +
-                                  ".\r\nUne seule copie du programme peut travailler sur ses fichiers à la fois: "
-                                  "cette copie s'arrête.",
-                              build::title, MsgButtons::Ok, MsgIcon::Warning);
-        return false;
-    }
+    if (!guardProgramFolder()) return false;
     if (args[1] == "-debug" && !debugLog().open(files::join(programFolder(), "quorvante.log")))
         showFileFailure(debugLog().error(), debugLog().path());
 

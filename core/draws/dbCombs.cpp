@@ -12,6 +12,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace qv {
 namespace {
 
@@ -35,6 +37,32 @@ void writeDraw(files::ByteWriter& out, const dbComb& draw) {
     out.i16(draw.comb().compl_);
     out.i16(draw.comb().sum);
     out.i16(draw.comb().sumtot);
+}
+
+// "le tirage N° k (enregistrement N° k + 1)": the draw's position and its record in the file.
+std::string recordName(std::size_t draw) {
+    return "le tirage N° " + std::to_string(draw) + " (enregistrement N° " + std::to_string(draw + 1) + ")";
+}
+
+// Why a record read whole is no draw; a record of zeros only says that the file was
+// cut or filled in place (a copy that stopped, a disk that lost the end of the file).
+std::string recordFaultText(const files::Bytes& piece, std::size_t offset, DrawFault fault) {
+    const auto first = piece.begin() + static_cast<std::ptrdiff_t>(offset);
+    if (std::all_of(first, first + static_cast<std::ptrdiff_t>(dbCombs::kDrawBytes), [](unsigned char b) { return b == 0; }))
+        return "ne contient que des zéros.";
+    switch (fault) {
+    case DrawFault::badNumbers: return "n'a pas sept numéros différents de 1 à 49.";
+    case DrawFault::badDrawOfDay: return "n'est ni le premier ni le deuxième tirage du jour.";
+    default: return "n'a pas de date réelle.";
+    }
+}
+
+void showDamagedFile(const xFile& file, const std::string& what) {
+    messages().messageBox("Impossible de charger le fichier " + file.name() + " du répertoire " + file.path() +
+                              "\r\nLe fichier est endommagé: " + what +
+                              "\r\nLa base de données reste vide; le fichier sera conservé sous un nom de "
+                              "sauvegarde (" + file.name() + ".bak) avant le prochain enregistrement.",
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Critical);
 }
 
 }  // namespace
@@ -132,8 +160,12 @@ void dbCombs::loadFile() {
     unreadable_ = false;
     dbFile_.head().initialize(kType);
     files::ReadFile source(dbFile_.fullName());
+    readPath_ = dbFile_.fullName();
+    readStamp_ = source.isOpen() ? files::FileStamp::ofDescriptor(source.descriptor())
+                                 : files::FileStamp::of(dbFile_.fullName());
     if (source.fault() == files::ReadFault::Missing) {
         if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showSaveFailure(dbFile_.fullName());
+        readStamp_ = files::FileStamp::of(dbFile_.fullName());
         return;
     }
     auto refuseUnreadable = [&] {
@@ -159,14 +191,18 @@ void dbCombs::loadFile() {
     const auto n = static_cast<std::size_t>(std::max(0.0, numtext::roundHalfEven(records)));
     // A last draw cut short, or a record that no draw can have written, means a
     // damaged file: nothing of it is read, and it is kept aside before the next write.
-    auto refuseDamaged = [&] {
+    // The box names the first damaged record, so the file can be mended by hand.
+    auto refuseDamaged = [&](const std::string& what) {
         draws_.clear();
         fileRefused_ = true;
-        showSystemError(kErrIo, systemErrorDescription(kErrIo) + "\r\n" + dbFile_.fullName());
+        showDamagedFile(dbFile_, what);
     };
     // The draws are counted in 32 bits; a longer file cannot be ours.
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return refuseDamaged();
-    if (n > 0 && n * kRecordBytes + kDrawBytes > source.size()) return refuseDamaged();
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return refuseDamaged("il annonce " + std::to_string(n) + " tirages, plus que le programme ne peut en tenir.");
+    if (n > 0 && n * kRecordBytes + kDrawBytes > source.size())
+        return refuseDamaged(recordName(n) + " est incomplet: le fichier s'arrête à l'octet " +
+                             std::to_string(source.size()) + ".");
     // The records are read a piece at a time and each draw checked before it is kept,
     // so the memory taken grows with the sound draws only and a damaged file is
     // refused at its first bad record, however long it is.
@@ -180,7 +216,9 @@ void dbCombs::loadFile() {
             events().processEvents();
             records.seek(k * kRecordBytes);
             const dbComb draw = readDraw(records);
-            if (!records.ok() || draw.check() != DrawFault::none) return refuseDamaged();
+            if (!records.ok()) return refuseDamaged(recordName(first + k) + " est incomplet.");
+            if (const DrawFault fault = draw.check(); fault != DrawFault::none)
+                return refuseDamaged(recordName(first + k) + " " + recordFaultText(*piece, k * kRecordBytes, fault));
             append(draw);
         }
     }
@@ -200,12 +238,33 @@ files::Bytes dbCombs::fileBytes() {
 }
 
 bool dbCombs::backUpRefusedFile() {
-    if (!fileRefused_ || !files::entryExists(dbFile_.fullName())) return true;
-    const auto backup = files::keepAside(dbFile_.fullName());
-    if (!backup) {
-        showSaveFailure(dbFile_.fullName() + ".bak");
+    const std::string& path = dbFile_.fullName();
+    if (!fileRefused_ || !files::entryExists(path)) return true;
+    // A link stays a link: what it leads to is kept aside beside itself, and the save
+    // writes the new file there. A link to nothing has nothing to keep.
+    const std::string target = files::replacedFile(path);
+    struct stat st{};
+    if (target.empty() || ::lstat(target.c_str(), &st) != 0) return true;
+    // A file the save may not replace (no write permission) is not moved aside either.
+    if (const int refused = files::saveRefusal(path); refused != 0 && S_ISREG(st.st_mode)) {
+        showFileFailure(refused, path);
         return false;
     }
+    if (unreadable_ &&
+        messages().messageBox("Le fichier " + path +
+                                  " n'a pas pu être lu au démarrage: le programme ne connaît pas son contenu."
+                                  "\r\nL'enregistrement de la base de données le conservera sous un nom de "
+                                  "sauvegarde (" + dbFile_.name() + ".bak) et écrira un nouveau fichier."
+                                  "\r\nContinuer?",
+                              curAppInfo().name, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+        return false;
+    const auto backup = files::keepAside(target);
+    if (!backup) {
+        showSaveFailure(target + ".bak");
+        return false;
+    }
+    readPath_ = path;
+    readStamp_ = files::FileStamp::of(path);  // nothing under the name now
     xFile kept;
     kept.setFullName(*backup);
     fileRefused_ = false;
@@ -214,6 +273,19 @@ bool dbCombs::backUpRefusedFile() {
                               " n'a pas pu être chargé au démarrage. Il a été conservé sous le nom " + kept.name() +
                               " avant l'enregistrement de la base de données.",
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+    return true;
+}
+
+bool dbCombs::changedSinceRead() const {
+    const files::FileStamp expected = readPath_ == dbFile_.fullName() ? readStamp_ : files::FileStamp{};
+    if (files::FileStamp::of(dbFile_.fullName()) == expected) return false;
+    messages().messageBox(
+        "La base de données n'a pas été enregistrée: le fichier " + dbFile_.fullName() +
+            " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
+            "ou un autre programme, l'a enregistré).\r\nL'enregistrer maintenant effacerait les tirages qu'il a "
+            "reçus. Quittez puis relancez " + curAppInfo().name +
+            " pour recharger la base de données, puis refaites votre modification.",
+        curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
     return true;
 }
 
@@ -227,11 +299,15 @@ bool dbCombs::save(bool replaceUnreadable) {
             return false;
         }
     }
-    if (!backUpRefusedFile()) return false;
+    if (changedSinceRead() || !backUpRefusedFile()) return false;
     dbFile_.head().initialize(kType);
-    if (files::replaceAtomically(dbFile_.fullName(), fileBytes())) return true;
-    showSaveFailure(dbFile_.fullName());
-    return false;
+    if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) {
+        showSaveFailure(dbFile_.fullName());
+        return false;
+    }
+    readPath_ = dbFile_.fullName();
+    readStamp_ = files::FileStamp::of(readPath_);
+    return true;
 }
 
 dbCombs::Snapshot dbCombs::snapshot() const {

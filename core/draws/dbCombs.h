@@ -3,6 +3,7 @@
 // sort, and its file "tirages.dbl". Every command that changes the draws writes the
 // whole file again; a command whose file could not be written takes its change back.
 #include "core/draws/dbComb.h"
+#include "core/platform/fileStamp.h"
 #include "core/xFile.h"
 
 #include <cstdint>
@@ -87,8 +88,12 @@ private:
     void restore(const Snapshot& before);
     // Writes the file; reports a failure and returns false. While the file found at
     // load could not be read, only an import (`replaceUnreadable`) writes the database,
-    // or any save once the file can be read again; the old entry is kept aside first.
+    // or any save once the file can be read again; the old file is kept aside first,
+    // when the user agrees. A file changed by another program since it was read is
+    // never written over: the save is refused and the user told to reload.
     bool save(bool replaceUnreadable = false);
+    // Whether the file is no longer the one read (or written) last; says so when it is not.
+    bool changedSinceRead() const;
     // Saves, or takes the change back to `before` when the file could not be written
     // (false) or memory ran out (the exception goes on).
     bool commit(const Snapshot& before);
@@ -96,7 +101,9 @@ private:
     // The import's body; the caller puts `before` back when an allocation fails.
     bool importFdj(const std::string& path, const Snapshot& before);
     void append(const dbComb& draw);
-    // A file refused at load is kept under a backup name before it is replaced.
+    // A file refused at load is kept under a backup name before it is replaced (the file
+    // a link leads to, the link staying); one that could not be read only when the user
+    // agrees, and never one the save may not replace.
     bool backUpRefusedFile();
 
     std::vector<std::unique_ptr<dbComb>> draws_;
@@ -105,6 +112,11 @@ private:
     // The file was there but could not be read (permission, a folder, a pipe, a link
     // to a missing target): no save but an import's may replace it.
     bool unreadable_ = false;
+    // The file's state when it was read or written last, and its name then: two program
+    // folders may share one database through links, and each saves only over what it
+    // read. Pointed at another name, the database expects no file there.
+    files::FileStamp readStamp_;
+    std::string readPath_;
 };
 
 // The program's draw database, created on first use.

@@ -445,6 +445,16 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
     return lastError == 0;
 }
 
+std::string replacedFile(const std::string& path) { return followLinks(path); }
+
+int saveRefusal(const std::string& path) {
+    errno = 0;
+    const std::string target = followLinks(path);
+    if (target.empty()) return errno ? errno : EIO;
+    struct stat st{};
+    return ::stat(target.c_str(), &st) == 0 ? replacementRefused(target, st) : 0;
+}
+
 bool replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
     return replaceAtomically(path, [&](const PieceWriter& write) {
         return write(head.data(), head.size()) && (!keepTail || copyTail(path, head.size(), write));

@@ -101,6 +101,15 @@ inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
 }
 
+// The file a save of `path` replaces: `path` itself or, through its symbolic links, the
+// file they lead to (which need not be there). Empty, errno set, when the links cannot
+// be followed (a loop, a folder that cannot be read).
+std::string replacedFile(const std::string& path);
+// Why a save of `path` would be refused before anything is written, as
+// replaceAtomically refuses it (an errno: the links cannot be followed, something else
+// than an ordinary file bears the name, a file without write permission), or 0.
+int saveRefusal(const std::string& path);
+
 // The same for a file written piece by piece: `produce` hands each piece to the writer
 // it receives (which returns false once a write failed) and returns false to give up.
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;

@@ -20,37 +20,49 @@ int openLockFile(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | kFlags);
 }
 
+// Locks what fd is open on, without waiting. Held: fd is kept in `held`; taken by
+// another copy: HeldByAnother; otherwise Unavailable, with the cause in `error`.
+FolderGuard::Outcome lock(int fd, int& held, int& error) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held = fd;
+        return FolderGuard::Outcome::Held;
+    }
+    error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? FolderGuard::Outcome::HeldByAnother : FolderGuard::Outcome::Unavailable;
+}
+
 }  // namespace
 
 FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     release();
     error_ = 0;
-    const int fd = openLockFile(files::join(folder, kLockName));
-    if (fd < 0) {
-        error_ = errno;
-        return Outcome::Unavailable;
-    }
+    int folderError = 0;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0 && lock(folderFd, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
+
+    const int fileFd = openLockFile(files::join(folder, kLockName));
     struct stat st{};
-    if (::fstat(fd, &st) != 0)
+    if (fileFd < 0)
+        error_ = errno;
+    else if (::fstat(fileFd, &st) != 0)
         error_ = errno;
     else if (!S_ISREG(st.st_mode))
         error_ = EISDIR;
     if (error_ != 0) {
-        ::close(fd);
-        return Outcome::Unavailable;
+        if (fileFd >= 0) ::close(fileFd);
+    } else if (lock(fileFd, fileFd_, error_) == Outcome::HeldByAnother) {
+        release();
+        return Outcome::HeldByAnother;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error_ = errno;
-        ::close(fd);
-        return error_ == EWOULDBLOCK ? Outcome::HeldByAnother : Outcome::Unavailable;
-    }
-    fd_ = fd;
-    return Outcome::Held;
+    if (held()) return Outcome::Held;
+    return ::access(folder.c_str(), W_OK) == 0 ? Outcome::Unavailable : Outcome::ReadOnly;
 }
 
 void FolderGuard::release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (fileFd_ >= 0) ::close(fileFd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
+    fileFd_ = folderFd_ = -1;
 }
 
 }  // namespace qv

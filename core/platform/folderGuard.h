@@ -1,9 +1,14 @@
 #pragma once
-// One copy of the program per program folder. A copy holds an exclusive lock on the
-// file "quorvante.lock" of its folder for as long as it runs; a second copy started on
-// the same folder finds the lock taken. The system releases the lock when the process
-// ends, however it ends, so no lock outlives its copy. The file itself stays: removing
-// it could let two copies lock two different files of the same name.
+// One copy of the program per program folder. A copy holds, for as long as it runs,
+// an exclusive lock on the folder itself and one on the file "quorvante.lock" of the
+// folder; a second copy started on the same folder finds either lock taken. Two locks,
+// because each holds where the other cannot: the folder's needs no file that this user
+// may open (the lock file may be a link, a folder, or another user's file left by a run
+// under another account), and the file's holds where a folder cannot be locked (a
+// folder this user may not list, file systems that lock only files open for writing,
+// as network ones may). The system releases both when the process ends, however it
+// ends, so no lock outlives its copy. The file itself stays: removing it could let two
+// copies lock two different files of the same name.
 #include <string>
 
 namespace qv {
@@ -16,6 +21,7 @@ public:
         Held,           // this copy has the folder
         HeldByAnother,  // another copy runs on the folder
         Unavailable,    // no lock can be taken there (error() tells why); nothing is guarded
+        ReadOnly,       // no lock can be taken, but nothing can be written in the folder either
     };
 
     FolderGuard() = default;
@@ -27,11 +33,14 @@ public:
     // opened without following a link, and only an ordinary file counts.
     Outcome take(const std::string& folder);
     void release();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return fileFd_ >= 0 || folderFd_ >= 0; }
+    // Why the lock file could not be used (an errno), 0 when it was: with the folder
+    // held, the copy is guarded all the same.
     int error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    int fileFd_ = -1;
+    int folderFd_ = -1;
     int error_ = 0;
 };
 

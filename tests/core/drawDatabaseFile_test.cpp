@@ -1,5 +1,6 @@
 // The draw database file "tirages.dbl": reading, writing and refusing it.
 #include "drawFixtures.h"
+#include "support/Child.h"
 #include "support/FakeServices.h"
 #include "core/platform/files.h"
 
@@ -94,8 +95,7 @@ TEST_F(DrawFile, RefusedFilesLeaveTheDatabaseEmptyAndTheFileUntouched) {
         {dblBytes(kThree, "Autre logiciel"), "4401"},
         {dblBytes(kThree, "Quorvante", 2), "4402"},
         {wrongVersion, "4403"},
-        {dblBytes(kThree).substr(0, 40), "4401"},                       // cut inside the header
-        {dblBytes(kThree).substr(0, 3 * 128 + 25), "Erreur système"},  // cut inside the last draw
+        {dblBytes(kThree).substr(0, 40), "4401"},  // cut inside the header
     };
     for (const auto& c : cases) {
         services.messages.shown.clear();
@@ -109,28 +109,46 @@ TEST_F(DrawFile, RefusedFilesLeaveTheDatabaseEmptyAndTheFileUntouched) {
 }
 
 // A record that no draw can have written makes the whole file a damaged one: refused
-// at load, then kept under the backup name before the next write replaces it.
+// at load with the first damaged record named, then kept under the backup name before
+// the next write replaces it.
 TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
-    const std::vector<Draw> cases = {
-        {1899, 12, 30, 1, {3, 14, 21, 30, 39, 45, 27}},  // day 0
-        {2003, 10, 25, 1, {0, 12, 23, 34, 41, 45, 7}},   // number 0
-        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 50, 7}},   // number 50
-        {2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 45}},  // complementary number among the six
-        {2003, 10, 25, 1, {5, 12, 12, 34, 41, 45, 7}},   // a number twice
-        {2003, 10, 25, 3, {5, 12, 23, 34, 41, 45, 7}},   // third draw of the day
+    auto withSecond = [](const Draw& damaged) { return dblBytes({kThree[0], damaged, kThree[2]}); };
+    const std::string numbers = "le tirage N° 2 (enregistrement N° 3) n'a pas sept numéros différents de 1 à 49.";
+    const std::string sound = dblBytes(kThree);
+    struct Case {
+        std::string bytes;
+        std::string says;
     };
-    for (const auto& damaged : cases) {
-        const std::string bytes = dblBytes({kThree[0], damaged, kThree[2]});
-        folder.write("tirages.dbl", bytes);
+    const std::vector<Case> cases = {
+        {withSecond({1899, 12, 30, 1, {3, 14, 21, 30, 39, 45, 27}}),  // day 0
+         "le tirage N° 2 (enregistrement N° 3) n'a pas de date réelle."},
+        {withSecond({2003, 10, 25, 1, {0, 12, 23, 34, 41, 45, 7}}), numbers},   // number 0
+        {withSecond({2003, 10, 25, 1, {5, 12, 23, 34, 41, 50, 7}}), numbers},   // number 50
+        {withSecond({2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 45}}), numbers},  // complementary among the six
+        {withSecond({2003, 10, 25, 1, {5, 12, 12, 34, 41, 45, 7}}), numbers},   // a number twice
+        {withSecond({2003, 10, 25, 3, {5, 12, 23, 34, 41, 45, 7}}),             // third draw of the day
+         "le tirage N° 2 (enregistrement N° 3) n'est ni le premier ni le deuxième tirage du jour."},
+        // Sound draws, then records of zeros: a copy that stopped short of its end.
+        {sound + std::string(128 - 28 + 128 + 28, '\0'), "le tirage N° 4 (enregistrement N° 5) ne contient que des zéros."},
+        {sound.substr(0, 3 * 128 + 25),  // cut inside the last draw
+         "le tirage N° 3 (enregistrement N° 4) est incomplet: le fichier s'arrête à l'octet 409."},
+    };
+    for (const auto& c : cases) {
+        folder.write("tirages.dbl", c.bytes);
         services.messages.shown.clear();
         db.load();
         EXPECT_EQ(db.Count(), 0);
-        EXPECT_EQ(file(), bytes);
+        EXPECT_EQ(file(), c.bytes);
         ASSERT_EQ(services.messages.shown.size(), 1u);
-        EXPECT_NE(services.messages.shown[0].title.find("Erreur système"), std::string::npos);
+        EXPECT_EQ(services.messages.shown[0].title, "Quorvante");
+        EXPECT_EQ(services.messages.shown[0].text,
+                  "Impossible de charger le fichier tirages.dbl du répertoire " + folder.path() +
+                      "\r\nLe fichier est endommagé: " + c.says +
+                      "\r\nLa base de données reste vide; le fichier sera conservé sous un nom de sauvegarde "
+                      "(tirages.dbl.bak) avant le prochain enregistrement.");
 
         ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
-        EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes);
+        EXPECT_EQ(folder.read("tirages.dbl.bak"), c.bytes);
         files::remove(folder.file("tirages.dbl.bak"));
     }
 }
@@ -170,7 +188,9 @@ TEST_F(DrawFile, AFailedWriteKeepsTheOldFileAndTakesTheChangeBack) {
 
 // A "tirages.dbl" that is there but cannot be read is refused with its real cause and
 // never replaced: the database stays empty, a change is not saved, and only an import
-// writes a new file, the old entry kept aside under the backup name.
+// writes a new file, as every save does: a link stays and leads to the new file, a file
+// without write permission is refused, and what could not be read is kept aside under
+// the backup name only when the user agrees.
 TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
     struct Case {
         const char* name;
@@ -178,51 +198,154 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
         const char* title;                            // the system error it shows
         const char* cause;                            // in the box's text
         mode_t kind;
+        const char* importSays;  // the last box of the import: its question, or why it was refused
+        const char* keptAs;      // where the entry (or what its link leads to) is kept, or nothing
     };
     const Case cases[] = {
+        // The link stays: the new file goes where it leads, and there is no such folder.
         {"BrokenLink", [](const TempFolder& f) { ::symlink(f.file("absent/tirages.dbl").c_str(), f.file("tirages.dbl").c_str()); },
-         "N° 53", "lien symbolique vers un fichier absent", S_IFLNK},
+         "N° 53", "lien symbolique vers un fichier absent", S_IFLNK, "Chemin d'accès introuvable", nullptr},
         {"NamedPipe", [](const TempFolder& f) { ::mkfifo(f.file("tirages.dbl").c_str(), 0600); }, "N° 75", "mais un tube nommé",
-         S_IFIFO},
+         S_IFIFO, "Continuer?", "tirages.dbl.bak"},
         {"Folder", [](const TempFolder& f) { ::mkdir(f.file("tirages.dbl").c_str(), 0755); }, "N° 75", "mais un dossier",
-         S_IFDIR},
+         S_IFDIR, "Continuer?", "tirages.dbl.bak"},
         // Root reads any file: the refusal of the system is injected.
         {"Permission",
          [](const TempFolder& f) {
              f.write("tirages.dbl", dblBytes(kThree));
              refuseReading(f.file("tirages.dbl"));
          },
-         "N° 70", "Permission refusée", S_IFREG},
+         "N° 70", "Permission refusée", S_IFREG, "Continuer?", "tirages.dbl.bak"},
+        // Mode 000 as an ordinary user sees it: no reading, and no write permission.
+        {"NoPermissionAtAll",
+         [](const TempFolder& f) {
+             ::chmod(f.write("tirages.dbl", dblBytes(kThree)).c_str(), 0);
+             refuseReading(f.file("tirages.dbl"));
+         },
+         "N° 70", "Permission refusée", S_IFREG, "Permission refusée", nullptr},
+        // A link to a file that cannot be read: that file is kept aside beside itself.
+        {"LinkToUnreadable",
+         [](const TempFolder& f) {
+             ::mkdir(f.file("shared").c_str(), 0755);
+             f.write("shared/base.dbl", dblBytes(kThree));
+             ::symlink(f.file("shared/base.dbl").c_str(), f.file("tirages.dbl").c_str());
+             refuseReading(f.file("tirages.dbl"));
+         },
+         "N° 70", "Permission refusée", S_IFLNK, "Continuer?", "shared/base.dbl.bak"},
     };
     for (const Case& c : cases) {
-        TempFolder dir;
-        dbCombs base;
-        pointAt(base, dir);
-        c.make(dir);
-        services.messages.shown.clear();
-        base.load();
-        EXPECT_EQ(base.Count(), 0) << c.name;
-        ASSERT_EQ(services.messages.shown.size(), 1u) << c.name;
-        EXPECT_NE(services.messages.shown[0].title.find(c.title), std::string::npos) << c.name;
-        EXPECT_NE(services.messages.shown[0].text.find(c.cause), std::string::npos) << services.messages.shown[0].text;
+        for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+            TempFolder dir;
+            dbCombs base;
+            pointAt(base, dir);
+            c.make(dir);
+            services.messages.shown.clear();
+            base.load();
+            EXPECT_EQ(base.Count(), 0) << c.name;
+            ASSERT_EQ(services.messages.shown.size(), 1u) << c.name;
+            EXPECT_NE(services.messages.shown[0].title.find(c.title), std::string::npos) << c.name;
+            EXPECT_NE(services.messages.shown[0].text.find(c.cause), std::string::npos) << services.messages.shown[0].text;
 
-        // A change is not saved over it, and says so.
-        services.messages.shown.clear();
-        EXPECT_EQ(base.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
-        EXPECT_EQ(base.Count(), 0) << c.name;
-        EXPECT_EQ(services.messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(dir.kindOf("tirages.dbl"), c.kind) << c.name;
+            // A change is not saved over it, and says so.
+            services.messages.shown.clear();
+            EXPECT_EQ(base.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
+            EXPECT_EQ(base.Count(), 0) << c.name;
+            EXPECT_EQ(services.messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(dir.kindOf("tirages.dbl"), c.kind) << c.name;
 
-        // An import writes the database; the entry is kept aside first.
-        const std::string results = dir.write("resultats.txt", resultsFile({kThree[1]}));
-        EXPECT_TRUE(base.importFdjPath(results)) << c.name;
-        files::setReadHook(nullptr);
-        EXPECT_EQ(dir.kindOf("tirages.dbl.bak"), c.kind) << c.name;
-        EXPECT_EQ(dir.kindOf("tirages.dbl"), S_IFREG) << c.name;
-        dbCombs again;
-        pointAt(again, dir);
-        again.load();
-        EXPECT_EQ(again.Count(), 1) << c.name;
+            // An import writes the database when the save may replace the entry and the
+            // user agrees that it is kept aside first.
+            services.messages.shown.clear();
+            services.messages.answers = {answer};
+            const std::string results = dir.write("resultats.txt", resultsFile({kThree[1]}));
+            const bool written = c.keptAs && answer == MsgResult::Yes;
+            EXPECT_EQ(base.importFdjPath(results), written) << c.name;
+            files::setReadHook(nullptr);
+            ASSERT_FALSE(services.messages.shown.empty()) << c.name;
+            const auto& said = services.messages.shown[written ? services.messages.shown.size() - 2 : services.messages.shown.size() - 1];
+            EXPECT_NE(said.text.find(c.importSays), std::string::npos) << c.name << ": " << said.text;
+            EXPECT_EQ(dir.kindOf("tirages.dbl"), written && c.kind != S_IFLNK ? S_IFREG : c.kind) << c.name;
+            if (c.keptAs) EXPECT_EQ(dir.kindOf(c.keptAs) != 0, written) << c.name;
+            EXPECT_EQ(base.Count(), written ? 1 : 0) << c.name;
+            if (!written) continue;
+            dbCombs again;
+            pointAt(again, dir);
+            again.load();
+            EXPECT_EQ(again.Count(), 1) << c.name;
+        }
+    }
+}
+
+// Two program folders whose "tirages.dbl" links to one shared database: a copy never
+// saves over draws another copy saved since it read the file. The other copy is a
+// process of its own; every command that writes the database is refused the same way,
+// changes nothing, and says how to reload.
+TEST_F(DrawFile, NoCopySavesOverADatabaseAnotherCopyChangedSinceItWasRead) {
+    struct Command {
+        const char* name;
+        std::function<bool(dbCombs&, const TempFolder&)> run;  // true when it saved
+    };
+    const Command commands[] = {
+        {"Add", [](dbCombs& db, const TempFolder&) { return db.Add(day(2004, 1, 3), 1, oneToSeven(), true) != nullptr; }},
+        {"Remove",
+         [](dbCombs& db, const TempFolder&) {
+             const auto count = db.Count();
+             db.Remove(1);
+             return db.Count() == count - 1;
+         }},
+        {"Correct",  // cancelled in the number selector: sorted and written all the same
+         [](dbCombs& db, const TempFolder& dir) {
+             const auto before = files::FileStamp::of(dir.file("tirages.dbl"));
+             db.modify(1);
+             return files::FileStamp::of(dir.file("tirages.dbl")) != before;
+         }},
+        {"Import",
+         [](dbCombs& db, const TempFolder& dir) {
+             return db.importFdjPath(dir.write("resultats.txt", resultsFile({{2004, 1, 7, 1, {9, 8, 7, 6, 5, 4, 3}}})));
+         }},
+    };
+    for (const Command& command : commands) {
+        TempFolder shared, x, y;
+        const std::string base = shared.write("base.dbl", dblBytes(kThree));
+        for (const TempFolder* program : {&x, &y}) ASSERT_EQ(::symlink(base.c_str(), program->file("tirages.dbl").c_str()), 0);
+        dbCombs mine;
+        pointAt(mine, y);
+        mine.load();
+        ASSERT_EQ(mine.Count(), 3);
+
+        // The other copy reads the shared file and saves one draw more.
+        const int other = exitCodeOf([&] {
+            dbCombs theirs;
+            pointAt(theirs, x);
+            theirs.load();
+            return theirs.Add(day(2005, 5, 5), 2, oneToSeven(), true) && theirs.Count() == 4 ? 0 : 1;
+        });
+        ASSERT_EQ(other, 0) << command.name;
+        const std::string theirs = shared.read("base.dbl");
+
+        services.messages.shown.clear();
+        EXPECT_FALSE(command.run(mine, y)) << command.name;
+        EXPECT_EQ(mine.Count(), 3) << command.name;
+        EXPECT_EQ(shared.read("base.dbl"), theirs) << command.name;
+        EXPECT_EQ(y.kindOf("tirages.dbl"), S_IFLNK) << command.name;
+        ASSERT_EQ(services.messages.shown.size(), 1u) << command.name;
+        EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(services.messages.shown[0].text,
+                  "La base de données n'a pas été enregistrée: le fichier " + y.file("tirages.dbl") +
+                      " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
+                      "ou un autre programme, l'a enregistré).\r\nL'enregistrer maintenant effacerait les tirages "
+                      "qu'il a reçus. Quittez puis relancez Quorvante pour recharger la base de données, puis refaites "
+                      "votre modification.");
+
+        // Reloaded, the copy holds both copies' draws and saves again, and again.
+        mine.load();
+        ASSERT_EQ(mine.Count(), 4) << command.name;
+        EXPECT_TRUE(command.run(mine, y)) << command.name;
+        EXPECT_NE(mine.Add(day(2006, 6, 6), 1, oneToSeven(), true), nullptr) << command.name;
+        dbCombs reread;
+        pointAt(reread, x);
+        reread.load();
+        EXPECT_EQ(reread.Count(), mine.Count()) << command.name;
     }
 }
 

@@ -160,6 +160,38 @@ TEST_F(StartupTest, ASecondCopyOnTheFolderSaysSoAndStops) {
     EXPECT_EQ(thirdCopy.take(dir.path()), FolderGuard::Outcome::HeldByAnother);  // the running copy holds it
 }
 
+// Where the program folder cannot be guarded (its lock file is another user's and the
+// folder cannot be listed to lock it), the copy says so once and runs; a read-only
+// folder, where no copy can change anything, runs without a word. Started as an
+// ordinary user (nobody) when the tests run as the superuser.
+TEST_F(StartupTest, AnUnguardedFolderIsSaidOnceAndAReadOnlyOneRunsSilently) {
+    struct Case {
+        mode_t folderMode;
+        bool said;
+    };
+    for (const Case c : {Case{0333, true}, Case{0111, false}, Case{0777, false}}) {
+        test::forbidToOrdinaryUser(dir.write(FolderGuard::kLockName, ""));
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folderMode), 0);
+        const int code = test::exitCodeOf([&] {
+            if (!test::becomeOrdinaryUser()) return 100;
+            if (!modMain::Main(startup("")) || !mainShown || order.size() != 2) return 101;
+            const auto& shown = fakes.messages.shown;
+            if (!c.said) return shown.empty() ? 0 : 102;
+            const std::string expected =
+                "Rien n'empêche une deuxième copie de Quorvante de travailler en même temps que celle-ci sur les "
+                "fichiers du répertoire " + dir.path() + ": ni le répertoire ni son fichier de verrou quorvante.lock ne "
+                "peuvent être verrouillés (Permission refusée).\r\nNe lancez qu'une copie du programme à la fois depuis "
+                "ce répertoire: deux copies perdraient chacune les modifications de l'autre.";
+            return shown.size() == 1 && shown[0].text == expected && shown[0].title == "Quorvante" &&
+                           shown[0].icon == MsgIcon::Warning
+                       ? 0
+                       : 103;
+        });
+        ::chmod(dir.path().c_str(), 0700);
+        EXPECT_EQ(code, 0) << std::oct << c.folderMode;
+    }
+}
+
 // The debug log is opened as every written file: what it cannot be opened over is
 // left as it is, the box says why, and start-up goes on without the log.
 struct LogRefusal {

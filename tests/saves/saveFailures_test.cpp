@@ -6,6 +6,7 @@
 #include "core/gameComb.h"
 #include "core/gridConfig.h"
 #include "core/payout/rapport.h"
+#include "core/platform/fileStamp.h"
 #include "core/platform/files.h"
 #include "games/eliminators.h"
 #include "games/game.h"
@@ -176,11 +177,12 @@ TEST_P(SaveOverUsersFile, ALinkedFileIsWrittenAtItsTarget) {
     ASSERT_EQ(::mkdir(folder.file("volume").c_str(), 0755), 0);
     ASSERT_EQ(::rename(path.c_str(), folder.file("volume/" + save.file).c_str()), 0);
     ASSERT_EQ(::symlink(("volume/" + save.file).c_str(), path.c_str()), 0);
-    folder.write("volume/" + save.file, "stale");  // what the save must replace
+    // The file the save must replace, as the save read it: a new file has a new inode.
+    const auto moved = files::FileStamp::of(folder.file("volume/" + save.file));
     save.change(2);
     save.save(path);
     EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
-    EXPECT_NE(folder.read("volume/" + save.file), "stale");
+    EXPECT_NE(files::FileStamp::of(folder.file("volume/" + save.file)), moved);
     EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
     for (const auto& shown : services.messages.shown) EXPECT_NE(shown.icon, MsgIcon::Critical) << shown.text;
 }

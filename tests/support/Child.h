@@ -4,7 +4,9 @@
 #include "core/platform/files.h"
 
 #include <functional>
+#include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,5 +39,14 @@ inline void limitFileSize(rlim_t bytes) {
     const rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
+
+// In a child of a test run as the superuser: goes on as the ordinary user nobody, to
+// whom the superuser's files are another user's. An ordinary user stays who it is.
+// False when the identity could not be changed.
+inline bool becomeOrdinaryUser() { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }
+
+// Makes a file one that such a child may not open: the superuser's, mode 600, or one
+// without any permission when the tests run as an ordinary user.
+inline void forbidToOrdinaryUser(const std::string& path) { ::chmod(path.c_str(), ::geteuid() == 0 ? 0600 : 0); }
 
 }  // namespace qv::test
