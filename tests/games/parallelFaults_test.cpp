@@ -197,7 +197,7 @@ TEST_F(ParallelFaults, ALoopRunsWithTheThreadsItCanHave) {
     }
 }
 
-// A chunk that throws, on whichever thread: the loop drops the chunks not yet begun,
+// A chunk that throws, on whichever thread: the loop drops the chunks no thread has taken,
 // waits for every thread to leave, and the exception comes out of it; a failed
 // allocation then shows the out-of-memory error as every other one does.
 TEST_F(ParallelFaults, AChunkThatThrowsStopsTheLoopAndTheCallerGetsTheException) {
