@@ -36,7 +36,9 @@ inline std::int64_t roundSize(std::int64_t count, std::int64_t step, std::int64_
 }
 
 // Runs body(first, last) over [0, count) in chunks of `grain` items, on every core,
-// and returns when all are done. A single chunk runs on the calling thread.
+// and returns when all are done. A single chunk runs on the calling thread. A body
+// that throws (an allocation that fails) stops the loop: the chunks no thread has
+// taken are dropped, and the exception comes out here once no thread runs a chunk.
 template <typename Body>
 void forChunks(std::int64_t count, std::int64_t grain, Body&& body) {
     using B = std::remove_reference_t<Body>;
