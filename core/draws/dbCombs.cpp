@@ -121,7 +121,7 @@ void dbCombs::load() {
     dbFile_.head().initialize(kType);
     files::ReadFile source(dbFile_.fullName());
     if (source.fault() == files::ReadFault::Missing) {
-        if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showSaveFailure(dbFile_.fullName());
+        reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName());
         return;
     }
     auto refuseUnreadable = [&] {
@@ -217,9 +217,7 @@ bool dbCombs::save(bool replaceUnreadable) {
     }
     if (!backUpRefusedFile()) return false;
     dbFile_.head().initialize(kType);
-    if (files::replaceAtomically(dbFile_.fullName(), fileBytes())) return true;
-    showSaveFailure(dbFile_.fullName());
-    return false;
+    return reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName());
 }
 
 dbCombs::Snapshot dbCombs::snapshot() const {
