@@ -1,7 +1,6 @@
 #pragma once
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -88,7 +87,6 @@ public:
                          // a crash of the system before it reaches the disk may bring back
                          // the old file
     };
-    SaveResult() = default;
     SaveResult(Outcome outcome, int error) : outcome_(outcome), error_(error) {}
     Outcome outcome() const { return outcome_; }
     // The errno of the step that failed (the folder's flush for SavedUnflushed); 0 when
@@ -97,8 +95,8 @@ public:
     explicit operator bool() const { return outcome_ != Outcome::Failed; }
 
 private:
-    Outcome outcome_ = Outcome::Failed;
-    int error_ = EIO;
+    Outcome outcome_;
+    int error_;
 };
 
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
