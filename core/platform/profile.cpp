@@ -276,9 +276,12 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
     const auto loc = locate(c.lines, toFile(c.utf8, section), toFile(c.utf8, key));
     if (!loc.keyLine) return cp1252::leftChars(defaultValue, kMaxValueChars);
     std::string_view value = keyLine(c.lines[*loc.keyLine].text)->value;
-    // A value in matching quotes is given without them.
+    // A value in matching quotes is given without them. A lone carriage return (a line
+    // break of some editors) or a NUL (the end of a value for the readers of profile
+    // files) ends it: what is read can always be written back.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
+    value = value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
     return cp1252::leftChars(fromFile(c.utf8, value), kMaxValueChars);
 }
 
@@ -295,11 +298,15 @@ int ProfileFile::freshForWriting() const {
 }
 
 files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::vector<KeyChange>& changes) const {
-    const bool storable = fitsOneLine(section) && std::all_of(changes.begin(), changes.end(), [](const KeyChange& c) {
-                              return fitsOneLine(c.key) && (!c.value || (fitsOneLine(*c.value) &&
-                                                                         cp1252::charCount(*c.value) <= kMaxValueChars));
-                          });
-    if (!storable) return failedWrite(EINVAL);
+    // Only what is written must fit its line; a removal may name any key the file has.
+    const auto written = [](const KeyChange& c) { return c.value.has_value(); };
+    const auto storable = [](const KeyChange& c) {
+        return !c.value ||
+               (fitsOneLine(c.key) && fitsOneLine(*c.value) && cp1252::charCount(*c.value) <= kMaxValueChars);
+    };
+    if (!std::all_of(changes.begin(), changes.end(), storable) ||
+        (std::any_of(changes.begin(), changes.end(), written) && !fitsOneLine(section)))
+        return failedWrite(EINVAL);
     if (const int error = freshForWriting()) return failedWrite(error);
     Content& c = *content_;
     auto lines = c.lines;

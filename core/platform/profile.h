@@ -50,8 +50,9 @@ public:
     explicit ProfileFile(std::string path, ReadObserver observer = {});
     const std::string& path() const { return path_; }
 
-    // The value of the key, cut at 1023 characters; the default when the file, the
-    // section or the key is missing, or the file cannot be read.
+    // The value of the key, cut at 1023 characters (and at a lone carriage return or a
+    // NUL, which no value written holds); the default when the file, the section or the
+    // key is missing, or the file cannot be read.
     std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
     // Makes the changes, in order, to the section in one save of the file. A value

@@ -85,6 +85,22 @@ TEST_F(ProfileTest, AValueThatCouldNotReadBackIsRefused) {
     EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", ""), accented);
 }
 
+// A lone carriage return or a NUL in a hand-edited value ends it, so that every value
+// read can be saved again (a value holding either is refused on writing).
+TEST_F(ProfileTest, AValueEndsAtALoneCarriageReturnOrANul) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("unite_monnaie=\" eu\0\0ro \"\r\n", 26), " eu"},
+        {"unite_monnaie=franc\rjeu0=rgame-0.gam\r\n", "franc"},
+    };
+    for (const auto& [line, value] : cases) {
+        dir.write("quorvante.ini", "[grille]\r\n" + line);
+        const ProfileFile read(ini.path());
+        EXPECT_EQ(read.getString("grille", "unite_monnaie", "-"), value);
+        ASSERT_TRUE(read.writeString("grille", "unite_monnaie", value));
+        EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", "-"), value);
+    }
+}
+
 // A write changes the lines of the keys it writes and nothing else: every other line
 // keeps its bytes and its line end, and a file saved by an editor as UTF-8 with its
 // byte-order mark stays UTF-8 with its mark (its values read as UTF-8).

@@ -37,6 +37,11 @@ bool sameName(const std::string& a, const std::string& b) {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 bool startsWithUtf8Mark(std::string_view bytes) { return bytes.starts_with(kUtf8Mark); }
+// A name holding a carriage return or a NUL (a hand-edited line may) could not read
+// back as written.
+bool unwritable(std::string_view name) {
+    return name.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos;
+}
 
 struct Probe {
     std::string section, key;
@@ -119,11 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
         dir.write("quorvante.ini", run.input);
         const auto before = valuesOf(probes);
-        QV_FUZZ_CHECK(settingsFile().writeString(target.section, target.key, "v"));
-        QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == "v");
-        othersUnchanged(probes, before, target);
-        // A file that came as UTF-8 stays UTF-8, with its mark.
-        QV_FUZZ_CHECK(startsWithUtf8Mark(dir.read("quorvante.ini")) == startsWithUtf8Mark(run.input));
+        if (unwritable(target.section) || unwritable(target.key)) {
+            // The write is refused and changes nothing.
+            QV_FUZZ_CHECK(!settingsFile().writeString(target.section, target.key, "v"));
+            QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
+        } else {
+            QV_FUZZ_CHECK(settingsFile().writeString(target.section, target.key, "v"));
+            QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == "v");
+            othersUnchanged(probes, before, target);
+            // A file that came as UTF-8 stays UTF-8, with its mark.
+            QV_FUZZ_CHECK(startsWithUtf8Mark(dir.read("quorvante.ini")) == startsWithUtf8Mark(run.input));
+        }
 
         dir.write("quorvante.ini", run.input);
         QV_FUZZ_CHECK(settingsFile().deleteKey(target.section, target.key));
