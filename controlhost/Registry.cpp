@@ -141,7 +141,8 @@ bool Registry::update(Change change) const {
     if (!lock.ok()) return false;
     auto list = storedEntries();
     change(list);
-    return files::replaceAtomically(path_, format(list));
+    // A save whose folder could not be flushed is in place all the same.
+    return static_cast<bool>(files::replaceAtomically(path_, format(list)));
 }
 
 bool Registry::add(const RegistryEntry& added) const {

@@ -52,6 +52,21 @@ ProfileFile settingsFile() {
     return ProfileFile(files::join(programFolder(), "quorvante.ini"), reportUnreadableSettings);
 }
 
+bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyChange>& changes) {
+    const ProfileFile settings = settingsFile();
+    const files::SaveResult result = settings.writeKeys(section, changes);
+    // A file read whole that the save would take past the reader's bound; a file that
+    // could not be read says its own cause.
+    if (!result && result.error() == EOVERFLOW && settings.readError() == 0) {
+        showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + settings.path() +
+                                          "\r\nLe fichier dépasserait " + std::to_string(ProfileFile::kMaxFileBytes) +
+                                          " octets, la taille la plus grande que le programme sait relire: il n'a "
+                                          "pas été modifié.");
+        return false;
+    }
+    return reportSave(result, settings.path());
+}
+
 std::string executableFolder() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -4,6 +4,8 @@
 #include "core/platform/profile.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -16,6 +18,10 @@ std::string& curFolder();
 // returned. A file there that cannot be read is reported to the player once (until it
 // can be read again); it is then never written over.
 ProfileFile settingsFile();
+// Writes the keys of one command to the section of the settings file in one save and
+// tells the player what went wrong, if anything (reportSave). True when the values are
+// in the file.
+bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyChange>& changes);
 
 // Folder of the running executable.
 std::string executableFolder();

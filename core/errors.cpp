@@ -92,6 +92,23 @@ void showFileFailure(int errnoValue, const std::string& fullName) {
 
 void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName); }
 
+bool reportSave(const files::SaveResult& result, const std::string& fullName) {
+    switch (result.outcome()) {
+    case files::SaveResult::Outcome::Saved: return true;
+    case files::SaveResult::Outcome::SavedUnflushed:
+        messages().messageBox("Le fichier a été enregistré, mais le système n'a pas pu confirmer l'écriture de son "
+                                  "dossier sur le disque (" +
+                                  systemErrorDescription(writeErrorNumber(result.error())) + ").\r\n" + fullName +
+                                  "\r\nAprès un arrêt brutal du système, le fichier pourrait reprendre son ancien "
+                                  "contenu.",
+                              build::name, MsgButtons::Ok, MsgIcon::Warning);
+        return true;
+    case files::SaveResult::Outcome::Failed: break;
+    }
+    showFileFailure(result.error(), fullName);
+    return false;
+}
+
 void runCommand(const std::function<void()>& command) {
     try {
         command();

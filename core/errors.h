@@ -57,6 +57,11 @@ int writeErrorNumber(int errnoValue);
 void showFileFailure(int errnoValue, const std::string& fullName);
 // The same for a save, from the cause the file layer recorded (files::lastWriteError).
 void showSaveFailure(const std::string& fullName);
+// Tells the player what a save of the file did, and whether it counts as made: a
+// failed one shows its system-error box (false); one whose new content is in place
+// but whose folder could not be flushed to the disk warns that a crash of the system
+// may yet bring back the old file (true); a complete one says nothing (true).
+bool reportSave(const files::SaveResult& result, const std::string& fullName);
 
 // Runs one command of the windows (a toolbar button, a menu entry). A failed
 // allocation inside it shows the out-of-memory error instead of leaving the window's

@@ -38,12 +38,8 @@ void gridConfig::load() {
 }
 
 bool gridConfig::save() const {
-    const ProfileFile settings = settingsFile();
     // Seven significant digits: the float's own precision, so 0.6 is written .6.
-    const bool written = settings.writeString(kSection, "unite_monnaie", monneyUnit_) &&
-                         settings.writeNumber(kSection, "prix_grille", price_, 7);
-    if (!written) showSaveFailure(settings.path());
-    return written;
+    return saveSettings(kSection, {{"unite_monnaie", monneyUnit_}, {"prix_grille", numtext::invariantShort(price_, 7)}});
 }
 
 gridConfig& curGridConfig() {

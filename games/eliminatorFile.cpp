@@ -79,11 +79,7 @@ bool eliminators::saveFile(const std::string& fullName) {
         put(flagOffset(count, n), record);
     }
     // Bytes short of the whole set mean the old file ended before it: nothing follows.
-    if (!files::replaceKeepingTail(fullName, bytes, bytes.size() >= kFileBytes)) {
-        showSaveFailure(fullName);
-        return false;
-    }
-    return true;
+    return reportSave(files::replaceKeepingTail(fullName, bytes, bytes.size() >= kFileBytes), fullName);
 }
 
 bool eliminators::loadFile(const std::string& fullName) {

@@ -27,9 +27,7 @@ bool gameDef::Export() const {
     const std::string path = modFileSelector::saveFileDialog("Fichier texte (modèle de jeu Quorvante) (*.txt)|*.txt",
                                                              "Exportation d'un modèle de jeu au format texte");
     if (path.empty()) return false;
-    if (files::replaceAtomically(path, files::textFileBytes(exportLines()))) return true;
-    showSaveFailure(path);
-    return false;
+    return reportSave(files::replaceAtomically(path, files::textFileBytes(exportLines())), path);
 }
 
 void gameDef::printDef() const {

@@ -127,9 +127,7 @@ bool gameDef::writeFile() {
     }
     // The records of a longer earlier file stay after the last grid, as when the
     // records are written in place; they are copied piece by piece, never read whole.
-    if (files::replaceKeepingTail(path, bytes, true)) return true;
-    showSaveFailure(path);
-    return false;
+    return reportSave(files::replaceKeepingTail(path, bytes, true), path);
 }
 
 bool gameDef::load() {

@@ -59,7 +59,7 @@ bool game::saveFile(const std::string& fullName) const {
     // Written 8192 records at a time: a million grids make a 128 MB file, which need
     // not sit in memory whole.
     constexpr std::size_t kPieceRecords = 8192;
-    const bool written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
+    const files::SaveResult written = files::replaceAtomically(fullName, [&](const files::PieceWriter& write) {
         files::Bytes piece;
         files::ByteWriter out(piece);
         head.writeRecord(out);
@@ -82,11 +82,7 @@ bool game::saveFile(const std::string& fullName) const {
         }
         return true;
     });
-    if (!written) {
-        showSaveFailure(fullName);
-        return false;
-    }
-    return true;
+    return reportSave(written, fullName);
 }
 
 void game::save() {

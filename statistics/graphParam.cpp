@@ -1,7 +1,6 @@
 #include "statistics/graphParam.h"
 
 #include "core/appState.h"
-#include "core/errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,14 +43,11 @@ void loadGraphParam() {
 
 bool saveGraphParam() {
     const GraphParam& p = graphParam();
-    const ProfileFile ini = settingsFile();
     // A type outside 0..3 would name nothing: lines are written instead.
     const std::size_t type = p.graphType >= 0 && p.graphType <= 3 ? static_cast<std::size_t>(p.graphType) : 0;
-    const bool ok = ini.writeString(kSection, "type", p.graphTypeName[type]) &&
-                    ini.writeString(kSection, "visualisation_grille", p.graphShowGrid ? "on" : "off") &&
-                    ini.writeString(kSection, "visualisation_axes", p.graphShowAxes ? "on" : "off");
-    if (!ok) showSaveFailure(ini.path());
-    return ok;
+    return saveSettings(kSection, {{"type", p.graphTypeName[type]},
+                                   {"visualisation_grille", p.graphShowGrid ? "on" : "off"},
+                                   {"visualisation_axes", p.graphShowAxes ? "on" : "off"}});
 }
 
 }  // namespace qv::modStats

@@ -115,9 +115,7 @@ bool pronostics::save(const std::string& fileName) const {
         if (record.empty()) return false;
         content += record;
     }
-    if (files::replaceAtomically(fileName, cp1252::fromUtf8(content))) return true;
-    showSaveFailure(fileName);
-    return false;
+    return reportSave(files::replaceAtomically(fileName, cp1252::fromUtf8(content)), fileName);
 }
 
 }  // namespace qv

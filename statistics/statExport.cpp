@@ -8,9 +8,7 @@ namespace qv::modStats {
 
 bool exportStat(const std::string& fileName) {
     if (!lastRun()) return false;
-    if (files::replaceAtomically(fileName, files::textFileBytes(exportLines(*lastRun())))) return true;
-    showSaveFailure(fileName);
-    return false;
+    return reportSave(files::replaceAtomically(fileName, files::textFileBytes(exportLines(*lastRun()))), fileName);
 }
 
 bool exportStatFile(std::int16_t typeCode, std::int16_t withCompl, std::int32_t start, std::int32_t end,

@@ -164,7 +164,7 @@ void dbCombs::loadFile() {
     readStamp_ = source.isOpen() ? files::FileStamp::ofDescriptor(source.descriptor())
                                  : files::FileStamp::of(dbFile_.fullName());
     if (source.fault() == files::ReadFault::Missing) {
-        if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) showSaveFailure(dbFile_.fullName());
+        reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName());
         readStamp_ = files::FileStamp::of(dbFile_.fullName());
         return;
     }
@@ -301,10 +301,7 @@ bool dbCombs::save(bool replaceUnreadable) {
     }
     if (changedSinceRead() || !backUpRefusedFile()) return false;
     dbFile_.head().initialize(kType);
-    if (!files::replaceAtomically(dbFile_.fullName(), fileBytes())) {
-        showSaveFailure(dbFile_.fullName());
-        return false;
-    }
+    if (!reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName())) return false;
     readPath_ = dbFile_.fullName();
     readStamp_ = files::FileStamp::of(readPath_);
     return true;

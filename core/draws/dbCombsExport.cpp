@@ -24,9 +24,7 @@ bool dbCombs::ExportDB() {
     const std::string path = modFileSelector::saveFileDialog("Fichier Texte Base de données Quorvante (*.txt)|*.txt",
                                                              "Exportation de la base de données en fichier texte");
     if (path.empty()) return false;
-    if (files::replaceAtomically(path, files::textFileBytes(exportLines()))) return true;
-    showSaveFailure(path);
-    return false;
+    return reportSave(files::replaceAtomically(path, files::textFileBytes(exportLines())), path);
 }
 
 }  // namespace qv

@@ -143,11 +143,7 @@ bool rapport::save(const std::string& fullName) {
         std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
     }
     // The whole record set read means the old file may go on after it.
-    if (!files::replaceKeepingTail(file.fullName(), bytes, bytes.size() == kFileBytes)) {
-        showSaveFailure(file.fullName());
-        return false;
-    }
-    return true;
+    return reportSave(files::replaceKeepingTail(file.fullName(), bytes, bytes.size() == kFileBytes), file.fullName());
 }
 
 bool createNewPayoutFile(const std::string& fullName) {

@@ -179,7 +179,7 @@ bool copyTail(const std::string& path, std::uint64_t offset, const std::function
     return true;
 }
 
-bool replaceAtomically(const std::string& path, const void* data, std::size_t size) {
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size) {
     return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); });
 }
 
@@ -407,28 +407,23 @@ void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 
-bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+    const auto failed = [](int error) {
+        lastError = error;
+        return SaveResult(SaveResult::Outcome::Failed, error);
+    };
     lastError = 0;
     const std::string target = followLinks(path);
-    if (target.empty()) {
-        lastError = errno ? errno : EIO;
-        return false;
-    }
+    if (target.empty()) return failed(errno ? errno : EIO);
     struct stat old{};
     const bool hasOld = ::stat(target.c_str(), &old) == 0;
     if (hasOld) {
-        if (const int refused = replacementRefused(target, old)) {
-            lastError = refused;
-            return false;
-        }
+        if (const int refused = replacementRefused(target, old)) return failed(refused);
     }
     removeStaleTemporaries(target);
     std::string temp;
     const int fd = createTemporary(path, target, hasOld ? &old : nullptr, temp);
-    if (fd < 0) {
-        lastError = errno ? errno : EIO;
-        return false;
-    }
+    if (fd < 0) return failed(errno ? errno : EIO);
     int error = writePieces(fd, path, produce);
     if (error == 0) error = injected(WriteStep::Sync, path);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -437,12 +432,12 @@ bool replaceAtomically(const std::string& path, const std::function<bool(const P
     if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
     ::close(fd);
-    if (error != 0) {
-        lastError = error;
-        return false;
-    }
+    if (error != 0) return failed(error);
+    // From here on the new content bears the name: whatever the folder's flush does,
+    // the save is made (and the old file gone), so it is never reported as failed.
     lastError = syncFolder(path, target);
-    return lastError == 0;
+    return lastError == 0 ? SaveResult(SaveResult::Outcome::Saved, 0)
+                          : SaveResult(SaveResult::Outcome::SavedUnflushed, lastError);
 }
 
 std::string replacedFile(const std::string& path) { return followLinks(path); }
@@ -455,7 +450,7 @@ int saveRefusal(const std::string& path) {
     return ::stat(target.c_str(), &st) == 0 ? replacementRefused(target, st) : 0;
 }
 
-bool replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
+SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
     return replaceAtomically(path, [&](const PieceWriter& write) {
         return write(head.data(), head.size()) && (!keepTail || copyTail(path, head.size(), write));
     });

@@ -77,12 +77,34 @@ void setReadHook(ReadHook hook);
 // reader really took of a file, for the tests of the readers' bounds.
 std::uint64_t bytesRead();
 
+// What a save did. It converts to true when the new content bears the file's name.
+class SaveResult {
+public:
+    enum class Outcome {
+        Failed,          // nothing was replaced: the old file (or its absence) is as it was
+        Saved,           // the new content bears the name and is on the disk
+        SavedUnflushed,  // the new content bears the name, but the folder's flush failed:
+                         // a crash of the system before it reaches the disk may bring back
+                         // the old file
+    };
+    SaveResult(Outcome outcome, int error) : outcome_(outcome), error_(error) {}
+    Outcome outcome() const { return outcome_; }
+    // The errno of the step that failed (the folder's flush for SavedUnflushed); 0 when
+    // the save was complete.
+    int error() const { return error_; }
+    explicit operator bool() const { return outcome_ != Outcome::Failed; }
+
+private:
+    Outcome outcome_;
+    int error_;
+};
+
 // Writes the bytes to a new file beside `path` and renames it over `path`, so a
 // failed write leaves the old file whole. The new file is created exclusively under
 // an unpredictable name "<name>.~new.XXXXXX" (the name cut so that the whole fits the
 // longest name the file system takes), takes the old file's permission bits (and its
-// owner, where the system allows), and the file and its folder are flushed to the disk
-// before the rename counts as done.
+// owner, where the system allows), and is flushed to the disk before the rename; the
+// folder is flushed after it.
 // - A symbolic link is followed: its target is replaced, beside the target, and the
 //   link stays.
 // - Only an ordinary file is replaced; a file without write permission is refused
@@ -92,12 +114,14 @@ std::uint64_t bytesRead();
 // - Temporary files of `path` left by an earlier save that was killed are removed
 //   first; a temporary file of a save still running elsewhere is left alone (each
 //   save holds a lock on its own until it is renamed).
-// False (and the old file untouched) on failure; lastWriteError() tells why.
-bool replaceAtomically(const std::string& path, const void* data, std::size_t size);
-inline bool replaceAtomically(const std::string& path, const Bytes& bytes) {
+// Failed: the old file is untouched and no temporary file is left. SavedUnflushed: the
+// rename was done (the new content is what a reader finds) and only the folder's flush
+// failed; the save counts as made. lastWriteError() gives the cause of either.
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size);
+inline SaveResult replaceAtomically(const std::string& path, const Bytes& bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
 }
-inline bool replaceAtomically(const std::string& path, std::string_view bytes) {
+inline SaveResult replaceAtomically(const std::string& path, std::string_view bytes) {
     return replaceAtomically(path, bytes.data(), bytes.size());
 }
 
@@ -113,15 +137,15 @@ int saveRefusal(const std::string& path);
 // The same for a file written piece by piece: `produce` hands each piece to the writer
 // it receives (which returns false once a write failed) and returns false to give up.
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
-bool replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
+SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
 
 // Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
 // from offset head.size() on (copied a piece at a time, never read whole): records
 // written over the start of a file, the rest of it kept as it was.
-bool replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail);
+SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail);
 
-// The system error number (errno) of the last failed save of this thread; 0 after a
-// successful one.
+// The system error number (errno) of the last save of this thread that failed or whose
+// folder could not be flushed; 0 after a complete one.
 int lastWriteError();
 
 // Opens a file to be written from its start as the program goes (the debug log): it

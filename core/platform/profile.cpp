@@ -30,22 +30,18 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-// The bytes' lines, without their line ends.
-std::vector<std::string> splitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (char c : bytes) {
-        if (c == '\n') {
-            if (!current.empty() && current.back() == '\r') current.pop_back();
-            lines.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) lines.push_back(std::move(current));
-    return lines;
-}
+// One line of the file: its text, and its end as the file has it ("\r\n", "\n", or
+// nothing for a last line without one), so that a line the program does not write
+// goes back with its own bytes.
+struct Line {
+    std::string text;
+    std::string end;
+    bool operator==(const Line&) const = default;
+};
+
+// A line the program writes ends as every text file it writes.
+constexpr std::string_view kLineEnd = "\r\n";
+Line writtenLine(std::string text) { return {std::move(text), std::string(kLineEnd)}; }
 
 // What identifies one state of the file: a writer that replaced it changed one of these.
 struct FileStamp {
@@ -105,13 +101,48 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
-// The file's lines in code page 1252: a UTF-8 byte-order mark says the rest is UTF-8.
-std::vector<std::string> linesOf(std::string_view bytes) {
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
-        return splitLines(cp1252::fromUtf8(bytes.substr(kUtf8Mark.size())));
-    return splitLines(bytes);
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The file as lines, and whether it is UTF-8: a UTF-8 byte-order mark says so.
+struct ParsedFile {
+    bool utf8 = false;
+    std::vector<Line> lines;
+};
+
+ParsedFile parse(std::string_view bytes) {
+    ParsedFile file;
+    file.utf8 = bytes.starts_with(kUtf8Mark);
+    if (file.utf8) bytes.remove_prefix(kUtf8Mark.size());
+    while (!bytes.empty()) {
+        const auto newline = bytes.find('\n');
+        std::string_view text = bytes.substr(0, newline);
+        Line line;
+        if (newline != std::string_view::npos) {
+            const bool crlf = text.ends_with('\r');
+            if (crlf) text.remove_suffix(1);
+            line.end = crlf ? "\r\n" : "\n";
+        }
+        line.text = text;
+        file.lines.push_back(std::move(line));
+        bytes.remove_prefix(newline == std::string_view::npos ? bytes.size() : newline + 1);
+    }
+    return file;
 }
+
+// The bytes of the file: its mark when it is UTF-8, then its lines. A last line
+// without an end that is no longer last takes one.
+std::string fileBytes(bool utf8, const std::vector<Line>& lines) {
+    std::string out(utf8 ? kUtf8Mark : std::string_view());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].text;
+        out += lines[i].end.empty() && i + 1 < lines.size() ? std::string(kLineEnd) : lines[i].end;
+    }
+    return out;
+}
+
+// A text of the interface (UTF-8) in the file's own encoding, and back.
+std::string toFile(bool utf8, std::string_view text) { return utf8 ? std::string(text) : cp1252::fromUtf8(text); }
+std::string fromFile(bool utf8, std::string_view bytes) { return utf8 ? std::string(bytes) : cp1252::toUtf8(bytes); }
 
 // Whether a name or value can be stored as given: a line break or a NUL would cut the
 // line (and a NUL would end the value for the readers of profile files).
@@ -143,11 +174,12 @@ struct Location {
     std::optional<std::size_t> keyLine;
 };
 
-Location locate(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
     Location loc;
     bool inside = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
+        const std::string_view text = lines[i].text;
+        if (const auto name = sectionName(text)) {
             if (inside) break;
             inside = !loc.sectionLine && sameName(*name, section);
             if (inside) {
@@ -157,8 +189,8 @@ Location locate(const std::vector<std::string>& lines, std::string_view section,
             continue;
         }
         if (!inside) continue;
-        if (!trim(lines[i]).empty()) loc.sectionEnd = i + 1;
-        const auto kv = keyLine(lines[i]);
+        if (!trim(text).empty()) loc.sectionEnd = i + 1;
+        const auto kv = keyLine(text);
         if (kv && !loc.keyLine && sameName(kv->key, key)) loc.keyLine = i;
     }
     return loc;
@@ -174,13 +206,49 @@ std::string storedValue(const std::string& value) {
     return value;
 }
 
+// Gives the key its value: its first line in the section's first part is replaced;
+// a missing key goes after the section's last line, a missing section at the end.
+// Names and value are in the file's encoding.
+void setKey(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value) {
+    Line line = writtenLine(key + "=" + storedValue(value));
+    const auto loc = locate(lines, section, key);
+    if (loc.keyLine) {
+        lines[*loc.keyLine] = std::move(line);
+    } else if (loc.sectionLine) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.sectionEnd), std::move(line));
+    } else {
+        lines.push_back(writtenLine("[" + section + "]"));
+        lines.push_back(std::move(line));
+    }
+}
+
+// Removes every line of the key in every part of the file headed by the section, so
+// that no second line of a hand-edited file brings the key back.
+void removeKey(std::vector<Line>& lines, const std::string& section, const std::string& key) {
+    bool inside = false;
+    std::erase_if(lines, [&](const Line& line) {
+        if (const auto name = sectionName(line.text)) {
+            inside = sameName(*name, section);
+            return false;
+        }
+        const auto kv = inside ? keyLine(line.text) : std::nullopt;
+        return kv && sameName(kv->key, key);
+    });
+}
+
+files::SaveResult failedWrite(int error) {
+    files::recordWriteError(error);
+    return files::SaveResult(files::SaveResult::Outcome::Failed, error);
+}
+
 }  // namespace
 
 struct ProfileFile::Content {
     bool loaded = false;
     int error = 0;
     FileStamp stamp;
-    std::vector<std::string> lines;
+    bool utf8 = false;
+    std::vector<Line> lines;
 };
 
 ProfileFile::ProfileFile(std::string path, ReadObserver observer)
@@ -188,11 +256,13 @@ ProfileFile::ProfileFile(std::string path, ReadObserver observer)
 
 ProfileFile::Content& ProfileFile::content() const {
     if (!content_->loaded) {
-        ReadResult read = readBounded(path_, kMaxFileBytes);
+        const ReadResult read = readBounded(path_, kMaxFileBytes);
+        ParsedFile parsed = parse(read.bytes);
         content_->loaded = true;
         content_->error = read.error;
         content_->stamp = read.stamp;
-        content_->lines = linesOf(read.bytes);
+        content_->utf8 = parsed.utf8;
+        content_->lines = std::move(parsed.lines);
         if (observer_) observer_(path_, read.error);
     }
     return *content_;
@@ -200,82 +270,71 @@ ProfileFile::Content& ProfileFile::content() const {
 
 int ProfileFile::readError() const { return content().error; }
 
-// Writes the lines as the new file and keeps them, with the new file's stamp, as the
-// content read.
-bool ProfileFile::replaceLines(std::vector<std::string> lines) const {
-    std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
-    if (!files::replaceAtomically(path_, out)) return false;
-    content_->stamp = currentStamp(path_);
-    content_->lines = std::move(lines);
-    return true;
-}
-
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-    const auto& lines = content().lines;
-    const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    const auto loc = locate(lines, sectionBytes, keyBytes);
+    const Content& c = content();
+    const auto loc = locate(c.lines, toFile(c.utf8, section), toFile(c.utf8, key));
     if (!loc.keyLine) return cp1252::leftChars(defaultValue, kMaxValueChars);
-    std::string_view value = keyLine(lines[*loc.keyLine])->value;
-    // A value in matching quotes is given without them.
+    std::string_view value = keyLine(c.lines[*loc.keyLine].text)->value;
+    // A value in matching quotes is given without them. A lone carriage return (a line
+    // break of some editors) or a NUL (the end of a value for the readers of profile
+    // files) ends it: what is read can always be written back.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return cp1252::toUtf8(value.substr(0, std::min(value.size(), kMaxValueChars)));
+    value = value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
+    return cp1252::leftChars(fromFile(c.utf8, value), kMaxValueChars);
 }
 
 // Whether a write may change the file now: it can be read, and when it could not be
-// read or another writer replaced it since, it is read again first. False with the
-// cause recorded otherwise.
-bool ProfileFile::freshForWriting() const {
+// read or another writer replaced it since, it is read again first. 0, or the errno
+// that keeps the file from being read.
+int ProfileFile::freshForWriting() const {
     Content& c = content();
     if (c.error != 0 || currentStamp(path_) != c.stamp) {
         c.loaded = false;
         content();
     }
-    if (c.error == 0) return true;
-    files::recordWriteError(c.error);
-    return false;
+    return c.error;
+}
+
+files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::vector<KeyChange>& changes) const {
+    // Only what is written must fit its line; a removal may name any key the file has.
+    const auto written = [](const KeyChange& c) { return c.value.has_value(); };
+    const auto storable = [](const KeyChange& c) {
+        return !c.value ||
+               (fitsOneLine(c.key) && fitsOneLine(*c.value) && cp1252::charCount(*c.value) <= kMaxValueChars);
+    };
+    if (!std::all_of(changes.begin(), changes.end(), storable) ||
+        (std::any_of(changes.begin(), changes.end(), written) && !fitsOneLine(section)))
+        return failedWrite(EINVAL);
+    if (const int error = freshForWriting()) return failedWrite(error);
+    Content& c = *content_;
+    auto lines = c.lines;
+    const std::string sectionText = toFile(c.utf8, section);
+    for (const auto& change : changes) {
+        const std::string key = toFile(c.utf8, change.key);
+        if (change.value) setKey(lines, sectionText, key, toFile(c.utf8, *change.value));
+        else removeKey(lines, sectionText, key);
+    }
+    if (lines == c.lines) return files::SaveResult(files::SaveResult::Outcome::Saved, 0);
+    const std::string bytes = fileBytes(c.utf8, lines);
+    // The reader takes no more: a larger file would read as unreadable at the next
+    // start, every setting back to its default and none saved again.
+    if (bytes.size() > kMaxFileBytes) return failedWrite(EOVERFLOW);
+    const files::SaveResult result = files::replaceAtomically(path_, bytes);
+    if (result) {
+        c.stamp = currentStamp(path_);
+        c.lines = std::move(lines);
+    }
+    return result;
 }
 
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
-    const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    const std::string valueBytes = cp1252::fromUtf8(value);
-    if (!fitsOneLine(sectionBytes) || !fitsOneLine(keyBytes) || !fitsOneLine(valueBytes) ||
-        valueBytes.size() > kMaxValueChars) {
-        files::recordWriteError(EINVAL);
-        return false;
-    }
-    if (!freshForWriting()) return false;
-    auto lines = content_->lines;
-    const std::string newLine = keyBytes + "=" + storedValue(valueBytes);
-    const auto loc = locate(lines, sectionBytes, keyBytes);
-    if (loc.keyLine) {
-        lines[*loc.keyLine] = newLine;
-    } else if (loc.sectionLine) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(loc.sectionEnd), newLine);
-    } else {
-        lines.push_back("[" + sectionBytes + "]");
-        lines.push_back(newLine);
-    }
-    return replaceLines(std::move(lines));
+    return static_cast<bool>(writeKeys(section, {{std::string(key), std::string(value)}}));
 }
 
 bool ProfileFile::deleteKey(std::string_view section, std::string_view key) const {
-    if (!freshForWriting()) return false;
-    const auto& lines = content_->lines;
-    const std::string sectionBytes = cp1252::fromUtf8(section), keyBytes = cp1252::fromUtf8(key);
-    // Every line of the key goes, in every part of the file headed by the section, so
-    // that no second line of a hand-edited file brings the key back.
-    std::vector<std::string> kept;
-    bool inside = false;
-    for (const auto& line : lines) {
-        if (const auto name = sectionName(line)) inside = sameName(*name, sectionBytes);
-        else if (const auto kv = inside ? keyLine(line) : std::nullopt; kv && sameName(kv->key, keyBytes)) continue;
-        kept.push_back(line);
-    }
-    if (kept.size() == lines.size()) return true;
-    return replaceLines(std::move(kept));
+    return static_cast<bool>(writeKeys(section, {{std::string(key), std::nullopt}}));
 }
 
 double ProfileFile::getNumber(std::string_view section, std::string_view key, double defaultValue) const {

@@ -2,20 +2,28 @@
 // The settings file, read and written value by value like an operating-system
 // profile file: "[section]" lines open sections, "key=value" lines give values,
 // names are compared without regard to case, every other line is kept as it is.
-// The file is in code page 1252 (a file that starts with a UTF-8 byte-order mark is
-// read as UTF-8 and written back in code page 1252); the interface speaks UTF-8.
+// The file is in code page 1252; a file that starts with a UTF-8 byte-order mark is
+// read as UTF-8 and written back as UTF-8 with its mark. The interface speaks UTF-8.
+// A write changes only the lines of the keys it writes (each ended with CR LF); every
+// other line keeps its bytes, its line end included.
 //
 // One object reads the file once, at its first use, and keeps its lines for every
-// later read: a command makes one object for all the keys it reads. A write starts
-// again from the file when another writer changed it since.
+// later read: a command makes one object for all the keys it reads, and writes all its
+// keys in one save (writeKeys). A write starts again from the file when another writer
+// changed it since.
 //
 // A file that is there but cannot be read (no permission, not an ordinary file, a
 // device error, larger than kMaxFileBytes) reads as missing, every key giving its
 // default, and is never written over: each write fails with the cause until the file
-// can be read again. The read observer hears of each reading and its outcome.
+// can be read again. A write that would take the file past kMaxFileBytes is refused
+// (EOVERFLOW), so that the file always stays readable. The read observer hears of each
+// reading and its outcome.
+#include "core/platform/files.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,17 +41,31 @@ public:
     // from being read (EOVERFLOW: larger than kMaxFileBytes).
     using ReadObserver = std::function<void(const std::string& path, int error)>;
 
+    // One key a command writes: its new value, or no value to remove the key.
+    struct KeyChange {
+        std::string key;
+        std::optional<std::string> value;
+    };
+
     explicit ProfileFile(std::string path, ReadObserver observer = {});
     const std::string& path() const { return path_; }
 
-    // The value of the key, cut at 1023 characters; the default when the file, the
-    // section or the key is missing, or the file cannot be read.
+    // The value of the key, cut at 1023 characters (and at a lone carriage return or a
+    // NUL, which no value written holds); the default when the file, the section or the
+    // key is missing, or the file cannot be read.
     std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
-    // Creates the file, the section or the key when missing and replaces an existing
-    // value. False when the file could not be written (the old file is then untouched;
-    // files::lastWriteError() tells why): also when the file could not be read, and for
-    // a value that could not read back as given: over 1023 characters, or holding a
-    // line break or a NUL (EINVAL).
+
+    // Makes the changes, in order, to the section in one save of the file. A value
+    // creates the file, the section or the key when missing and replaces an existing
+    // value; a change without value removes every line of the key in the section.
+    // Changes that leave the file as it is write nothing. Failed, with the file
+    // untouched and the cause in the result and in files::lastWriteError(), when the
+    // file could not be read or replaced, when the file would pass kMaxFileBytes
+    // (EOVERFLOW), and when a value could not read back as given: over 1023 characters,
+    // or a name or value holding a line break or a NUL (EINVAL).
+    files::SaveResult writeKeys(std::string_view section, const std::vector<KeyChange>& changes) const;
+
+    // One key alone, as writeKeys: true when the new value is in the file.
     bool writeString(std::string_view section, std::string_view key, std::string_view value) const;
     // Removes the key; true when the file holds no such key afterwards.
     bool deleteKey(std::string_view section, std::string_view key) const;
@@ -58,8 +80,7 @@ public:
 private:
     struct Content;
     Content& content() const;
-    bool freshForWriting() const;
-    bool replaceLines(std::vector<std::string> lines) const;
+    int freshForWriting() const;
 
     std::string path_;
     ReadObserver observer_;

@@ -126,14 +126,11 @@ bool selectPrinter() {
     if (choice->printerIndex >= 0 && static_cast<std::size_t>(choice->printerIndex) < view.printers.size())
         s.currentPrinter = view.printers[static_cast<std::size_t>(choice->printerIndex)];
 
-    const ProfileFile ini = settingsFile();
-    const bool written =
-        ini.writeString(kSection, "imprimante", s.currentPrinter) &&
-        ini.writeNumber(kSection, "offset_X", s.printOffsetX, 7) &&
-        ini.writeNumber(kSection, "offset_Y", s.printOffsetY, 7) &&
-        ini.writeString(kSection, "Direction", s.printDirectionNames[static_cast<std::size_t>(s.printDirection)]);
     // The choice holds for this run even when it could not be kept for the next one.
-    if (!written) showSaveFailure(ini.path());
+    saveSettings(kSection, {{"imprimante", s.currentPrinter},
+                            {"offset_X", numtext::invariantShort(s.printOffsetX, 7)},
+                            {"offset_Y", numtext::invariantShort(s.printOffsetY, 7)},
+                            {"Direction", s.printDirectionNames[static_cast<std::size_t>(s.printDirection)]}});
     return true;
 }
 

@@ -74,6 +74,40 @@ TEST(Files, ReplaceAtomicallyWritesAndKeepsTheOldFileOnFailure) {
     EXPECT_EQ(dir.read("locked/keep.bin"), "old");
 }
 
+// A failure at each step of a save: before the rename the old file stays and the save
+// failed; after it (the folder's flush) the new content bears the name and the save
+// is reported as made, with the flush's cause.
+TEST(Files, ASaveReportsWhatItDidAtEachFailingStep) {
+    using Outcome = files::SaveResult::Outcome;
+    struct Case {
+        files::WriteStep step;
+        Outcome outcome;
+        const char* content;
+    };
+    const Case cases[] = {
+        {files::WriteStep::Create, Outcome::Failed, "old"},   {files::WriteStep::Write, Outcome::Failed, "old"},
+        {files::WriteStep::Sync, Outcome::Failed, "old"},     {files::WriteStep::Rename, Outcome::Failed, "old"},
+        {files::WriteStep::SyncFolder, Outcome::SavedUnflushed, "new"},
+    };
+    test::TempFolder dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("data.bin", "old");
+        files::setWriteHook([&c](files::WriteStep step, const std::string&) { return step == c.step ? EIO : 0; });
+        const files::SaveResult result = files::replaceAtomically(path, std::string_view("new"));
+        files::setWriteHook(nullptr);
+        EXPECT_EQ(result.outcome(), c.outcome) << static_cast<int>(c.step);
+        EXPECT_EQ(static_cast<bool>(result), c.outcome != Outcome::Failed) << static_cast<int>(c.step);
+        EXPECT_EQ(result.error(), EIO) << static_cast<int>(c.step);
+        EXPECT_EQ(files::lastWriteError(), EIO) << static_cast<int>(c.step);
+        EXPECT_EQ(dir.read("data.bin"), c.content) << static_cast<int>(c.step);
+        EXPECT_EQ(temporariesOf(dir, "data.bin"), 0) << static_cast<int>(c.step);
+    }
+    const files::SaveResult complete = files::replaceAtomically(dir.file("data.bin"), std::string_view("again"));
+    EXPECT_EQ(complete.outcome(), Outcome::Saved);
+    EXPECT_EQ(complete.error(), 0);
+    EXPECT_EQ(files::lastWriteError(), 0);
+}
+
 TEST(Files, TheNewFileKeepsTheOldPermissionBits) {
     test::TempFolder dir;
     const std::string path = dir.write("private.ini", "old");
@@ -247,7 +281,7 @@ TEST(Files, AFileSizeLimitIsAWriteErrorAndKeepsTheOldFile) {
     const int code = test::exitCodeOf([&] {
         test::limitFileSize(1024);
         const std::string bytes(64 * 1024, 'x');
-        const bool written = files::replaceAtomically(path, std::string_view(bytes));
+        const files::SaveResult written = files::replaceAtomically(path, std::string_view(bytes));
         return !written && files::lastWriteError() == EFBIG ? 0 : 1;
     });
     ASSERT_GE(code, 0) << "no child, or killed by signal " << -code;

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,11 @@ TEST_F(ProfileTest, ValuesAreCutAt1023Characters) {
     EXPECT_EQ(ProfileFile(ini.path()).getString("s", "absent", std::string(1500, 'd')), std::string(1023, 'd'));
     ASSERT_TRUE(ini.writeString("s", "k", "\"" + std::string(1021, 'y') + " "));
     EXPECT_EQ(ProfileFile(ini.path()).getString("s", "k", ""), "\"" + std::string(1021, 'y') + " ");
+    // A UTF-8 file counts characters, not bytes.
+    std::string accented;
+    for (int i = 0; i < 1500; ++i) accented += "\xC3\xA9";
+    dir.write("quorvante.ini", "\xEF\xBB\xBF[s]\r\nk=" + accented + "\r\n");
+    EXPECT_EQ(ProfileFile(ini.path()).getString("s", "k", ""), accented.substr(0, 2 * 1023));
 }
 
 // A value that could not read back as given is refused and the file left as it is:
@@ -79,14 +85,66 @@ TEST_F(ProfileTest, AValueThatCouldNotReadBackIsRefused) {
     EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", ""), accented);
 }
 
-// A file saved by an editor as UTF-8 with its byte-order mark: the mark is skipped,
-// the text read as UTF-8, and the file written back in code page 1252.
-TEST_F(ProfileTest, AUtf8ByteOrderMarkIsSkipped) {
-    dir.write("quorvante.ini", "\xEF\xBB\xBF[grille]\r\nunite_monnaie=\xC3\xA9" "cu\r\n");
-    EXPECT_EQ(ini.getString("grille", "unite_monnaie", "-"), "écu");
-    ASSERT_TRUE(ini.writeString("grille", "prix_grille", ".6"));
-    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=\xE9\x63u\r\nprix_grille=.6\r\n");
+// A lone carriage return or a NUL in a hand-edited value ends it, so that every value
+// read can be saved again (a value holding either is refused on writing).
+TEST_F(ProfileTest, AValueEndsAtALoneCarriageReturnOrANul) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("unite_monnaie=\" eu\0\0ro \"\r\n", 26), " eu"},
+        {"unite_monnaie=franc\rjeu0=rgame-0.gam\r\n", "franc"},
+    };
+    for (const auto& [line, value] : cases) {
+        dir.write("quorvante.ini", "[grille]\r\n" + line);
+        const ProfileFile read(ini.path());
+        EXPECT_EQ(read.getString("grille", "unite_monnaie", "-"), value);
+        ASSERT_TRUE(read.writeString("grille", "unite_monnaie", value));
+        EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", "-"), value);
+    }
 }
+
+// A write changes the lines of the keys it writes and nothing else: every other line
+// keeps its bytes and its line end, and a file saved by an editor as UTF-8 with its
+// byte-order mark stays UTF-8 with its mark (its values read as UTF-8).
+struct KeptBytes {
+    const char* name;
+    std::string before;
+    std::string section, key, value;  // the one write
+    std::string after;
+    std::string readKey, readValue;  // a key of section "grille" read back after the write
+};
+inline void PrintTo(const KeptBytes& k, std::ostream* os) { *os << k.name; }
+
+class ProfileKeepsBytes : public ProfileTest, public ::testing::WithParamInterface<KeptBytes> {};
+
+TEST_P(ProfileKeepsBytes, LinesNotWrittenKeepTheirBytes) {
+    const KeptBytes& c = GetParam();
+    dir.write("quorvante.ini", c.before);
+    ASSERT_TRUE(ini.writeString(c.section, c.key, c.value));
+    EXPECT_EQ(dir.read("quorvante.ini"), c.after);
+    const ProfileFile again(ini.path());
+    EXPECT_EQ(again.getString("grille", c.readKey, "-"), c.readValue);
+    EXPECT_EQ(again.getString(c.section, c.key, "-"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileKeepsBytes,
+    ::testing::Values(
+        KeptBytes{"Utf8WithMark",
+                  "\xEF\xBB\xBF[grille]\r\ndossier=/home/用户/lotto\r\nunite_monnaie=€uro\r\n",
+                  "grille", "prix_grille", ".6",
+                  "\xEF\xBB\xBF[grille]\r\ndossier=/home/用户/lotto\r\nunite_monnaie=€uro\r\nprix_grille=.6\r\n",
+                  "dossier", "/home/用户/lotto"},
+        KeptBytes{"Utf8ValueOutsideTheCodePage", "\xEF\xBB\xBF[grille]\r\nunite_monnaie=euro\r\n", "grille",
+                  "unite_monnaie", "元", "\xEF\xBB\xBF[grille]\r\nunite_monnaie=元\r\n", "unite_monnaie", "元"},
+        KeptBytes{"Utf8OnlyTheMark", "\xEF\xBB\xBF", "graphique", "type", "lignes",
+                  "\xEF\xBB\xBF[graphique]\r\ntype=lignes\r\n", "absent", "-"},
+        KeptBytes{"CodePage1252", "[grille]\r\nunite_monnaie=\x80uro\r\n; r\xE9glages \x81\r\n", "grille",
+                  "prix_grille", "2", "[grille]\r\nunite_monnaie=\x80uro\r\n; r\xE9glages \x81\r\nprix_grille=2\r\n",
+                  "unite_monnaie", "€uro"},
+        KeptBytes{"UnixLineEndsAndNoLastEnd", "[grille]\nunite_monnaie=euro\n[impression]\nDirection=haut",
+                  "impression", "offset_X", "1",
+                  "[grille]\nunite_monnaie=euro\n[impression]\nDirection=haut\r\noffset_X=1\r\n", "unite_monnaie",
+                  "euro"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // One object reads the file once for all its keys and writes; a write made after
 // another writer replaced the file starts from that writer's file.
@@ -126,6 +184,71 @@ TEST_F(ProfileTest, DeletingAKeyRemovesEveryLineOfItInItsSection) {
     EXPECT_EQ(ini.getString("jeux reduits", "jeu0", "rien"), "rien");
     EXPECT_EQ(dir.read("quorvante.ini"),
               "[jeux reduits]\r\njeu1=rgame-1.gam\r\n[grille]\r\njeu0=garde\r\n[Jeux Reduits]\r\n");
+}
+
+// The keys of one command go in one save: the file is replaced once, values and
+// removals together, in order; a value that could not be stored refuses the whole
+// command; changes that leave the file as it is write nothing.
+TEST_F(ProfileTest, TheKeysOfOneCommandAreWrittenInOneSave) {
+    dir.write("quorvante.ini", "[graphique]\r\ntype=Barres\r\nancien=1\r\n");
+    int saves = 0;
+    files::setWriteHook([&saves](files::WriteStep step, const std::string&) {
+        saves += step == files::WriteStep::Rename;
+        return 0;
+    });
+    ASSERT_TRUE(ini.writeKeys("graphique", {{"type", "Lignes"},
+                                            {"visualisation_grille", "off"},
+                                            {"ancien", std::nullopt},
+                                            {"visualisation_axes", "on"}}));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(dir.read("quorvante.ini"),
+              "[graphique]\r\ntype=Lignes\r\nvisualisation_grille=off\r\nvisualisation_axes=on\r\n");
+
+    const files::SaveResult refused = ini.writeKeys("graphique", {{"type", "Points"}, {"visualisation_axes", "a\nb"}});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), EINVAL);
+    ASSERT_TRUE(ini.writeKeys("GRAPHIQUE", {{"type", "Lignes"}, {"absent", std::nullopt}}));
+    files::setWriteHook(nullptr);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(dir.read("quorvante.ini"),
+              "[graphique]\r\ntype=Lignes\r\nvisualisation_grille=off\r\nvisualisation_axes=on\r\n");
+}
+
+// The reader takes at most kMaxFileBytes: a write whose file would be larger is
+// refused (EOVERFLOW) and the file stays as it was, readable; up to the bound it is
+// written. The file is filled with a comment line up to `room` bytes below the bound.
+TEST_F(ProfileTest, AWriteNeverTakesTheFilePastTheReadersBound) {
+    struct Case {
+        std::size_t room;
+        ProfileFile::KeyChange change;
+        bool written;
+    };
+    const Case cases[] = {
+        {16, {"prix_grille", ".6"}, true},  // "prix_grille=.6\r\n": the file fills the bound exactly
+        {15, {"prix_grille", ".6"}, false},
+        {2, {"unite_monnaie", "francs"}, true},  // two characters longer than "euro"
+        {1, {"unite_monnaie", "francs"}, false},
+        {0, {"unite_monnaie", std::nullopt}, true},
+    };
+    const std::string head = "[grille]\r\nunite_monnaie=euro\r\n";
+    for (const Case& c : cases) {
+        const std::string before =
+            head + "; " + std::string(ProfileFile::kMaxFileBytes - c.room - head.size() - 4, 'x') + "\r\n";
+        dir.write("quorvante.ini", before);
+        const files::SaveResult result = ini.writeKeys("grille", {c.change});
+        EXPECT_EQ(static_cast<bool>(result), c.written) << c.room;
+        const ProfileFile again(ini.path());
+        EXPECT_EQ(again.readError(), 0) << c.room;
+        if (c.written) {
+            EXPECT_LE(dir.read("quorvante.ini").size(), ProfileFile::kMaxFileBytes) << c.room;
+            EXPECT_EQ(again.getString("grille", c.change.key, "-"), c.change.value.value_or("-")) << c.room;
+        } else {
+            EXPECT_EQ(result.error(), EOVERFLOW) << c.room;
+            EXPECT_EQ(files::lastWriteError(), EOVERFLOW) << c.room;
+            EXPECT_EQ(dir.read("quorvante.ini"), before) << c.room;
+            EXPECT_EQ(again.getString("grille", "unite_monnaie", "-"), "euro") << c.room;
+        }
+    }
 }
 
 // Reading trims a value and drops one pair of quotes around it: a value that would
@@ -215,6 +338,29 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    EOVERFLOW, "Dépassement de capacité"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A save that the reader's bound refuses says so; the file keeps its values for the
+// next start.
+TEST_F(UnreadableSettings, ASaveThatWouldPassTheBoundSaysWhy) {
+    const std::string head = "[grille]\r\nunite_monnaie=franc\r\n";
+    const std::string before = head + "; " + std::string(ProfileFile::kMaxFileBytes - head.size() - 4, 'x') + "\r\n";
+    const std::string path = dir.write("quorvante.ini", before);
+    gridConfig config;
+    config.load();
+    EXPECT_EQ(config.monneyUnit(), "franc");
+    EXPECT_FALSE(config.save());
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante Erreur système N° 6");
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Dépassement de capacité\r\n" + path +
+                  "\r\nLe fichier dépasserait 1048576 octets, la taille la plus grande que le programme sait relire: "
+                  "il n'a pas été modifié.");
+    EXPECT_EQ(dir.read("quorvante.ini"), before);
+    gridConfig next;
+    next.load();
+    EXPECT_EQ(next.monneyUnit(), "franc");
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+}
 
 // Once the file can be read again its values count and a later failure is told again.
 TEST_F(UnreadableSettings, AreReportedAgainAfterTheyWereReadable) {

@@ -1,8 +1,9 @@
 // The settings file "quorvante.ini". Reading never changes it and tells the player
 // nothing; the grid price settings read from it save and read back the same; writing
-// a key changes that key alone, and deleting it leaves no line of it, whatever else
-// the file holds. The same bytes in a file past the size bound are refused: the
-// player is told once, the defaults hold, and no save replaces the file.
+// a key changes that key alone (a UTF-8 file stays UTF-8), and deleting it leaves no
+// line of it, whatever else the file holds. The same bytes in a file past the size
+// bound are refused: the player is told once, the defaults hold, and no save replaces
+// the file.
 #include "core/gridConfig.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
@@ -34,14 +35,25 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+bool startsWithUtf8Mark(std::string_view bytes) { return bytes.starts_with(kUtf8Mark); }
+// A name holding a carriage return or a NUL (a hand-edited line may) could not read
+// back as written.
+bool unwritable(std::string_view name) {
+    return name.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos;
+}
+
 struct Probe {
     std::string section, key;
 };
 
 // Section and key names that the file's lines suggest, a few of each, every pair.
+// The names are read as the file is written: UTF-8 after its mark, else code page 1252.
 std::vector<Probe> probesOf(const std::string& bytes) {
     std::vector<std::string> sections{"grille"}, keys{"unite_monnaie"};
-    std::size_t start = 0;
+    const bool utf8 = startsWithUtf8Mark(bytes);
+    const auto name = [utf8](std::string_view text) { return utf8 ? trimmed(text) : qv::cp1252::toUtf8(trimmed(text)); };
+    std::size_t start = utf8 ? kUtf8Mark.size() : 0;
     while (start < bytes.size() && sections.size() < 4 && keys.size() < 4) {
         auto end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
@@ -49,10 +61,10 @@ std::vector<Probe> probesOf(const std::string& bytes) {
         start = end + 1;
         if (!line.empty() && line.front() == '[') {
             if (const auto close = line.find(']'); close != std::string::npos)
-                sections.push_back(qv::cp1252::toUtf8(trimmed(std::string_view(line).substr(1, close - 1))));
+                sections.push_back(name(std::string_view(line).substr(1, close - 1)));
         } else if (const auto eq = line.find('='); eq != std::string::npos) {
-            const std::string key = trimmed(std::string_view(line).substr(0, eq));
-            if (!key.empty()) keys.push_back(qv::cp1252::toUtf8(key));
+            const std::string key = name(std::string_view(line).substr(0, eq));
+            if (!key.empty()) keys.push_back(key);
         }
     }
     std::vector<Probe> probes;
@@ -112,9 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
         dir.write("quorvante.ini", run.input);
         const auto before = valuesOf(probes);
-        QV_FUZZ_CHECK(settingsFile().writeString(target.section, target.key, "v"));
-        QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == "v");
-        othersUnchanged(probes, before, target);
+        if (unwritable(target.section) || unwritable(target.key)) {
+            // The write is refused and changes nothing.
+            QV_FUZZ_CHECK(!settingsFile().writeString(target.section, target.key, "v"));
+            QV_FUZZ_CHECK(dir.read("quorvante.ini") == run.input);
+        } else {
+            QV_FUZZ_CHECK(settingsFile().writeString(target.section, target.key, "v"));
+            QV_FUZZ_CHECK(settingsFile().getString(target.section, target.key, kAbsent) == "v");
+            othersUnchanged(probes, before, target);
+            // A file that came as UTF-8 stays UTF-8, with its mark.
+            QV_FUZZ_CHECK(startsWithUtf8Mark(dir.read("quorvante.ini")) == startsWithUtf8Mark(run.input));
+        }
 
         dir.write("quorvante.ini", run.input);
         QV_FUZZ_CHECK(settingsFile().deleteKey(target.section, target.key));

@@ -42,12 +42,13 @@ const Fault kFaults[] = {
 };
 
 // One save: the file it writes (in the program's folder), a change that makes the
-// next save write other bytes, and the save itself.
+// next save write other bytes, and the save itself (whether the command counts it
+// as made).
 struct SaveCase {
     const char* name;
     std::string file;
     std::function<void(int round)> change;
-    std::function<void(const std::string& path)> save;
+    std::function<bool(const std::string& path)> save;
 };
 
 std::vector<SaveCase> saveCases() {
@@ -63,10 +64,10 @@ std::vector<SaveCase> saveCases() {
              for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(7 * i));
              comb.compl_ = 3;
              comb.updateSums();
-             db.Add(day(2004, 1, 3), 1, comb, true);
+             return db.Add(day(2004, 1, 3), 1, comb, true) != nullptr;
          }},
         {"Payouts", "essai.rap", [](int round) { table.setValue(3, 2.5f * static_cast<float>(round)); },
-         [](const std::string& path) { table.save(path); }},
+         [](const std::string& path) { return table.save(path); }},
         {"GameDefinition", "rgame-0.gam",
          [](int round) {
              definition.setNWin(3);
@@ -74,14 +75,14 @@ std::vector<SaveCase> saveCases() {
              definition.setLabel("essai " + std::to_string(round));
              definition.addStrComb("01 / 02 / 03 / 04 / 05 / 06");
          },
-         [](const std::string&) { definition.saveAs(false, 0); }},
+         [](const std::string&) { return definition.saveAs(false, 0); }},
         {"Game", "essai.lst", [](int) { grids.Add(gameComb()); },
-         [](const std::string& path) { grids.saveFile(path); }},
+         [](const std::string& path) { return grids.saveFile(path); }},
         {"Eliminators", "essai.elm", [](int) { curEliminators().init(); },
-         [](const std::string& path) { curEliminators().saveFile(path); }},
-        {"Predictions", "essai.pro", [](int) {}, [](const std::string& path) { curPronostics().save(path); }},
+         [](const std::string& path) { return curEliminators().saveFile(path); }},
+        {"Predictions", "essai.pro", [](int) {}, [](const std::string& path) { return curPronostics().save(path); }},
         {"Settings", "quorvante.ini", [](int round) { curGridConfig().setPrice(0.5f + static_cast<float>(round)); },
-         [](const std::string&) { curGridConfig().save(); }},
+         [](const std::string&) { return curGridConfig().save(); }},
     };
 }
 
@@ -140,6 +141,44 @@ INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailure,
                              return std::string(saveCases()[std::get<0>(info.param)].name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The folder's flush fails after the rename: the new content bears the name, so the
+// command counts its save as made (the draws stay, for one), and a warning says that
+// a crash of the system may yet bring back the old file.
+class SaveUnflushed : public SavesInFolder, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
+    const SaveCase save = saveCases()[GetParam()];
+    const std::string path = folder.file(save.file);
+    save.change(1);
+    ASSERT_TRUE(save.save(path)) << save.name;
+    folder.write(save.file, "stale");  // what the save must replace
+    services.messages.shown.clear();
+
+    files::setWriteHook([&](files::WriteStep step, const std::string& target) {
+        return step == files::WriteStep::SyncFolder && target == path ? EIO : 0;
+    });
+    save.change(2);
+    EXPECT_TRUE(save.save(path));
+    files::setWriteHook(nullptr);
+
+    EXPECT_NE(folder.read(save.file), "stale");
+    EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
+    EXPECT_TRUE(errorsShown().empty()) << errorsShown()[0].text;
+    std::vector<ShownMessage> warnings;
+    for (const auto& shown : services.messages.shown)
+        if (shown.icon == MsgIcon::Warning) warnings.push_back(shown);
+    ASSERT_EQ(warnings.size(), 1u);
+    const ShownMessage& warning = warnings[0];
+    EXPECT_EQ(warning.title, "Quorvante");
+    EXPECT_EQ(warning.text,
+              "Le fichier a été enregistré, mais le système n'a pas pu confirmer l'écriture de son dossier sur le "
+              "disque (Erreur d'entrée/sortie de périphérique).\r\n" +
+                  path + "\r\nAprès un arrêt brutal du système, le fichier pourrait reprendre son ancien contenu.");
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnflushed, ::testing::Range<std::size_t>(0, saveCases().size()),
+                         [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
 // What the user did to a saved file: made it read-only, or moved it to another folder
 // and left a symbolic link in its place.
