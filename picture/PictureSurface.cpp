@@ -1,5 +1,7 @@
 #include "picture/PictureSurface.h"
 
+#include "controlhost/DisplayScale.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,7 +48,20 @@ const QImage& metricsDevice() {
 
 }  // namespace
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+// A pixel of a 96-dpi screen, the design's, is 15 twips.
+constexpr double kDesignTwipsPerPixel = 15.0;
+constexpr double kDesignDpi = 96.0;
+
+double twipsPerPixel() { return kDesignTwipsPerPixel / host::displayScale(); }
+
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel())); }
+
+double scaledPoints(double points) {
+    // At the design face nothing changes, whatever the screen's resolution.
+    const double scale = host::displayScale();
+    if (scale == 1.0) return points;
+    return points * scale * kDesignDpi / metricsDevice().logicalDpiY();
+}
 
 QRect twipsRect(double left, double top, double width, double height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
@@ -58,12 +73,12 @@ PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) 
     setObjectName(name);
     setProperty("index", index);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    font_.setPointSizeF(8);
+    font_.setPointSizeF(scaledPoints(8));
 }
 
 void PictureSurface::setFont(const QString& family, double points, bool bold, bool italic) {
     font_ = QFont(family);
-    font_.setPointSizeF(points);
+    font_.setPointSizeF(scaledPoints(points));
     font_.setBold(bold);
     font_.setItalic(italic);
 }
@@ -101,11 +116,11 @@ double PictureSurface::yUnitsPerTwip() const {
 }
 
 double PictureSurface::textWidthTwips(const QString& text) const {
-    return QFontMetricsF(font_, &metricsDevice()).horizontalAdvance(text) * kTwipsPerPixel;
+    return QFontMetricsF(font_, &metricsDevice()).horizontalAdvance(text) * twipsPerPixel();
 }
 
 double PictureSurface::textHeightTwips(const QString&) const {
-    return QFontMetricsF(font_, &metricsDevice()).height() * kTwipsPerPixel;
+    return QFontMetricsF(font_, &metricsDevice()).height() * twipsPerPixel();
 }
 
 bool PictureSurface::mappable() {
@@ -115,7 +130,7 @@ bool PictureSurface::mappable() {
 }
 
 QPointF PictureSurface::toPixels(double x, double y) const {
-    if (twipScale_) return {x / kTwipsPerPixel, y / kTwipsPerPixel};
+    if (twipScale_) return {x / twipsPerPixel(), y / twipsPerPixel()};
     return {(x - left_) * image_.width() / scaleWidth_, (y - top_) * image_.height() / scaleHeight_};
 }
 
@@ -169,7 +184,7 @@ void PictureSurface::circle(double cx, double cy, double radius, std::uint32_t c
     record({host::DrawnItem::Circle, {}, 0, cx, cy, radius, 0, color, false, filled, {}});
     if (!mappable()) return;
     const QPointF c = toPixels(cx, cy);
-    const double r = std::abs(radius / std::abs(xUnitsPerTwip()) / kTwipsPerPixel);
+    const double r = std::abs(radius / std::abs(xUnitsPerTwip()) / twipsPerPixel());
     if (!finite(c.x()) || !finite(c.y()) || !finite(r) || r > kFar || std::abs(c.x()) > kFar ||
         std::abs(c.y()) > kFar)
         return;

@@ -14,8 +14,13 @@
 
 namespace qv::picture {
 
-inline constexpr double kTwipsPerPixel = 15.0;
+// Twips in a pixel: 15 at the design face (a 96-dpi screen), fewer as the display
+// scale enlarges everything laid out in twips.
+double twipsPerPixel();
 int twipsToPixels(double twips);
+// The point size that draws a face designed at `points` as many times larger as the
+// display scale says, on the screen's resolution.
+double scaledPoints(double points);
 QRect twipsRect(double left, double top, double width, double height);
 QColor oleColor(std::uint32_t bgr);
 
@@ -36,8 +41,8 @@ public:
     // Coordinate system; the default is twips from the top left corner.
     void setScale(double left, double top, double width, double height);
     void setScaleTwips();
-    double twipsWidth() const { return width() * kTwipsPerPixel; }
-    double twipsHeight() const { return height() * kTwipsPerPixel; }
+    double twipsWidth() const { return width() * twipsPerPixel(); }
+    double twipsHeight() const { return height() * twipsPerPixel(); }
     // Size of one twip in the current units of each axis (signed as the axis).
     double xUnitsPerTwip() const;
     double yUnitsPerTwip() const;

@@ -139,9 +139,8 @@ void StatTab::buildRange() {
     frameStatsRange_ = new QGroupBox("Plage d'étude", this);
     frameStatsRange_->setObjectName("frameStatsRange");
     frameStatsRange_->setToolTip("Permet de définir la plage d'étude pour les analyses statistiques");
-    QFont bold = frameStatsRange_->font();
+    QFont bold = designFace(frameStatsRange_->font(), 8.25);
     bold.setBold(true);
-    bold.setPointSizeF(8.25);
     frameStatsRange_->setFont(bold);
     frameStatsRange_->resize(tw(2835), tw(1755));
     // The children keep the usual face: only the frame's caption is bold.

@@ -1,5 +1,7 @@
 #include "ui/windows/frmSplash.h"
 
+#include "ui/shell/displayScale.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -13,8 +15,7 @@ QLabel* addLabel(QVBoxLayout* layout, const char* name, const std::string& text,
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    if (pointSize > 0) font.setPointSize(pointSize);
+    QFont font = pointSize > 0 ? designFace(label->font(), pointSize) : label->font();
     font.setBold(bold);
     label->setFont(font);
     layout->addWidget(label);
