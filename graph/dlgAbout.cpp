@@ -38,7 +38,7 @@ dlgAbout::dlgAbout(QWidget* parent)
                              QString("Version %1.%2.%3").arg(version::major).arg(version::minor).arg(version::revision),
                              twipsRect(2640, 720, 1785, 345));
     QFont big("Arial");
-    big.setPointSizeF(qv::picture::scaledPoints(12));
+    qv::picture::setDesignSize(big, 12);
     big.setBold(true);
     big.setItalic(true);
     lblVersion->setFont(big);
@@ -49,7 +49,7 @@ dlgAbout::dlgAbout(QWidget* parent)
              twipsRect(60, 960, 3645, 690));
     auto* company = addLabel(this, "lblCompany", version::company, twipsRect(0, 1620, 3270, 345));
     QFont italic("MS Sans Serif");
-    italic.setPointSizeF(qv::picture::scaledPoints(9));
+    qv::picture::setDesignSize(italic, 9);
     italic.setItalic(true);
     company->setFont(italic);
 

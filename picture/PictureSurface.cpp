@@ -48,23 +48,33 @@ const QImage& metricsDevice() {
 
 }  // namespace
 
-// A pixel of a 96-dpi screen, the design's, is 15 twips.
-constexpr double kDesignTwipsPerPixel = 15.0;
-constexpr double kDesignDpi = 96.0;
-
 double twipsPerPixel() { return kDesignTwipsPerPixel / host::displayScale(); }
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel())); }
-
-double scaledPoints(double points) {
-    // At the design face nothing changes, whatever the screen's resolution.
-    const double scale = host::displayScale();
-    if (scale == 1.0) return points;
-    return points * scale * kDesignDpi / metricsDevice().logicalDpiY();
+int scaledPixels(int designPixels) {
+    return static_cast<int>(std::lround(designPixels * host::displayScale()));
 }
 
-QRect twipsRect(double left, double top, double width, double height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+int twipsToPixels(double twips) { return scaledPixels(static_cast<int>(std::lround(twips / kDesignTwipsPerPixel))); }
+
+QRect twipsRect(double left, double top, double width, double height, double twipsPerDesignPixel) {
+    const auto design = [twipsPerDesignPixel](double twips) {
+        return static_cast<int>(std::lround(twips / twipsPerDesignPixel));
+    };
+    const int x = design(left), y = design(top), w = design(width), h = design(height);
+    const int scaledX = scaledPixels(x), scaledY = scaledPixels(y);
+    return QRect(scaledX, scaledY, scaledPixels(x + w) - scaledX, scaledPixels(y + h) - scaledY);
+}
+
+void setDesignSize(QFont& font, double points) {
+    const double scale = host::displayScale();
+    if (scale == 1.0) {
+        font.setPointSizeF(points);
+        return;
+    }
+    // Whole pixels, rounded down: a face rounded up to the next pixel would outgrow
+    // the room the same scale gives its text.
+    constexpr double kDesignPixelsPerPoint = 96.0 / 72.0;
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(points * kDesignPixelsPerPoint * scale + 1e-6))));
 }
 
 QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -73,12 +83,12 @@ PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) 
     setObjectName(name);
     setProperty("index", index);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    font_.setPointSizeF(scaledPoints(8));
+    setDesignSize(font_, 8);
 }
 
 void PictureSurface::setFont(const QString& family, double points, bool bold, bool italic) {
     font_ = QFont(family);
-    font_.setPointSizeF(scaledPoints(points));
+    setDesignSize(font_, points);
     font_.setBold(bold);
     font_.setItalic(italic);
 }

@@ -14,14 +14,24 @@
 
 namespace qv::picture {
 
-// Twips in a pixel: 15 at the design face (a 96-dpi screen), fewer as the display
-// scale enlarges everything laid out in twips.
+// The design screen's pixel (96 dpi) is 15 twips. A larger display scale enlarges
+// the layout designed in those pixels: each length is first rounded to design pixels
+// as the design face shows it, then scaled, so that the enlarged window is the design
+// face's window grown, and nothing moves at the design face.
+inline constexpr double kDesignTwipsPerPixel = 15.0;
+// Twips in a pixel of the screen, for drawing in twips: fewer as the scale grows.
 double twipsPerPixel();
+// A length of design pixels at the display scale.
+int scaledPixels(int designPixels);
 int twipsToPixels(double twips);
-// The point size that draws a face designed at `points` as many times larger as the
-// display scale says, on the screen's resolution.
-double scaledPoints(double points);
-QRect twipsRect(double left, double top, double width, double height);
+// A rectangle given in twips, of `twipsPerDesignPixel` a design pixel (the dialogs'
+// 15 by default); enlarged, its edges are scaled rather than its sizes, so that what
+// meets in the design still meets and what ends at a window's edge still ends there.
+QRect twipsRect(double left, double top, double width, double height,
+                double twipsPerDesignPixel = kDesignTwipsPerPixel);
+// Sizes `font` as a face designed at `points` on the design screen, as many times
+// larger as the display scale says.
+void setDesignSize(QFont& font, double points);
 QColor oleColor(std::uint32_t bgr);
 
 class PictureSurface : public QWidget {

@@ -1,5 +1,7 @@
 #include "support/TextFit.h"
 
+#include "controlhost/DisplayScale.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -155,7 +157,8 @@ private:
     }
 
     // Two named siblings may not draw partly over each other; one wholly within the
-    // other is a background that holds it, and a shared edge of a pixel is a border
+    // other is a background that holds it, and a shared edge of a design pixel (as
+    // wide as the display scale makes it, rounded up to whole pixels) is a border
     // drawn once. Each pair is reported once.
     void checkOverlaps(QWidget* w) {
         QWidget* parent = w->parentWidget();
@@ -166,8 +169,9 @@ private:
             if (!other || other->isWindow() || !named(other) || !other->isVisibleTo(window_)) continue;
             if (w->geometry().contains(other->geometry()) || other->geometry().contains(w->geometry())) continue;
             const QRect common = drawnArea(w).intersected(drawnArea(other));
-            if (common.width() > 1 && common.height() > 1)
-                fault(w, textOf(w), QString("lies over %1").arg(pathOf(other, window_)));
+            const int edge = static_cast<int>(std::ceil(host::displayScale()));
+            if (common.width() > edge && common.height() > edge)
+                fault(w, textOf(w), QString("lies over %1 (%2 x %3 px)").arg(pathOf(other, window_)).arg(common.width()).arg(common.height()));
         }
     }
 
@@ -183,7 +187,10 @@ private:
             if (child == w && w->width() == parent->width() && w->height() >= parent->height() && !showsOwnText(w))
                 break;
             if (!parent->rect().contains(inParent)) {
-                fault(w, textOf(w), QString("lies outside %1").arg(pathOf(parent, window_)));
+                fault(w, textOf(w), QString("lies outside %1 (%2,%3 %4 x %5 px in %6 x %7 px)")
+                                        .arg(pathOf(parent, window_))
+                                        .arg(inParent.x()).arg(inParent.y()).arg(inParent.width()).arg(inParent.height())
+                                        .arg(parent->width()).arg(parent->height()));
                 return false;
             }
         }

@@ -48,19 +48,20 @@ struct ScaleScope {
 
 TEST(DisplayScaleTest, EnlargesTwipsFacesAndWindowsByTheFactor) {
     const QFont base("DejaVu Sans");
-    double basePoints = 0;
     QSize designSize;
     {
         const ScaleScope unchanged(1.0);
-        basePoints = designFace(base, 8).pointSizeF();
         designSize = frmGridParam().size();
         EXPECT_EQ(tw(1200), 100);
         EXPECT_EQ(picture::twipsRect(150, 300, 1500, 3000), QRect(10, 20, 100, 200));
+        EXPECT_EQ(designFace(base, 8.25).pointSizeF(), 8.25);
     }
     const ScaleScope larger(1.5);
     EXPECT_EQ(tw(1200), 150);
     EXPECT_EQ(picture::twipsRect(150, 300, 1500, 3000), QRect(15, 30, 150, 300));
-    EXPECT_DOUBLE_EQ(designFace(base, 8).pointSizeF(), 1.5 * basePoints);
+    // Edges rounded: a box that ends where the next one starts still does.
+    EXPECT_EQ(twRect(1680, 240, 795, 315).right() + 1, twRect(2475, 240, 240, 315).left());
+    EXPECT_EQ(QFontInfo(designFace(base, 8)).pixelSize(), 16);  // 8 points are 10.67 pixels at the design face
     EXPECT_EQ(frmGridParam().size(), designSize * 1.5);
 }
 

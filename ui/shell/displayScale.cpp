@@ -36,7 +36,7 @@ void takeDisplayScale() { host::setDisplayScale(displayScaleOf(QApplication::fon
 double displayScale() { return host::displayScale(); }
 
 QFont designFace(QFont font, double points) {
-    font.setPointSizeF(picture::scaledPoints(points));
+    picture::setDesignSize(font, points);
     return font;
 }
 
