@@ -5,6 +5,7 @@
 #include "core/platform/files.h"
 #include "ui/services/QtServices.h"
 #include "ui/services/QtTranslations.h"
+#include "ui/shell/displayScale.h"
 #include "ui/windows/frmMain.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 int main(int argc, char* argv[]) {
     qv::files::ignoreFileSizeSignal();
     QApplication application(argc, argv);
+    qv::ui::takeDisplayScale();
     qv::ui::installQtTranslations(application);
     qv::ui::QtServices services;
     qv::app::StartCheck startCheck;

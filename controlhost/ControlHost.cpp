@@ -1,5 +1,6 @@
 #include "controlhost/ControlHost.h"
 
+#include "controlhost/DisplayScale.h"
 #include "controlhost/Server.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ namespace qv::host {
 namespace {
 
 using GetClassObjectFn = int (*)(const char*, ClassFactory**);
+using SetDisplayScaleFn = void (*)(double);
 
 // A path as the user types it in a shell: quoted when it holds a blank.
 std::string shellPath(const std::string& path) {
@@ -83,6 +85,9 @@ std::unique_ptr<ControlHandle> ControlHandle::create(const std::string& progId, 
     if (!getClassObject || getClassObject(entry->clsid.c_str(), &factory) != kOk || !factory)
         throw HostError("La bibliothèque " + entry->library + " ne fournit pas la classe " + entry->clsid +
                         " du composant " + progId + ".\r\n" + registerAgain(registry, entry->library));
+    // The library keeps its own copy of the display scale: it gets the container's.
+    if (auto setScale = reinterpret_cast<SetDisplayScaleFn>(dlsym(library, "DllSetDisplayScale")))
+        setScale(displayScale());
     Control* control = factory->createInstance(parent);
     if (!control) throw HostError("Impossible de créer le contrôle " + progId);
     std::unique_ptr<ControlHandle> handle(new ControlHandle(*entry, control));

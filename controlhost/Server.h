@@ -6,7 +6,9 @@
 //   DllRegisterServerTo / DllUnregisterServerFrom (path)   a given registry file
 //   DllGetClassObject (clsid, &factory)         the class factory of the control
 //   DllCanUnloadNow                             0 when no control and no lock is alive
+//   DllSetDisplayScale (scale)                   the container's display scale, before a control is made
 #include "controlhost/Control.h"
+#include "controlhost/DisplayScale.h"
 
 class QWidget;
 
@@ -72,4 +74,5 @@ int canUnloadNow();
     QV_EXPORT int DllGetClassObject(const char* clsid, qv::host::ClassFactory** factory) {                     \
         return qv::host::getClassObject(FACTS, clsid, factory);                                                 \
     }                                                                                                           \
-    QV_EXPORT int DllCanUnloadNow() { return qv::host::canUnloadNow(); }
+    QV_EXPORT int DllCanUnloadNow() { return qv::host::canUnloadNow(); }                                       \
+    QV_EXPORT void DllSetDisplayScale(double scale) { qv::host::setDisplayScale(scale); }

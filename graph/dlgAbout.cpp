@@ -37,7 +37,8 @@ dlgAbout::dlgAbout(QWidget* parent)
     auto* lblVersion = addLabel(this, "lblVersion",
                              QString("Version %1.%2.%3").arg(version::major).arg(version::minor).arg(version::revision),
                              twipsRect(2640, 720, 1785, 345));
-    QFont big("Arial", 12);
+    QFont big("Arial");
+    qv::picture::setDesignSize(big, 12);
     big.setBold(true);
     big.setItalic(true);
     lblVersion->setFont(big);
@@ -47,7 +48,8 @@ dlgAbout::dlgAbout(QWidget* parent)
     addLabel(this, "lblDescription", "Contrôle permettant l'affichage de graphiques de données numériques",
              twipsRect(60, 960, 3645, 690));
     auto* company = addLabel(this, "lblCompany", version::company, twipsRect(0, 1620, 3270, 345));
-    QFont italic("MS Sans Serif", 9.75);
+    QFont italic("MS Sans Serif");
+    qv::picture::setDesignSize(italic, 9);
     italic.setItalic(true);
     company->setFont(italic);
 

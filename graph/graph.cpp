@@ -16,7 +16,7 @@ using qv::host::Invoke;
 using qv::host::MemberInfo;
 using qv::host::Variant;
 using qv::host::VarType;
-using qv::picture::kTwipsPerPixel;
+using qv::picture::twipsPerPixel;
 
 namespace {
 constexpr double kDesignWidth = 7035, kDesignHeight = 5340;  // twips
@@ -155,7 +155,7 @@ void graph::save(qv::host::PropertyBag& bag) const {
 std::vector<qv::host::DrawnItem> graph::drawnItems() const { return Pic_Graph_->items(); }
 
 void graph::resizeEvent(QResizeEvent*) {
-    const double W = width() * kTwipsPerPixel, H = height() * kTwipsPerPixel;
+    const double W = width() * twipsPerPixel(), H = height() * twipsPerPixel();
     Pic_Graph_->setGeometry(qv::picture::twipsRect(kMargin, kMargin, std::max(0.0, W - 2 * kMargin),
                                                    std::max(0.0, H - 2 * kMargin)));
     const double w = Pic_Graph_->twipsWidth(), h = Pic_Graph_->twipsHeight();

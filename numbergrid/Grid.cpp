@@ -17,7 +17,7 @@ using qv::host::MemberInfo;
 using qv::host::VarType;
 using qv::host::Variant;
 using qv::picture::PictureSurface;
-using qv::picture::kTwipsPerPixel;
+using qv::picture::twipsPerPixel;
 
 namespace {
 
@@ -168,11 +168,11 @@ void Grid::setGridEnabled(bool value) {
 // Runs on every resize to a new size; a resize event that brings the size of the
 // last layout (the pending event of a first show) leaves the drawings as they are.
 void Grid::resizeEvent(QResizeEvent*) {
-    if (width() * kTwipsPerPixel != laidWidth_ || height() * kTwipsPerPixel != laidHeight_) layout();
+    if (width() * twipsPerPixel() != laidWidth_ || height() * twipsPerPixel() != laidHeight_) layout();
 }
 
 void Grid::layout() {
-    const double W = width() * kTwipsPerPixel, H = height() * kTwipsPerPixel;
+    const double W = width() * twipsPerPixel(), H = height() * twipsPerPixel();
     laidWidth_ = W;
     laidHeight_ = H;
     w_ = 0.75 * W / 5;
@@ -274,8 +274,8 @@ void Grid::paintEvent(QPaintEvent*) {
     painter.setPen(qv::picture::oleColor(kFrameColor));
     for (int n = 0; n <= 49; ++n) {
         const Frame& f = SHP_Nbr_[n];
-        QRectF r(f.left / kTwipsPerPixel, f.top / kTwipsPerPixel, f.width / kTwipsPerPixel - 1,
-                 f.height / kTwipsPerPixel - 1);
+        QRectF r(f.left / twipsPerPixel(), f.top / twipsPerPixel(), f.width / twipsPerPixel() - 1,
+                 f.height / twipsPerPixel() - 1);
         painter.drawRect(r);
     }
 }

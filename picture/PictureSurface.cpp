@@ -1,5 +1,7 @@
 #include "picture/PictureSurface.h"
 
+#include "controlhost/DisplayScale.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,10 +48,33 @@ const QImage& metricsDevice() {
 
 }  // namespace
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+double twipsPerPixel() { return kDesignTwipsPerPixel / host::displayScale(); }
 
-QRect twipsRect(double left, double top, double width, double height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+int scaledPixels(int designPixels) {
+    return static_cast<int>(std::lround(designPixels * host::displayScale()));
+}
+
+int twipsToPixels(double twips) { return scaledPixels(static_cast<int>(std::lround(twips / kDesignTwipsPerPixel))); }
+
+QRect twipsRect(double left, double top, double width, double height, double twipsPerDesignPixel) {
+    const auto design = [twipsPerDesignPixel](double twips) {
+        return static_cast<int>(std::lround(twips / twipsPerDesignPixel));
+    };
+    const int x = design(left), y = design(top), w = design(width), h = design(height);
+    const int scaledX = scaledPixels(x), scaledY = scaledPixels(y);
+    return QRect(scaledX, scaledY, scaledPixels(x + w) - scaledX, scaledPixels(y + h) - scaledY);
+}
+
+void setDesignSize(QFont& font, double points) {
+    const double scale = host::displayScale();
+    if (scale == 1.0) {
+        font.setPointSizeF(points);
+        return;
+    }
+    // Whole pixels, rounded down: a face rounded up to the next pixel would outgrow
+    // the room the same scale gives its text.
+    constexpr double kDesignPixelsPerPoint = 96.0 / 72.0;
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(points * kDesignPixelsPerPoint * scale + 1e-6))));
 }
 
 QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
@@ -58,12 +83,12 @@ PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) 
     setObjectName(name);
     setProperty("index", index);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    font_.setPointSizeF(8);
+    setDesignSize(font_, 8);
 }
 
 void PictureSurface::setFont(const QString& family, double points, bool bold, bool italic) {
     font_ = QFont(family);
-    font_.setPointSizeF(points);
+    setDesignSize(font_, points);
     font_.setBold(bold);
     font_.setItalic(italic);
 }
@@ -101,11 +126,11 @@ double PictureSurface::yUnitsPerTwip() const {
 }
 
 double PictureSurface::textWidthTwips(const QString& text) const {
-    return QFontMetricsF(font_, &metricsDevice()).horizontalAdvance(text) * kTwipsPerPixel;
+    return QFontMetricsF(font_, &metricsDevice()).horizontalAdvance(text) * twipsPerPixel();
 }
 
 double PictureSurface::textHeightTwips(const QString&) const {
-    return QFontMetricsF(font_, &metricsDevice()).height() * kTwipsPerPixel;
+    return QFontMetricsF(font_, &metricsDevice()).height() * twipsPerPixel();
 }
 
 bool PictureSurface::mappable() {
@@ -115,7 +140,7 @@ bool PictureSurface::mappable() {
 }
 
 QPointF PictureSurface::toPixels(double x, double y) const {
-    if (twipScale_) return {x / kTwipsPerPixel, y / kTwipsPerPixel};
+    if (twipScale_) return {x / twipsPerPixel(), y / twipsPerPixel()};
     return {(x - left_) * image_.width() / scaleWidth_, (y - top_) * image_.height() / scaleHeight_};
 }
 
@@ -169,7 +194,7 @@ void PictureSurface::circle(double cx, double cy, double radius, std::uint32_t c
     record({host::DrawnItem::Circle, {}, 0, cx, cy, radius, 0, color, false, filled, {}});
     if (!mappable()) return;
     const QPointF c = toPixels(cx, cy);
-    const double r = std::abs(radius / std::abs(xUnitsPerTwip()) / kTwipsPerPixel);
+    const double r = std::abs(radius / std::abs(xUnitsPerTwip()) / twipsPerPixel());
     if (!finite(c.x()) || !finite(c.y()) || !finite(r) || r > kFar || std::abs(c.x()) > kFar ||
         std::abs(c.y()) > kFar)
         return;

@@ -14,9 +14,24 @@
 
 namespace qv::picture {
 
-inline constexpr double kTwipsPerPixel = 15.0;
+// The design screen's pixel (96 dpi) is 15 twips. A larger display scale enlarges
+// the layout designed in those pixels: each length is first rounded to design pixels
+// as the design face shows it, then scaled, so that the enlarged window is the design
+// face's window grown, and nothing moves at the design face.
+inline constexpr double kDesignTwipsPerPixel = 15.0;
+// Twips in a pixel of the screen, for drawing in twips: fewer as the scale grows.
+double twipsPerPixel();
+// A length of design pixels at the display scale.
+int scaledPixels(int designPixels);
 int twipsToPixels(double twips);
-QRect twipsRect(double left, double top, double width, double height);
+// A rectangle given in twips, of `twipsPerDesignPixel` a design pixel (the dialogs'
+// 15 by default); enlarged, its edges are scaled rather than its sizes, so that what
+// meets in the design still meets and what ends at a window's edge still ends there.
+QRect twipsRect(double left, double top, double width, double height,
+                double twipsPerDesignPixel = kDesignTwipsPerPixel);
+// Sizes `font` as a face designed at `points` on the design screen, as many times
+// larger as the display scale says.
+void setDesignSize(QFont& font, double points);
 QColor oleColor(std::uint32_t bgr);
 
 class PictureSurface : public QWidget {
@@ -36,8 +51,8 @@ public:
     // Coordinate system; the default is twips from the top left corner.
     void setScale(double left, double top, double width, double height);
     void setScaleTwips();
-    double twipsWidth() const { return width() * kTwipsPerPixel; }
-    double twipsHeight() const { return height() * kTwipsPerPixel; }
+    double twipsWidth() const { return width() * twipsPerPixel(); }
+    double twipsHeight() const { return height() * twipsPerPixel(); }
     // Size of one twip in the current units of each axis (signed as the axis).
     double xUnitsPerTwip() const;
     double yUnitsPerTwip() const;

@@ -2,6 +2,7 @@
 #include "numbergrid/GridIds.h"
 #include "tests/controls/ControlFixture.h"
 #include "picture/PictureSurface.h"
+#include "controlhost/DisplayScale.h"
 
 #include <QApplication>
 #include <QTest>
@@ -194,6 +195,43 @@ TEST_F(GridTest, LaysOutCellsFramesLabelsAndMarksByTheFormulas) {
     EXPECT_DOUBLE_EQ(cross[0].y2, h);
     EXPECT_DOUBLE_EQ(cross[1].x1, w);
     EXPECT_DOUBLE_EQ(cross[1].y2, h);
+}
+
+// At a larger display scale (a larger desktop font) the grid is laid out in the same
+// twips, each of them fewer pixels: its cells grow with the scale and its numbers,
+// drawn in a face grown as much, take the same room in them.
+TEST(GridDisplayScaleTest, GrowsWithTheScaleAndKeepsItsTwips) {
+    struct Drawn {
+        QRect cell;
+        std::vector<DrawnItem> frames, labels;
+    };
+    auto drawnAt = [](double scale) {
+        host::setDisplayScale(scale);  // handed to the library as the control is made
+        HostedControl grid(dresmulet::kGridProgId);
+        grid.put(id::MaxSelected, Variant::integer(49));
+        grid.handle->setGeometry(QRect(0, 0, static_cast<int>(400 * scale), static_cast<int>(500 * scale)));
+        QWidget* cell = nullptr;
+        for (auto* w : grid.handle->widget()->findChildren<QWidget*>("PIC_Nbr"))
+            if (w->property("index").toInt() == 27) cell = w;
+        Drawn drawn{cell->geometry(), grid.items(DrawnItem::Rectangle, "SHP_Nbr"), grid.items(DrawnItem::Text, "PIC_Nbr")};
+        host::setDisplayScale(1);
+        return drawn;
+    };
+    const Drawn design = drawnAt(1), larger = drawnAt(1.5);
+    const int grown[] = {larger.cell.left(), larger.cell.top(), larger.cell.width(), larger.cell.height()};
+    const int designed[] = {design.cell.left(), design.cell.top(), design.cell.width(), design.cell.height()};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(grown[i], 1.5 * designed[i], 1) << i;  // each rounded to pixels
+    ASSERT_EQ(larger.frames.size(), design.frames.size());
+    for (std::size_t i = 0; i < design.frames.size(); ++i) {
+        EXPECT_DOUBLE_EQ(larger.frames[i].x2, design.frames[i].x2);
+        EXPECT_DOUBLE_EQ(larger.frames[i].y2, design.frames[i].y2);
+    }
+    // Each number is centred in its cell by its width in twips.
+    ASSERT_EQ(larger.labels.size(), design.labels.size());
+    for (std::size_t i = 0; i < design.labels.size(); ++i) {
+        EXPECT_NEAR(larger.labels[i].x1, design.labels[i].x1, 30) << design.labels[i].text;
+        EXPECT_NEAR(larger.labels[i].y1, design.labels[i].y1, 30) << design.labels[i].text;
+    }
 }
 
 TEST_F(GridTest, ResizingRedrawsCrossesOnEverySelectedNumber) {

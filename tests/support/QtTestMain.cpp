@@ -1,12 +1,22 @@
-// Runs a window test suite inside a QApplication (offscreen under CTest).
+// Runs a window test suite inside a QApplication (offscreen under CTest), its windows
+// enlarged for the application's font as the program's start-up does.
+#include "ui/shell/displayScale.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char** argv) {
     // Listing the tests at build time runs without a display too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // A run may stand for a desktop of another face: QV_TEST_FONT="Cantarell,11".
+    if (const QString face = qEnvironmentVariable("QV_TEST_FONT"); !face.isEmpty()) {
+        QFont font;
+        if (font.fromString(face)) QApplication::setFont(font);
+    }
+    qv::ui::takeDisplayScale();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

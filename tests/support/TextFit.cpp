@@ -1,5 +1,7 @@
 #include "support/TextFit.h"
 
+#include "controlhost/DisplayScale.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -83,6 +85,7 @@ public:
     QStringList run() {
         for (QWidget* w : window_->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(window_) || w->width() <= 0 || w->height() <= 0) continue;
+            checkOverlaps(w);
             if (!insideAncestors(w)) continue;
             if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label);
             else if (auto* button = qobject_cast<QPushButton*>(w)) checkPushButton(button);
@@ -118,6 +121,60 @@ private:
             heightFault(w, text, ink.height(), room.height());
     }
 
+    // A widget the program names itself (Qt names its own parts "qt_...").
+    static bool named(const QWidget* w) {
+        return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+    }
+
+    // What a widget draws, in its parent's coordinates: the ink of a bare label's
+    // text, the mark and caption of an option or check box, else the whole widget.
+    QRect drawnArea(QWidget* w) const {
+        if (auto* label = qobject_cast<QLabel*>(w); label && bareLabel(label))
+            return drawnText(label).translated(w->pos()).intersected(w->geometry());
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const bool check = qobject_cast<QCheckBox*>(w);
+            QRect drawn = w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+                                                     &option, w);
+            const QString text = shownCaption(button->text());
+            if (!text.isEmpty()) {
+                // The caption's ink, centred in the contents as checkHeight places it.
+                const QRect contents = w->style()->subElementRect(
+                    check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, w);
+                const QFontMetrics metrics(w->font());
+                const int lineTop = contents.top() + (contents.height() - metrics.height()) / 2;
+                const QRect ink = metrics.boundingRect(text).translated(0, lineTop + metrics.ascent());
+                drawn |= QRect(contents.left(), ink.top(), widestLine(w->font(), text) + iconRoom(button), ink.height());
+            }
+            return drawn.translated(w->pos()).intersected(w->geometry());
+        }
+        return w->geometry();
+    }
+    static bool bareLabel(const QLabel* label) {
+        return label->frameShape() == QFrame::NoFrame && !label->autoFillBackground();
+    }
+
+    // Two named siblings may not draw partly over each other; one wholly within the
+    // other is a background that holds it, and a shared edge of a design pixel (as
+    // wide as the display scale makes it, rounded up to whole pixels) is a border
+    // drawn once. Each pair is reported once.
+    void checkOverlaps(QWidget* w) {
+        QWidget* parent = w->parentWidget();
+        if (!parent || !named(w)) return;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* other = qobject_cast<QWidget*>(siblings[i]);
+            if (!other || other->isWindow() || !named(other) || !other->isVisibleTo(window_)) continue;
+            if (w->geometry().contains(other->geometry()) || other->geometry().contains(w->geometry())) continue;
+            const QRect common = drawnArea(w).intersected(drawnArea(other));
+            const int edge = static_cast<int>(std::ceil(host::displayScale()));
+            if (common.width() > edge && common.height() > edge)
+                fault(w, textOf(w), QString("lies over %1 (%2 x %3 px)").arg(pathOf(other, window_)).arg(common.width()).arg(common.height()));
+        }
+    }
+
     // A widget that shows text must lie within each of its ancestors; the one reported
     // is the widget itself, its texts are not checked further.
     bool insideAncestors(QWidget* w) {
@@ -126,17 +183,26 @@ private:
             QWidget* parent = child->parentWidget();
             if (!parent || qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) break;
             const QRect inParent = QRect(w->mapTo(parent, QPoint(0, 0)), w->size());
+            // A picture as wide as its parent and at least as tall rolls through it.
+            if (child == w && w->width() == parent->width() && w->height() >= parent->height() && !showsOwnText(w))
+                break;
             if (!parent->rect().contains(inParent)) {
-                fault(w, textOf(w), QString("lies outside %1").arg(pathOf(parent, window_)));
+                fault(w, textOf(w), QString("lies outside %1 (%2,%3 %4 x %5 px in %6 x %7 px)")
+                                        .arg(pathOf(parent, window_))
+                                        .arg(inParent.x()).arg(inParent.y()).arg(inParent.width()).arg(inParent.height())
+                                        .arg(parent->width()).arg(parent->height()));
                 return false;
             }
         }
         return true;
     }
-    // Texts, and the arrows of an up-down (a spin box or the windows' own up-down).
+    // Texts, the arrows of an up-down (a spin box or the windows' own up-down), tab
+    // strips, and every widget the program names.
     static bool showsText(const QWidget* w) {
-        return !textOf(w).isEmpty() || qobject_cast<const QAbstractSpinBox*>(w) || w->inherits("qv::ui::UpDown");
+        return !textOf(w).isEmpty() || qobject_cast<const QAbstractSpinBox*>(w) || w->inherits("qv::ui::UpDown") ||
+               qobject_cast<const QTabBar*>(w) || named(w);
     }
+    static bool showsOwnText(const QWidget* w) { return !textOf(w).isEmpty(); }
     static QString textOf(const QWidget* w) {
         if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
         if (auto* button = qobject_cast<const QAbstractButton*>(w)) return shownCaption(button->text());
@@ -214,7 +280,7 @@ private:
             if (!other || other == w || other->isWindow() || !other->isVisibleTo(window_)) continue;
             auto* otherLabel = qobject_cast<QLabel*>(other);
             // A label with no frame and no background shows only its text.
-            const bool bare = otherLabel && otherLabel->frameShape() == QFrame::NoFrame && !otherLabel->autoFillBackground();
+            const bool bare = otherLabel && bareLabel(otherLabel);
             const QRect covering = bare ? drawnText(otherLabel).translated(other->pos()) : other->geometry();
             if (covering.intersects(inParent) && !other->geometry().contains(w->geometry()))
                 fault(w, text, QString("meets %1").arg(pathOf(other, window_)));
@@ -267,6 +333,12 @@ private:
     }
 
     void checkTabBar(QTabBar* bar) {
+        // A strip whose tabs do not all fit shows scroll arrows: some tab is out of reach.
+        for (auto* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (arrow->isVisibleTo(window_)) {
+                fault(bar, shownCaption(bar->tabText(bar->count() - 1)), "tabs do not all fit their strip");
+                break;
+            }
         const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i) {
             if (!bar->isTabVisible(i)) continue;

@@ -1,4 +1,5 @@
-// Every text of every window and dialog shows whole at the desktop's default font:
+// Every text of every window and dialog shows whole at the desktop's default font (and,
+// run again by CTest, at larger font resolutions and another family):
 // each window is opened over the long values it can meet (the real history's 4,858
 // draws, eight-digit row numbers, ten-digit payouts, the eleven-digit counts and
 // amounts of a scan, the longest labels), each of its tabs and sub-tabs is shown in
@@ -58,6 +59,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -381,6 +383,10 @@ TEST_P(TextFitTest, EveryTextShowsWhole) {
     };
     GetParam().tour(window.get(), check);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // Grown with the font, the window still fits the screen whole.
+    const QSize room = window->screen()->availableGeometry().size();
+    EXPECT_TRUE(window->frameGeometry().width() <= room.width() && window->frameGeometry().height() <= room.height())
+        << window->frameGeometry().width() << " x " << window->frameGeometry().height();
 }
 
 // The windows are measured in the face the program gets on a Debian desktop: Qt's

@@ -92,7 +92,12 @@ void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
 }
 
 void GridListView::setColumnWidthsWithin(int numberColumn, int gridColumn, int room) {
-    const int number = std::max(numberColumn, columnWidthForText(page_, GridListModel::rowLabel(99'999'999)));
+    // The widest row number of eight digits: a face's digits may differ in width, so
+    // each digit repeated, and each leading the zeros.
+    int number = numberColumn;
+    for (int digit = 1; digit <= 9; ++digit)
+        for (int row : {digit * 11'111'111, digit * 10'000'000})
+            number = std::max(number, columnWidthForText(page_, GridListModel::rowLabel(row)));
     setColumnWidths(number, std::min(gridColumn, (room - number) / 6));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/ValueLabel.h"
 
 #include "ui/kit/TextRoom.h"
+#include "ui/shell/displayScale.h"
 
 #include <QLabel>
 
@@ -12,8 +13,7 @@ QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& backgrou
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
     if (bold) {
-        QFont font("MS Sans Serif");
-        font.setPointSizeF(8.25);
+        QFont font = designFace(QFont("MS Sans Serif"), 8.25);
         font.setBold(true);
         label->setFont(font);
     }

@@ -139,9 +139,8 @@ void StatTab::buildRange() {
     frameStatsRange_ = new QGroupBox("Plage d'étude", this);
     frameStatsRange_->setObjectName("frameStatsRange");
     frameStatsRange_->setToolTip("Permet de définir la plage d'étude pour les analyses statistiques");
-    QFont bold = frameStatsRange_->font();
+    QFont bold = designFace(frameStatsRange_->font(), 8.25);
     bold.setBold(true);
-    bold.setPointSizeF(8.25);
     frameStatsRange_->setFont(bold);
     frameStatsRange_->resize(tw(2835), tw(1755));
     // The children keep the usual face: only the frame's caption is bold.
@@ -150,7 +149,7 @@ void StatTab::buildRange() {
     auto placed = [&](QWidget* w, const char* name, int left, int top, int width, int height) {
         w->setObjectName(name);
         w->setFont(normal);
-        w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+        w->setGeometry(twRect(left, top, width, height));
     };
     placed(new QLabel("Tirage de départ", frameStatsRange_), "lblStatStart", 120, 240, 1575, 315);
     placed(txtStatStart_ = new QLineEdit(frameStatsRange_), "txtStatStart", 1680, 240, 795, 315);
@@ -170,7 +169,8 @@ void StatTab::layOut(int W, int H) {
     lvwStatsResult_->setGeometry(tw(10), belowType, statResultListWidth(lvwStatsResult_, tw(3015)),
                                  H - lblStatType_->height() - tbarStats_->height() - tw(100));
     const int right = lvwStatsResult_->x() + lvwStatsResult_->width() + tw(10);
-    lblStatDesc_->setGeometry(right, belowType, W - lvwStatsResult_->width() - tw(20), tw(855));
+    // To the frame's right edge, as the design face lays it out at any scale.
+    lblStatDesc_->setGeometry(right, belowType, W - right, tw(855));
     lblStatsStatus_->setGeometry(right, lblStatDesc_->y() + lblStatDesc_->height() + tw(60), lblStatDesc_->width(),
                                  tw(255));
     const int b = lblStatsStatus_->y() + lblStatsStatus_->height();

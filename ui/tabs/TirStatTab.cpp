@@ -129,8 +129,7 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     // widths only at 7.5 points), and the window's fixed size leaves no room to widen
     // the lists enough for the window's own face: they take the 8-point face, so that
     // both show their labels whole side by side.
-    QFont listFont = font();
-    listFont.setPointSize(8);
+    const QFont listFont = designFace(font(), 8);
     lvwTirStat_ = new QTreeWidget(this);
     lvwTirStat_->setObjectName("lvwTirStat");
     lvwTirStat_->setFont(listFont);

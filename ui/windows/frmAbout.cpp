@@ -103,16 +103,16 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
         tall += measure->textHeightTwips(line.text);
     }
     const QRect design = picture::twipsRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
-    const int needed = static_cast<int>(std::ceil((widest + kCreditMargin) / picture::kTwipsPerPixel));
+    const int needed = static_cast<int>(std::ceil((widest + kCreditMargin) / picture::twipsPerPixel()));
     const int extraWidth = std::max(0, needed - design.width());  // pixels
     frameInfo_->setGeometry(design.adjusted(0, 0, extraWidth, 0));
     const int pictureHeight =
-        std::max(frameInfo_->height(), static_cast<int>(std::ceil(tall / picture::kTwipsPerPixel)));
+        std::max(frameInfo_->height(), static_cast<int>(std::ceil(tall / picture::twipsPerPixel())));
     for (PictureSurface* picture : picInfo_) {
         picture->setGeometry(0, 0, frameInfo_->width(), pictureHeight);
         drawCredits(picture, lines);
     }
-    heightTwips_ = static_cast<int>(std::lround(picInfo_[0]->height() * picture::kTwipsPerPixel));
+    heightTwips_ = static_cast<int>(std::lround(picInfo_[0]->height() * picture::twipsPerPixel()));
 
     CMD_OK_ = place(new QPushButton("OK", this), "CMD_OK", kOkLeft, kOkTop, kOkWidth, kOkHeight);
     CMD_OK_->move(CMD_OK_->pos() + QPoint(extraWidth, 0));
@@ -123,7 +123,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     // The box opens empty: the first picture stands just below the frame.
     current_ = 0;
-    moveTo(current_, static_cast<int>(std::lround(frameInfo_->height() * picture::kTwipsPerPixel)));
+    moveTo(current_, static_cast<int>(std::lround(frameInfo_->height() * picture::twipsPerPixel())));
     moveTo(follower(), topTwips_[static_cast<std::size_t>(current_)] + heightTwips_);
 
     Timer_ = new QTimer(this);

@@ -16,7 +16,7 @@ frmDisplayGame::frmDisplayGame(const gameDef& gameDefToShow, QWidget* parent) : 
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(qtext(gameDefToShow.label()));
-    setFixedSize(4500 / 15, 4800 / 15);
+    setFixedSize(picture::twipsToPixels(4500), picture::twipsToPixels(4800));
 
     model_ = new GridListModel(GridListModel::Numbers::TwoDigits, this);
     lvwGame_ = place(new GridListView(this), "lvwGame", 60, 60, 4380, 4140);

@@ -35,7 +35,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     setObjectName("frmGameList");
     setWindowTitle("Gestion des jeux créés");
     setModal(true);
-    setFixedSize(8640 / 15, 4320 / 15);
+    setFixedSize(picture::twipsToPixels(8640), picture::twipsToPixels(4320));
 
     tbar_ = place(new QToolBar(this), "tbar", 60, 30, 8520, 780);
     tbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -49,8 +49,8 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     lvwGame_->setAllColumnsShowFocus(true);
     lvwGame_->setHeaderLabels({"Descriptif du jeu", "Fichier"});
     lvwGame_->header()->setStretchLastSection(false);
-    lvwGame_->setColumnWidth(0, 3600 / 15);
-    lvwGame_->setColumnWidth(1, 1200 / 15);
+    lvwGame_->setColumnWidth(0, picture::twipsToPixels(3600));
+    lvwGame_->setColumnWidth(1, picture::twipsToPixels(1200));
     connect(lvwGame_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { itemClick(lvwGame_->indexOfTopLevelItem(item) + 1); });
 
@@ -82,10 +82,10 @@ void frmGameList::frmListCreatedGames() {
     addRows(reduced);
     addRows(fixed);
     // "Fichier" shows whole names, "Descriptif du jeu" giving up the room it needs.
-    const int files = std::max(1200 / 15, columnWidthForTexts(lvwGame_, 1));
+    const int files = std::max(picture::twipsToPixels(1200), columnWidthForTexts(lvwGame_, 1));
     const int room = lvwGame_->width() - listChrome(lvwGame_);
     lvwGame_->setColumnWidth(1, files);
-    lvwGame_->setColumnWidth(0, std::min(3600 / 15, room - files));
+    lvwGame_->setColumnWidth(0, std::min(picture::twipsToPixels(3600), room - files));
 }
 
 int frmGameList::frmGetSelectedItem() const {

@@ -39,7 +39,7 @@ constexpr int kMargin = 60;
 constexpr int kLeastGraphWidth = 4760;
 
 int px(double twips) { return picture::twipsToPixels(twips); }
-float twips(int pixels) { return static_cast<float>(pixels * picture::kTwipsPerPixel); }
+float twips(int pixels) { return static_cast<float>(pixels * picture::twipsPerPixel()); }
 
 float readLimit(const Variant& v) {
     float f = 0;

@@ -146,9 +146,8 @@ void frmMain::buildTabs() {
 
     TabStrip_ = new QTabBar(client);
     TabStrip_->setObjectName("TabStrip");
-    QFont bold = TabStrip_->font();
+    QFont bold = designFace(TabStrip_->font(), 8.25);
     bold.setBold(true);
-    bold.setPointSizeF(8.25);
     TabStrip_->setFont(bold);
     for (const auto& tab : kTabs) {
         const int index = TabStrip_->addTab(QString::fromUtf8(tab.caption));

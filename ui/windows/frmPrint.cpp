@@ -24,7 +24,7 @@ frmPrint::frmPrint(const PrinterSettingsView& current, QWidget* parent) : QDialo
     setObjectName("frmPrint");
     setWindowTitle("Sélection de l'imprimante");
     setModal(true);
-    setFixedSize(4935 / 15, 3495 / 15);
+    setFixedSize(picture::twipsToPixels(4935), picture::twipsToPixels(3495));
 
     widenForText(place(new QLabel("Imprimante", this), "lblPrinter", 60, 60, 1035, 315), "Imprimante");
     cmbPrinter_ = place(new QComboBox(this), "cmbPrinter", 1140, 60, 3675, 315);

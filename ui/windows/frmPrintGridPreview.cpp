@@ -4,6 +4,7 @@
 #include "games/game.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/printing/PreviewCanvas.h"
+#include "ui/shell/displayScale.h"
 #include "ui/windows/twips.h"
 
 #include <QAction>
@@ -32,13 +33,11 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     setObjectName("frmPrintGridPreview");
     setWindowTitle("Prévisualisation de l'impression");
     setModal(true);
-    setFixedSize(8865 / 15, 5280 / 15);
+    setFixedSize(picture::twipsToPixels(8865), picture::twipsToPixels(5280));
     // The design sizes are those of an 8-point dialog face; the desktop's face is wider
     // and matches those widths at 7.5 points, so the slip's boxes keep their design
     // places.
-    QFont small = font();
-    small.setPointSizeF(7.5);
-    setFont(small);
+    setFont(designFace(font(), 7.5));
 
     tbarPrint_ = place(new QToolBar(this), "tbarPrint", 60, 60, 1800, 390);
     tbarPrint_->setIconSize(QSize(16, 16));
@@ -73,7 +72,7 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     }
 
     picGrid_ = place(new PreviewCanvas(this), "picGrid", 60, 480, 8731, 3005);
-    picGrid_->setScale((8731.0 / 15) / kSlipWidthMm);
+    picGrid_->setScale(8731.0 / picture::twipsPerPixel() / kSlipWidthMm);
 
     auto* framDetails = place(new QGroupBox(this), "framDetails", 60, 3480, 8775, 1455);
     auto* frameTirage = place(new QGroupBox(framDetails), "frameTirage", 180, 180, 2655, 1095);

@@ -1,5 +1,7 @@
 #include "ui/windows/frmProgress.h"
 
+#include "picture/PictureSurface.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,7 +34,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProgress");
     setWindowTitle("Calcul en cours...");
     setModal(false);
-    setFixedSize(318, 176);
+    setFixedSize(picture::twipsToPixels(4770), picture::twipsToPixels(2640));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     ProgressBar2_ = new QProgressBar;

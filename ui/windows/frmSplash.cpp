@@ -1,5 +1,8 @@
 #include "ui/windows/frmSplash.h"
 
+#include "picture/PictureSurface.h"
+#include "ui/shell/displayScale.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -13,8 +16,7 @@ QLabel* addLabel(QVBoxLayout* layout, const char* name, const std::string& text,
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    if (pointSize > 0) font.setPointSize(pointSize);
+    QFont font = pointSize > 0 ? designFace(label->font(), pointSize) : label->font();
     font.setBold(bold);
     label->setFont(font);
     layout->addWidget(label);
@@ -30,14 +32,15 @@ frmSplash::frmSplash(const SplashTexts& texts, QWidget* parent)
     setLineWidth(2);
     setStyleSheet("qv--ui--frmSplash { background: #ffffc0; }");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    const int margin = picture::scaledPixels(24);
+    layout->setContentsMargins(margin, margin, margin, margin);
     addLabel(layout, "lblProductName", texts.productName, 24, true);
     addLabel(layout, "lblVersion", texts.version, 0, true);
     addLabel(layout, "lblPlatform", texts.platform, 0, false);
     addLabel(layout, "lblCompany", texts.company, 0, false);
     addLabel(layout, "lblCopyright", texts.copyright, 0, false);
     addLabel(layout, "lblWarning", texts.warning, 8, false);
-    setFixedWidth(480);
+    setFixedWidth(picture::scaledPixels(480));
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -1,5 +1,6 @@
 #include "ui/windows/frmTestProno.h"
 
+
 #include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/platform/numtext.h"
@@ -7,6 +8,7 @@
 #include "core/services/services.h"
 #include "statistics/pronostics.h"
 #include "ui/kit/NumberBox.h"
+#include "ui/shell/displayScale.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/UpDown.h"
@@ -42,9 +44,7 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(picture::twipsRect(0, 0, 5580, 6285).size());
     // The design sizes are those of an 8-point font.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    setFont(designFace(font(), 8));
 
     toolBar_ = place(new QToolBar(this), "toolBar", 0, 0, 5580, 420);
     toolBar_->setIconSize(QSize(16, 16));

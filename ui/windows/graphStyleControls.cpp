@@ -17,8 +17,10 @@ GraphStyleControls placeGraphStyleControls(QWidget* frame) {
     // The desktop's face is wider than the one the design was measured with: the
     // caption grows to its text and the box beside it gives up that room, its right
     // edge where it was designed.
-    if (const int growth = widenForText(label, label->text()); growth > 0)
-        type->setGeometry(type->x() + growth, type->y(), type->width() - growth, type->height());
+    if (widenForText(label, label->text()) > 0) {
+        const int left = label->x() + label->width(), right = type->x() + type->width();
+        type->setGeometry(left, type->y(), right - left, type->height());
+    }
     type->setEditable(false);
     {
         // Adding the first entry makes it current, which Qt reports as a change: the
