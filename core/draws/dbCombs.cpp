@@ -159,10 +159,12 @@ void dbCombs::loadFile() {
     fileRefused_ = false;
     unreadable_ = false;
     dbFile_.head().initialize(kType);
-    files::ReadFile source(dbFile_.fullName());
+    // The stamp is taken before the file opens, so that a load that fails on the way
+    // (memory) still knows which file it refused; the open file's own stamp follows.
     readPath_ = dbFile_.fullName();
-    readStamp_ = source.isOpen() ? files::FileStamp::ofDescriptor(source.descriptor())
-                                 : files::FileStamp::of(dbFile_.fullName());
+    readStamp_ = files::FileStamp::of(readPath_);
+    files::ReadFile source(dbFile_.fullName());
+    if (source.isOpen()) readStamp_ = files::FileStamp::ofDescriptor(source.descriptor());
     if (source.fault() == files::ReadFault::Missing) {
         reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName());
         readStamp_ = files::FileStamp::of(dbFile_.fullName());
@@ -278,7 +280,10 @@ bool dbCombs::backUpRefusedFile() {
 
 bool dbCombs::changedSinceRead() const {
     const files::FileStamp expected = readPath_ == dbFile_.fullName() ? readStamp_ : files::FileStamp{};
-    if (files::FileStamp::of(dbFile_.fullName()) == expected) return false;
+    const files::FileStamp now = files::FileStamp::of(dbFile_.fullName());
+    // Nothing under the name any more (removed, or a link to a place not there) holds
+    // no draws to lose: the save goes on, and writes the file or says why it cannot.
+    if (!now.present || now == expected) return false;
     messages().messageBox(
         "La base de données n'a pas été enregistrée: le fichier " + dbFile_.fullName() +
             " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "

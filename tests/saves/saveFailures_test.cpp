@@ -152,7 +152,7 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
     const std::string path = folder.file(save.file);
     save.change(1);
     ASSERT_TRUE(save.save(path)) << save.name;
-    folder.write(save.file, "stale");  // what the save must replace
+    const auto saved = files::FileStamp::of(path);  // the save must put a new file in its place
     services.messages.shown.clear();
 
     files::setWriteHook([&](files::WriteStep step, const std::string& target) {
@@ -162,7 +162,7 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
     EXPECT_TRUE(save.save(path));
     files::setWriteHook(nullptr);
 
-    EXPECT_NE(folder.read(save.file), "stale");
+    EXPECT_NE(files::FileStamp::of(path), saved);
     EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
     EXPECT_TRUE(errorsShown().empty()) << errorsShown()[0].text;
     std::vector<ShownMessage> warnings;
