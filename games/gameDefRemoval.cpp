@@ -14,6 +14,8 @@
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
 
+#include <cerrno>
+#include <optional>
 #include <set>
 
 namespace qv::modGame {
@@ -98,26 +100,20 @@ std::string parkingPath(const std::string& path) {
     return parked;
 }
 
-// Writes the keys of the moved definitions that change and removes the last key;
-// on a failure the keys already written get their old values back. The errno of the
+// Writes the keys of the moved definitions that change and removes the last key, in
+// one save: either all of them reach the file or none does. The errno of the
 // failure, or 0.
 int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& moves) {
-    const ProfileFile settings = settingsFile();
-    const char* section = list.section();
     const std::int32_t first = i - list.nBuiltin() - 1;
-    std::vector<std::pair<std::string, std::string>> written;
-    int error = 0;
-    for (std::size_t m = 0; m < moves.size() && error == 0; ++m) {
-        const std::string key = definitionKey(first + static_cast<std::int32_t>(m));
+    std::vector<ProfileFile::KeyChange> changes;
+    for (std::size_t m = 0; m < moves.size(); ++m) {
         const std::string old = fileNameOf(list(i + static_cast<std::int32_t>(m)));
-        if (old == moves[m].to) continue;
-        if (settings.writeString(section, key, moves[m].to)) written.emplace_back(key, old);
-        else error = files::lastWriteError();
+        if (old != moves[m].to)
+            changes.push_back({definitionKey(first + static_cast<std::int32_t>(m)), moves[m].to});
     }
-    if (error == 0 && !settings.deleteKey(section, definitionKey(list.nUser() - 1))) error = files::lastWriteError();
-    if (error != 0)
-        for (auto it = written.rbegin(); it != written.rend(); ++it) settings.writeString(section, it->first, it->second);
-    return error;
+    changes.push_back({definitionKey(list.nUser() - 1), std::nullopt});
+    const files::SaveResult saved = settingsFile().writeKeys(list.section(), changes);
+    return saved ? 0 : (saved.error() != 0 ? saved.error() : EIO);
 }
 
 }  // namespace

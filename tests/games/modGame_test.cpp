@@ -435,13 +435,12 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         std::function<void()> refuse;
         const char* text;  // the box's first line
     };
-    int writes = 0;
     const Refusal refusals[] = {
         {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée"},
-        {"disk full at the second key",
+        {"disk full as the keys are saved",
          [&] {
              files::setWriteHook([&](files::WriteStep step, const std::string& path) {
-                 return step == files::WriteStep::Create && path == ini && ++writes == 2 ? ENOSPC : 0;
+                 return step == files::WriteStep::Write && path == ini ? ENOSPC : 0;
              });
          },
          "Disque plein"},
