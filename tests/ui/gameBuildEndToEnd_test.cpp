@@ -139,9 +139,18 @@ TEST_F(GameBuildEndToEndTest, BuildsSavesLoadsPrintsAndCreatesFromTheMainWindow)
     curEliminators() = eliminators{};  // whatever an earlier test left: all eight off
     curEliminators().init();
     eliminator& listed = curEliminators().Item(8);
-    listed.status = -1;
     listed.setEliminNbr(rare, -1);
+    // "Eliminer" takes the eliminators' panel as it stands, once its tab is built: the
+    // list's row alone ticked, whatever the panel showed when it was built.
+    listed.status = -1;
+    auto tickOnly = [this](int ticked) {
+        for (int row = 0; row < 8; ++row)
+            if (auto* box = window->findChild<QCheckBox*>(QString("chkEliminator%1").arg(row)))
+                box->setChecked(row == ticked);
+    };
+    tickOnly(7);
     press("tbarGame", 4);
+    tickOnly(-1);
     listed.status = 0;
     listed.setEliminNbr(rare, 0);
     const int left = 10 - holding[static_cast<std::size_t>(rare)];
