@@ -14,7 +14,6 @@
 #include "core/platform/files.h"
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
-#include "ui/kit/GridListView.h"
 #include "ui/services/QtServices.h"
 #include "ui/tabs/DBTab.h"
 

@@ -20,6 +20,8 @@ public:
     gameDef() = default;
 
     const std::shared_ptr<xFile>& file() const { return file_; }
+    // The name of its file in the program's folder; empty when it has none.
+    std::string fileName() const { return file_ ? file_->name() : std::string(); }
     void setFile(std::shared_ptr<xFile> file) { file_ = std::move(file); }
     std::int32_t nComb() const { return nComb_; }
     std::int16_t nCond() const { return nCond_; }

@@ -43,7 +43,7 @@ void gameDef::printDefBody(Canvas& canvas) const {
     const double valueX = canvas.currentX() + canvas.textWidth("Nombre de grilles ");
     const std::pair<const char*, std::string> rows[] = {
         {"Jeu prédéfini", label_},
-        {"Fichier", file_ ? file_->name() : std::string()},
+        {"Fichier", fileName()},
         {"Numéros fixes", std::to_string(nFixed_)},
         {"Numéros Choisis", std::to_string(nSelect_)},
         {"Numéros gagnants", std::to_string(nWin_)},

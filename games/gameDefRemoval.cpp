@@ -25,8 +25,6 @@ std::string inFolder(const std::string& name) { return files::join(programFolder
 
 bool onDisk(const std::string& name) { return !name.empty() && files::entryExists(inFolder(name)); }
 
-std::string fileNameOf(const gameDef& def) { return def.file() ? def.file()->name() : std::string(); }
-
 // A definition after the removed one and the file it ends with.
 struct Move {
     gameDef* def;
@@ -42,7 +40,7 @@ std::set<std::string> namesThatStay(const gameDefList& list, std::int32_t i) {
     std::set<std::string> names;
     for (const gameDefList* each : {&reducedGames(), &fixedGames()})
         for (std::int32_t j = each->nBuiltin() + 1; j <= each->count(); ++j)
-            if (each != &list || j < i) names.insert(fileNameOf((*each)(j)));
+            if (each != &list || j < i) names.insert((*each)(j).fileName());
     return names;
 }
 
@@ -54,14 +52,14 @@ std::set<std::string> namesThatStay(const gameDefList& list, std::int32_t i) {
 std::vector<Move> planMoves(gameDefList& list, std::int32_t i) {
     std::set<std::string> taken = namesThatStay(list, i), leaving;
     for (std::int32_t j = i; j <= list.count(); ++j)
-        if (isOwnDefinitionName(fileNameOf(list(j)))) leaving.insert(fileNameOf(list(j)));
+        if (isOwnDefinitionName(list(j).fileName())) leaving.insert(list(j).fileName());
     const auto free = [&](const std::string& name) {
         return taken.count(name) == 0 && (leaving.count(name) != 0 || !onDisk(name));
     };
     std::vector<Move> moves;
     for (std::int32_t j = i + 1; j <= list.count(); ++j) {
         gameDef& def = list(j);
-        Move move{&def, fileNameOf(def), fileNameOf(def), {}, false};
+        Move move{&def, def.fileName(), def.fileName(), {}, false};
         if (move.from.empty() || isOwnDefinitionName(move.from)) {
             move.to = definitionFileName(list.fixedList(), j - list.nBuiltin() - 2);
             if (!free(move.to)) move.to = move.from;
@@ -107,7 +105,7 @@ int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& 
     const std::int32_t first = i - list.nBuiltin() - 1;
     std::vector<ProfileFile::KeyChange> changes;
     for (std::size_t m = 0; m < moves.size(); ++m) {
-        const std::string old = fileNameOf(list(i + static_cast<std::int32_t>(m)));
+        const std::string old = list(i + static_cast<std::int32_t>(m)).fileName();
         if (old != moves[m].to)
             changes.push_back({definitionKey(first + static_cast<std::int32_t>(m)), moves[m].to});
     }
@@ -126,7 +124,7 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
     // deleted at the end, or, refused at start-up, kept aside as it is.
     Renames renames;
     const gameDef& removed = list(i);
-    const std::string removedName = fileNameOf(removed);
+    const std::string removedName = removed.fileName();
     std::string removedParked;
     std::string failed;
     if (isOwnDefinitionName(removedName) && onDisk(removedName)) {

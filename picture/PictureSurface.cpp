@@ -54,13 +54,19 @@ int scaledPixels(int designPixels) {
     return static_cast<int>(std::lround(designPixels * host::displayScale()));
 }
 
-int twipsToPixels(double twips) { return scaledPixels(static_cast<int>(std::lround(twips / kDesignTwipsPerPixel))); }
+namespace {
+int designPixels(double twips, double twipsPerDesignPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerDesignPixel));
+}
+}  // namespace
+
+int twipsToPixels(double twips, double twipsPerDesignPixel) {
+    return scaledPixels(designPixels(twips, twipsPerDesignPixel));
+}
 
 QRect twipsRect(double left, double top, double width, double height, double twipsPerDesignPixel) {
-    const auto design = [twipsPerDesignPixel](double twips) {
-        return static_cast<int>(std::lround(twips / twipsPerDesignPixel));
-    };
-    const int x = design(left), y = design(top), w = design(width), h = design(height);
+    const int x = designPixels(left, twipsPerDesignPixel), y = designPixels(top, twipsPerDesignPixel);
+    const int w = designPixels(width, twipsPerDesignPixel), h = designPixels(height, twipsPerDesignPixel);
     const int scaledX = scaledPixels(x), scaledY = scaledPixels(y);
     return QRect(scaledX, scaledY, scaledPixels(x + w) - scaledX, scaledPixels(y + h) - scaledY);
 }

@@ -23,7 +23,9 @@ inline constexpr double kDesignTwipsPerPixel = 15.0;
 double twipsPerPixel();
 // A length of design pixels at the display scale.
 int scaledPixels(int designPixels);
-int twipsToPixels(double twips);
+// A length in twips, of `twipsPerDesignPixel` a design pixel (the dialogs' 15 by
+// default), in pixels of the screen.
+int twipsToPixels(double twips, double twipsPerDesignPixel = kDesignTwipsPerPixel);
 // A rectangle given in twips, of `twipsPerDesignPixel` a design pixel (the dialogs'
 // 15 by default); enlarged, its edges are scaled rather than its sizes, so that what
 // meets in the design still meets and what ends at a window's edge still ends there.

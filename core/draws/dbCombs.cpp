@@ -241,14 +241,14 @@ files::Bytes dbCombs::fileBytes() {
 
 bool dbCombs::backUpRefusedFile() {
     const std::string& path = dbFile_.fullName();
-    if (!fileRefused_ || !files::entryExists(path)) return true;
+    if (!fileRefused_) return true;
     // A link stays a link: what it leads to is kept aside beside itself, and the save
     // writes the new file there. A link to nothing has nothing to keep.
     const std::string target = files::replacedFile(path);
     struct stat st{};
     if (target.empty() || ::lstat(target.c_str(), &st) != 0) return true;
     // A file the save may not replace (no write permission) is not moved aside either.
-    if (const int refused = files::saveRefusal(path); refused != 0 && S_ISREG(st.st_mode)) {
+    if (const int refused = S_ISREG(st.st_mode) ? files::saveRefusal(target, st) : 0) {
         showFileFailure(refused, path);
         return false;
     }
@@ -266,7 +266,7 @@ bool dbCombs::backUpRefusedFile() {
         return false;
     }
     readPath_ = path;
-    readStamp_ = files::FileStamp::of(path);  // nothing under the name now
+    readStamp_ = {};  // nothing under the name now
     xFile kept;
     kept.setFullName(*backup);
     fileRefused_ = false;

@@ -442,13 +442,7 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
 
 std::string replacedFile(const std::string& path) { return followLinks(path); }
 
-int saveRefusal(const std::string& path) {
-    errno = 0;
-    const std::string target = followLinks(path);
-    if (target.empty()) return errno ? errno : EIO;
-    struct stat st{};
-    return ::stat(target.c_str(), &st) == 0 ? replacementRefused(target, st) : 0;
-}
+int saveRefusal(const std::string& target, const struct stat& st) { return replacementRefused(target, st); }
 
 SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
     return replaceAtomically(path, [&](const PieceWriter& write) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <string_view>
 #include <vector>
 
@@ -129,10 +130,10 @@ inline SaveResult replaceAtomically(const std::string& path, std::string_view by
 // file they lead to (which need not be there). Empty, errno set, when the links cannot
 // be followed (a loop, a folder that cannot be read).
 std::string replacedFile(const std::string& path);
-// Why a save of `path` would be refused before anything is written, as
-// replaceAtomically refuses it (an errno: the links cannot be followed, something else
-// than an ordinary file bears the name, a file without write permission), or 0.
-int saveRefusal(const std::string& path);
+// Why a save would be refused before anything is written over `target`, the file it
+// replaces (replacedFile) as `st` describes it, as replaceAtomically refuses it (an
+// errno: something else than an ordinary file, a file without write permission), or 0.
+int saveRefusal(const std::string& target, const struct stat& st);
 
 // The same for a file written piece by piece: `produce` hands each piece to the writer
 // it receives (which returns false once a write failed) and returns false to give up.

@@ -1,6 +1,7 @@
 #include "core/platform/profile.h"
 
 #include "core/platform/cp1252.h"
+#include "core/platform/fileStamp.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
 
@@ -43,25 +44,7 @@ struct Line {
 constexpr std::string_view kLineEnd = "\r\n";
 Line writtenLine(std::string text) { return {std::move(text), std::string(kLineEnd)}; }
 
-// What identifies one state of the file: a writer that replaced it changed one of these.
-struct FileStamp {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const struct stat& st) {
-    return {true, st.st_dev, st.st_ino, st.st_size,
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-FileStamp currentStamp(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : FileStamp{};
-}
+using files::FileStamp;
 
 struct ReadResult {
     int error = 0;  // 0: read, or not there
@@ -85,7 +68,7 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
     struct stat st{};
     if (::fstat(fd, &st) != 0) result.error = errno;
     else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) result.error = EOVERFLOW;
-    else result.stamp = stampOf(st);
+    else result.stamp = FileStamp::of(st);
     // The file may grow while it is read: one byte past the bound tells.
     char buffer[1 << 16];
     while (result.error == 0) {
@@ -290,7 +273,7 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
 // that keeps the file from being read.
 int ProfileFile::freshForWriting() const {
     Content& c = content();
-    if (c.error != 0 || currentStamp(path_) != c.stamp) {
+    if (c.error != 0 || FileStamp::of(path_) != c.stamp) {
         c.loaded = false;
         content();
     }
@@ -323,7 +306,7 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     if (bytes.size() > kMaxFileBytes) return failedWrite(EOVERFLOW);
     const files::SaveResult result = files::replaceAtomically(path_, bytes);
     if (result) {
-        c.stamp = currentStamp(path_);
+        c.stamp = FileStamp::of(path_);
         c.lines = std::move(lines);
     }
     return result;

@@ -2,7 +2,7 @@
 #include "numbergrid/GridIds.h"
 #include "tests/controls/ControlFixture.h"
 #include "picture/PictureSurface.h"
-#include "controlhost/DisplayScale.h"
+#include "tests/support/ScaleScope.h"
 
 #include <QApplication>
 #include <QTest>
@@ -206,16 +206,14 @@ TEST(GridDisplayScaleTest, GrowsWithTheScaleAndKeepsItsTwips) {
         std::vector<DrawnItem> frames, labels;
     };
     auto drawnAt = [](double scale) {
-        host::setDisplayScale(scale);  // handed to the library as the control is made
+        const ScaleScope scope(scale);  // handed to the library as the control is made
         HostedControl grid(dresmulet::kGridProgId);
         grid.put(id::MaxSelected, Variant::integer(49));
         grid.handle->setGeometry(QRect(0, 0, static_cast<int>(400 * scale), static_cast<int>(500 * scale)));
         QWidget* cell = nullptr;
         for (auto* w : grid.handle->widget()->findChildren<QWidget*>("PIC_Nbr"))
             if (w->property("index").toInt() == 27) cell = w;
-        Drawn drawn{cell->geometry(), grid.items(DrawnItem::Rectangle, "SHP_Nbr"), grid.items(DrawnItem::Text, "PIC_Nbr")};
-        host::setDisplayScale(1);
-        return drawn;
+        return Drawn{cell->geometry(), grid.items(DrawnItem::Rectangle, "SHP_Nbr"), grid.items(DrawnItem::Text, "PIC_Nbr")};
     };
     const Drawn design = drawnAt(1), larger = drawnAt(1.5);
     const int grown[] = {larger.cell.left(), larger.cell.top(), larger.cell.width(), larger.cell.height()};

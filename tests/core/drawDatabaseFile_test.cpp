@@ -265,7 +265,9 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
             const auto& said = services.messages.shown[written ? services.messages.shown.size() - 2 : services.messages.shown.size() - 1];
             EXPECT_NE(said.text.find(c.importSays), std::string::npos) << c.name << ": " << said.text;
             EXPECT_EQ(dir.kindOf("tirages.dbl"), written && c.kind != S_IFLNK ? S_IFREG : c.kind) << c.name;
-            if (c.keptAs) EXPECT_EQ(dir.kindOf(c.keptAs) != 0, written) << c.name;
+            if (c.keptAs) {
+                EXPECT_EQ(dir.kindOf(c.keptAs) != 0, written) << c.name;
+            }
             EXPECT_EQ(base.Count(), written ? 1 : 0) << c.name;
             if (!written) continue;
             dbCombs again;

@@ -95,13 +95,15 @@ protected:
         modMain::initPronos();
     }
     void TearDown() override { files::setWriteHook(nullptr); }
-    // The error boxes shown (a payout table first asks before replacing its file).
-    std::vector<ShownMessage> errorsShown() const {
-        std::vector<ShownMessage> errors;
+    // The boxes shown with `icon`.
+    std::vector<ShownMessage> shownWith(MsgIcon icon) const {
+        std::vector<ShownMessage> boxes;
         for (const auto& shown : services.messages.shown)
-            if (shown.icon == MsgIcon::Critical) errors.push_back(shown);
-        return errors;
+            if (shown.icon == icon) boxes.push_back(shown);
+        return boxes;
     }
+    // The error boxes shown (a payout table first asks before replacing its file).
+    std::vector<ShownMessage> errorsShown() const { return shownWith(MsgIcon::Critical); }
     TempFolder folder;
     FakeServices services;
 };
@@ -165,9 +167,7 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
     EXPECT_NE(files::FileStamp::of(path), saved);
     EXPECT_EQ(folder.countStartingWith(save.file + ".~new"), 0);
     EXPECT_TRUE(errorsShown().empty()) << errorsShown()[0].text;
-    std::vector<ShownMessage> warnings;
-    for (const auto& shown : services.messages.shown)
-        if (shown.icon == MsgIcon::Warning) warnings.push_back(shown);
+    const std::vector<ShownMessage> warnings = shownWith(MsgIcon::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     const ShownMessage& warning = warnings[0];
     EXPECT_EQ(warning.title, "Quorvante");

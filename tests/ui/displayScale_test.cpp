@@ -2,6 +2,7 @@
 // twips and faces of the windows enlarged by it.
 #include "controlhost/DisplayScale.h"
 #include "picture/PictureSurface.h"
+#include "support/ScaleScope.h"
 #include "ui/shell/displayScale.h"
 #include "ui/shell/twips.h"
 #include "ui/windows/frmGridParam.h"
@@ -13,6 +14,8 @@
 
 namespace qv::ui {
 namespace {
+
+using test::ScaleScope;
 
 struct FaceCase {
     const char* family;
@@ -38,13 +41,6 @@ TEST(DisplayScaleTest, MeasuresTheFontAgainstTheDesignFace) {
         EXPECT_LE(scale, c.highest) << c.family << " " << c.pixels;
     }
 }
-
-// Sets the display scale for one test, as the start-up would have taken it.
-struct ScaleScope {
-    explicit ScaleScope(double scale) { host::setDisplayScale(scale); }
-    ~ScaleScope() { host::setDisplayScale(was); }
-    double was = host::displayScale();
-};
 
 TEST(DisplayScaleTest, EnlargesTwipsFacesAndWindowsByTheFactor) {
     const QFont base("DejaVu Sans");

@@ -77,8 +77,7 @@ GridListView::GridListView(QWidget* parent)
         if (rows.isEmpty()) return;
         // The page shows it already: only the view's own record follows.
         const int row = topRow() + rows.first().row();
-        selected_.clear();
-        selected_.add(row, row);
+        selected_.assign(row, row);
         setAnchor(row);
         current_ = row;
         emit rowChosen(row);
@@ -191,8 +190,7 @@ void GridListView::setAnchor(int row) {
 }
 
 void GridListView::select(int row) {
-    selected_.clear();
-    selected_.add(row, row);
+    selected_.assign(row, row);
     setAnchor(row);
     makeCurrent(row);
 }
@@ -238,8 +236,7 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         extended_ ? event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier) : Qt::NoModifier;
     if (extended_ && event->matches(QKeySequence::SelectAll)) {
-        selected_.clear();
-        selected_.add(0, count - 1);
+        selected_.assign(0, count - 1);
         showSelection();
         return true;
     }

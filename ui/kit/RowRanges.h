@@ -14,10 +14,14 @@ public:
     void clear() { ranges_.clear(); }
     // Adds the rows from `from` to `to`, in either order.
     void add(int from, int to);
+    // Holds the rows from `from` to `to` alone.
+    void assign(int from, int to) {
+        clear();
+        add(from, to);
+    }
     // Selects `row` when it was not, and the other way round.
     void toggle(int row);
     bool contains(int row) const;
-    bool empty() const { return ranges_.empty(); }
     // The lowest row held; -1 when none is.
     int first() const { return ranges_.empty() ? -1 : ranges_.front().first; }
     // The runs held within rows `from` to `to`, cut to them, lowest first.

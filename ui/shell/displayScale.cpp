@@ -33,8 +33,6 @@ double displayScaleOf(const QFont& font) {
 
 void takeDisplayScale() { host::setDisplayScale(displayScaleOf(QApplication::font())); }
 
-double displayScale() { return host::displayScale(); }
-
 QFont designFace(QFont font, double points) {
     picture::setDesignSize(font, points);
     return font;

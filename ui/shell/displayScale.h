@@ -13,7 +13,6 @@ namespace qv::ui {
 void takeDisplayScale();
 // The factor measured for a font (1 at the design face, never less).
 double displayScaleOf(const QFont& font);
-double displayScale();
 
 // A copy of `font` at a size designed as `points` at the design face.
 QFont designFace(QFont font, double points);

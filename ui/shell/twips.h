@@ -7,15 +7,11 @@
 #include "picture/PictureSurface.h"
 #include "ui/shell/displayScale.h"
 
-#include <cmath>
-
 namespace qv::ui {
 
 inline constexpr double kMainWindowTwipsPerPixel = 12.0;
 
-inline int tw(double twips) {
-    return picture::scaledPixels(static_cast<int>(std::lround(twips / kMainWindowTwipsPerPixel)));
-}
+inline int tw(double twips) { return picture::twipsToPixels(twips, kMainWindowTwipsPerPixel); }
 
 // A rectangle of the main window given in twips: enlarged, its edges are scaled, so
 // that what meets in the design still meets.

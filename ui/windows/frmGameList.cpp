@@ -76,7 +76,7 @@ void frmGameList::frmListCreatedGames() {
             const gameDef& def = list(i);
             auto* row = new QTreeWidgetItem(lvwGame_);
             row->setText(0, qtext(def.label()));
-            row->setText(1, def.file() ? qtext(def.file()->name()) : QString());
+            row->setText(1, qtext(def.fileName()));
         }
     };
     addRows(reduced);
