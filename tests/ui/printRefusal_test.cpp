@@ -36,8 +36,8 @@ struct RefusingQueue {
 };
 
 const RefusingQueue kQueues[] = {
-    {"quorvante-refuse", "reject", "elle n'accepte pas les travaux."},
-    {"quorvante-arret", "stop", "elle est arrêtée."},
+    {"quorvante-refuse", "reject", "n'accepte pas les travaux"},
+    {"quorvante-arret", "stop", "est arrêtée"},
 };
 
 game twoGrids() { return test::gameOf({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}); }
@@ -75,6 +75,11 @@ void PrintTo(const PrintCommand& command, std::ostream* out) { *out << command.n
 
 QStringList jobsIn(const char* queue) {
     return test::runTool("lpstat", {"-o", queue}).split('\n', Qt::SkipEmptyParts);
+}
+
+// The text of error 2303.
+std::string refusalText(const std::string& queue, const std::string& cause) {
+    return "Impossible d'imprimer sur l'imprimante \"" + queue + "\": elle " + cause + ".\r\nRien n'a été imprimé.";
 }
 
 bool installed(const char* queue) { return QPrinterInfo::availablePrinterNames().contains(queue); }
@@ -122,8 +127,7 @@ TEST_P(PrintRefusalTest, OneBoxNamesTheQueueAndNothingIsQueued) {
         ASSERT_EQ(fakes.messages.shown.size(), attempt) << "attempt " << attempt;
         const auto& box = fakes.messages.shown.back();
         EXPECT_EQ(box.title, errorTitle(2303));
-        EXPECT_EQ(box.text, "Impossible d'imprimer sur l'imprimante \"" + std::string(queue.name) + "\": " +
-                                queue.cause + "\r\nRien n'a été imprimé.");
+        EXPECT_EQ(box.text, refusalText(queue.name, queue.cause));
         EXPECT_TRUE(jobsIn(queue.name).isEmpty()) << jobsIn(queue.name).join('\n').toStdString();
     }
 }
@@ -135,32 +139,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + queue;
     });
 
+// A queue that takes documents while the test draws: the refusal comes from elsewhere.
+// Its documents would go nowhere (the queue prints to a port no printer listens on),
+// and it refuses again afterwards.
+class OpenedQueueTest : public ::testing::Test {
+protected:
+    static constexpr const char* kQueue = "quorvante-bascule";
+    void SetUp() override {
+        if (!schedulerWithQueue(kQueue, "reject")) GTEST_SKIP() << "the print system's scheduler cannot run here";
+        ASSERT_TRUE(installed(kQueue)) << "no printer queue " << kQueue;
+        test::runTool("cupsaccept", {kQueue});
+    }
+    void TearDown() override {
+        test::runTool("cupsreject", {"-r", "hors service", kQueue});
+        test::runTool("cancel", {"-a", kQueue});
+    }
+    // The one box shown, for a document of which nothing is queued.
+    void expectToldOnce(const QtPrinterCanvas& canvas, const std::string& cause) {
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text, refusalText(kQueue, cause));
+        EXPECT_EQ(canvas.documentsSent(), 0);
+        EXPECT_TRUE(jobsIn(kQueue).isEmpty());
+    }
+    test::FakeServices fakes;
+};
+
 // An administrator takes the printer out of service while a document is drawn: the
 // print system refuses the document when it is handed over, and that is told too.
-TEST(PrintHandOverTest, ADocumentRefusedWhenHandedOverIsTold) {
-    constexpr const char* kQueue = "quorvante-bascule";
-    if (!schedulerWithQueue(kQueue, "reject")) GTEST_SKIP() << "the print system's scheduler cannot run here";
-    ASSERT_TRUE(installed(kQueue)) << "no printer queue " << kQueue;
-    test::FakeServices fakes;
-    struct Refusing {
-        ~Refusing() {
-            test::runTool("cupsreject", {"-r", "hors service", kQueue});
-            test::runTool("cancel", {"-a", kQueue});
-        }
-    } refusingAfterwards;
-
-    test::runTool("cupsaccept", {kQueue});
+TEST_F(OpenedQueueTest, ADocumentRefusedWhenHandedOverIsTold) {
     auto canvas = QtPrinterCanvas::forPrinter(kQueue);
     canvas->printLine("Une ligne");
     ASSERT_TRUE(fakes.messages.shown.empty());
     test::runTool("cupsreject", {"-r", "hors service", kQueue});
     canvas->endDocument();
+    expectToldOnce(*canvas, "n'accepte pas les travaux");
+}
 
-    ASSERT_EQ(fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(fakes.messages.shown[0].text, "Impossible d'imprimer sur l'imprimante \"quorvante-bascule\": elle "
-                                            "n'accepte pas les travaux.\r\nRien n'a été imprimé.");
-    EXPECT_EQ(canvas->documentsSent(), 0);
-    EXPECT_TRUE(jobsIn(kQueue).isEmpty());
+// The document cannot be spooled (the temporary folder is gone): the printer cannot be
+// opened, which is told once however much is drawn on it.
+TEST_F(OpenedQueueTest, APrinterThatCannotBeOpenedIsToldOnceADocument) {
+    auto canvas = QtPrinterCanvas::forPrinter(kQueue);
+    const QByteArray tempFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/quorvante");
+    canvas->printLine("Une ligne");
+    canvas->rectangle(10, 10, 20, 20);
+    canvas->endDocument();
+    if (tempFolder.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tempFolder);
+    expectToldOnce(*canvas, "ne peut pas être ouverte");
 }
 
 }  // namespace
