@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -146,6 +147,7 @@ class OpenedQueueTest : public ::testing::Test {
 protected:
     static constexpr const char* kQueue = "quorvante-bascule";
     void SetUp() override {
+        lock.emplace(kQueue);
         if (!schedulerWithQueue(kQueue, "reject")) GTEST_SKIP() << "the print system's scheduler cannot run here";
         ASSERT_TRUE(installed(kQueue)) << "no printer queue " << kQueue;
         test::runTool("cupsaccept", {kQueue});
@@ -161,6 +163,8 @@ protected:
         EXPECT_EQ(canvas.documentsSent(), 0);
         EXPECT_TRUE(jobsIn(kQueue).isEmpty());
     }
+    // CTest runs the tests in parallel: one at a time opens and closes the queue.
+    std::optional<test::PdfQueueLock> lock;
     test::FakeServices fakes;
 };
 
