@@ -47,6 +47,12 @@ void showError(int code, const std::vector<std::string>& parameters) {
                          " valeur innatendue!!!",
                      MsgIcon::Information);
         break;
+    case 2303:
+        showErrorBox(code,
+                     "Impossible d'imprimer sur l'imprimante \"" + parameters.at(0) + "\": elle " + parameters.at(1) +
+                         ".\r\nRien n'a été imprimé.",
+                     MsgIcon::Information);
+        break;
     default: break;
     }
 }
@@ -138,6 +144,10 @@ bool isPrinterMissing() {
     if (!printerPrompt().installedPrinters().empty()) return false;
     showError(2301, {});
     return true;
+}
+
+void reportRefusedDocument(const std::string& deviceName, const std::string& cause) {
+    showError(2303, {deviceName, cause});
 }
 
 Canvas& Printer() {

@@ -34,6 +34,10 @@ void initPrinter();
 bool selectPrinter();
 // True, after error 2301, when no printer is installed.
 bool isPrinterMissing();
+// Error 2303: the printer `deviceName` cannot print the document; `cause` is a French
+// phrase that follows "elle" ("n'accepte pas les travaux"). The printer's canvas
+// reports it once for the document it drops.
+void reportRefusedDocument(const std::string& deviceName, const std::string& cause);
 // The current printer, opened on first use and again after the printer changed.
 Canvas& Printer();
 // Closes the current printer's canvas (the next Printer() opens it afresh).

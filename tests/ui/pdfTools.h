@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <string>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -56,10 +58,12 @@ inline QStringList newPdfs(const QStringList& before, int count) {
 
 // Tests that print on the queue hold this for their whole run: they find their
 // printouts as the files that appeared meanwhile, so two of them printing at once
-// (CTest runs test programs in parallel) would read each other's files.
+// (CTest runs test programs in parallel) would read each other's files. Tests that
+// change another queue's state for a moment hold the lock of that queue.
 class PdfQueueLock {
 public:
-    PdfQueueLock() : fd_(::open("/tmp/quorvante-pdf-queue.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
+    explicit PdfQueueLock(const std::string& queue = "quorvante-pdf")
+        : fd_(::open(("/tmp/" + queue + "-queue.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~PdfQueueLock() {

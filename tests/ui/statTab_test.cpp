@@ -366,6 +366,29 @@ TEST_F(StatTabTest, PrintoutAndGraphFollowTheComputationNotTheDropDown) {
     EXPECT_TRUE(titled);
 }
 
+TEST_F(StatTabTest, PrintingWithNothingComputedSaysWhyAndPrintsNothing) {
+    // Under CTest each test is a program of its own and nothing was computed yet; run
+    // with the others, an earlier test may have: a cancelled number choice leaves
+    // nothing computed either.
+    if (modStats::lastRun()) {
+        pickNumbers({});
+        compute(2);
+    }
+    ASSERT_FALSE(modStats::lastRun());
+    press(5);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Aucune statistique à imprimer: calculez d'abord la statistique choisie avec le bouton \"Type\".");
+    EXPECT_EQ(fakes.messages.shown[0].title, curAppInfo().name);
+    EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(fakes.printers.lastCanvas, nullptr);
+
+    compute(1);
+    press(5);
+    EXPECT_NE(fakes.printers.lastCanvas, nullptr);
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+}
+
 // The bars of the graph: one a point of the series.
 int bars(frmGraph* w) {
     int n = 0;

@@ -32,9 +32,12 @@ double PainterCanvas::lineHeightMm() { return QFontMetricsF(qtFont(), &device())
 
 QPainter* PainterCanvas::painter() {
     if (!painter_) {
-        beginDocument();
+        if (!beginDocument()) return nullptr;
         auto p = std::make_unique<QPainter>();
-        if (!p->begin(&device())) return nullptr;
+        if (!p->begin(&device())) {
+            beginFailed();
+            return nullptr;
+        }
         p->setFont(qtFont());
         painter_ = std::move(p);
         pagePending_ = false;

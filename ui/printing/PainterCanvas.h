@@ -39,8 +39,11 @@ protected:
     virtual QPaintDevice& device() = 0;
     // Device pixels of one millimetre.
     virtual double pixelsPerMm() const = 0;
-    // Called before painting begins on a device that has never been painted on.
-    virtual void beginDocument() {}
+    // Called before painting begins on a device that has never been painted on; false
+    // when the document cannot be printed: nothing is painted then.
+    virtual bool beginDocument() { return true; }
+    // Called when painting could not begin on the device.
+    virtual void beginFailed() {}
     // Moves the device to a fresh page; false stops the drawing.
     virtual bool startNextPage() = 0;
     // Called once the painter has ended.

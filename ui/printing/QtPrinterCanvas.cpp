@@ -1,5 +1,8 @@
 #include "ui/printing/QtPrinterCanvas.h"
 
+#include "core/printing/modPrinter.h"
+#include "ui/printing/printQueue.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
@@ -16,11 +19,44 @@ QtPrinterCanvas::QtPrinterCanvas() : printer_(QPrinter::HighResolution) {
 
 QtPrinterCanvas::~QtPrinterCanvas() { endDocument(); }
 
+bool QtPrinterCanvas::beginDocument() {
+    if (refused_) return false;
+    if (queueName_.empty()) return true;
+    const std::optional<std::string> cause = printQueue::refusal(queueName_);
+    if (cause) refuse(*cause);
+    return !cause;
+}
+
+// A PDF file that cannot be written is the tests' affair: only printers are reported.
+void QtPrinterCanvas::beginFailed() {
+    if (!queueName_.empty()) refuse("ne peut pas être ouverte");
+}
+
+void QtPrinterCanvas::documentEnded() {
+    if (!queueName_.empty())
+        if (const std::optional<std::string> cause = printQueue::handOverRefusal()) {
+            modPrinter::reportRefusedDocument(queueName_, *cause);
+            return;
+        }
+    ++documentsSent_;
+}
+
+void QtPrinterCanvas::endDocument() {
+    PainterCanvas::endDocument();
+    refused_ = false;
+}
+
+void QtPrinterCanvas::refuse(const std::string& cause) {
+    refused_ = true;
+    modPrinter::reportRefusedDocument(queueName_, cause);
+}
+
 std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPrinter(const std::string& deviceName) {
     std::unique_ptr<QtPrinterCanvas> canvas(new QtPrinterCanvas);
     const QString name = deviceName.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(deviceName);
     canvas->printer_.setOutputFormat(QPrinter::NativeFormat);
     if (!name.isEmpty()) canvas->printer_.setPrinterName(name);
+    canvas->queueName_ = name.toStdString();
     canvas->printer_.setResolution(static_cast<int>(kPrinterDpi));
     return canvas;
 }

@@ -2,9 +2,16 @@
 // The printer as a canvas: a system printer (through the platform's print system)
 // or a PDF file. A document begins with the first drawing and is sent to the
 // printer by endDocument; nothing is sent when nothing was drawn.
+//
+// A system printer that cannot be opened, or whose queue refuses the document (before
+// it starts or when it is handed over), is reported once for the document (error
+// 2303 of the printing service); the document's other drawings are dropped, so
+// nothing of it is left in the queue, and the next document tries again.
 #include "ui/printing/PainterCanvas.h"
 
 #include <QPrinter>
+
+#include <string>
 
 namespace qv::ui {
 
@@ -21,16 +28,24 @@ public:
     double pageWidth() const override;
     double pageHeight() const override;
     void clear() override {}
+    void endDocument() override;
 
 protected:
     QPaintDevice& device() override { return printer_; }
     double pixelsPerMm() const override;
+    bool beginDocument() override;
+    void beginFailed() override;
     bool startNextPage() override { return printer_.newPage(); }
-    void documentEnded() override { ++documentsSent_; }
+    void documentEnded() override;
 
 private:
     QtPrinterCanvas();
+    // Reports why the document does not print and drops the rest of it.
+    void refuse(const std::string& cause);
+
     QPrinter printer_;
+    std::string queueName_;  // empty for a PDF file
+    bool refused_ = false;   // the current document was refused
     int documentsSent_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "ui/tabs/StatTab.h"
 
+#include "core/appInfo.h"
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "core/services/services.h"
 #include "graph/graphIds.h"
 #include "numbergrid/GridIds.h"
 #include "statistics/statReport.h"
@@ -270,7 +272,16 @@ void StatTab::tbarStats_ButtonClick(int position) {
     case 4:
         if (rangeExists) modStats::exportStatFile(type, compl_, start, end, mainSelector_);
         break;
-    case 5: modStats::printStat(); break;
+    case 5:
+        // The printout describes a computation: without one there is nothing to print,
+        // and the user is told how to get one.
+        if (!modStats::lastRun())
+            messages().messageBox("Aucune statistique à imprimer: calculez d'abord la statistique choisie avec le "
+                                  "bouton \"Type\".",
+                                  curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+        else
+            modStats::printStat();
+        break;
     case 6:
         grdStatNbrSelector_->call(grid::Clear);
         frmShowSelectedCount();
