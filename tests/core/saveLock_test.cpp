@@ -31,7 +31,7 @@ TEST(SaveLock, EveryNameOfAFileTakesTheLockBesideTheFileItself) {
         EXPECT_EQ(second.error(), ETIMEDOUT);
         EXPECT_TRUE(second.unavailable());
     }
-    EXPECT_TRUE(files::SaveLock(shared.file("base.dbl"), 100ms).held());
+    EXPECT_TRUE(files::SaveLock(shared.file("base.dbl")).held());
     EXPECT_EQ(program.kindOf("tirages.dbl.lock"), 0);
     EXPECT_EQ(shared.kindOf("base.dbl.lock"), S_IFREG);  // kept for the next save
 }
@@ -45,7 +45,7 @@ TEST(SaveLock, ACopyWaitsForTheOtherCopysSave) {
         const files::SaveLock lock(file);
         if (!lock.held()) return 1;
         dir.write("ready", "");
-        ::usleep(300000);
+        ::usleep(500000);
         return 0;
     });
     while (dir.kindOf("ready") == 0) ::usleep(1000);
