@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
+#include "core/sharedFileNotices.h"
 
 #include <cerrno>
 #include <climits>
@@ -49,7 +50,9 @@ void reportUnreadableSettings(const std::string& path, int error) {
 }  // namespace
 
 ProfileFile settingsFile() {
-    return ProfileFile(files::join(programFolder(), "quorvante.ini"), reportUnreadableSettings);
+    const std::string path = files::join(programFolder(), "quorvante.ini");
+    return ProfileFile(path, reportUnreadableSettings,
+                       [path](const files::SaveLock& lock) { reportUnlockedSave(lock, path); });
 }
 
 bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyChange>& changes) {

@@ -6,6 +6,7 @@
 #include "core/platform/oledate.h"
 #include "core/selector.h"
 #include "core/services/services.h"
+#include "core/sharedFileNotices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,8 +167,14 @@ void dbCombs::loadFile() {
     files::ReadFile source(dbFile_.fullName());
     if (source.isOpen()) readStamp_ = files::FileStamp::ofDescriptor(source.descriptor());
     if (source.fault() == files::ReadFault::Missing) {
-        reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName());
-        readStamp_ = files::FileStamp::of(dbFile_.fullName());
+        // Created under the save lock, unless another copy created it meanwhile: then
+        // the next save finds a file it did not read, and says so.
+        files::SaveLock lock(readPath_);
+        reportUnlockedSave(lock, readPath_);
+        if (files::FileStamp::of(readPath_).present) return;
+        const files::SaveResult result = files::replaceAtomically(readPath_, fileBytes(), &readStamp_);
+        lock.release();
+        reportSave(result, readPath_);
         return;
     }
     auto refuseUnreadable = [&] {
@@ -283,7 +290,10 @@ bool dbCombs::changedSinceRead() const {
     const files::FileStamp now = files::FileStamp::of(dbFile_.fullName());
     // Nothing under the name any more (removed, or a link to a place not there) holds
     // no draws to lose: the save goes on, and writes the file or says why it cannot.
-    if (!now.present || now == expected) return false;
+    return now.present && now != expected;
+}
+
+void dbCombs::showChangedByAnother() const {
     messages().messageBox(
         "La base de données n'a pas été enregistrée: le fichier " + dbFile_.fullName() +
             " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
@@ -291,7 +301,6 @@ bool dbCombs::changedSinceRead() const {
             "reçus. Quittez puis relancez " + curAppInfo().name +
             " pour recharger la base de données, puis refaites votre modification.",
         curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
-    return true;
 }
 
 bool dbCombs::save(bool replaceUnreadable) {
@@ -304,11 +313,32 @@ bool dbCombs::save(bool replaceUnreadable) {
             return false;
         }
     }
-    if (changedSinceRead() || !backUpRefusedFile()) return false;
+    // Checked a first time before the questions a save may ask (keeping a refused file
+    // aside), so that no file another copy wrote is set aside.
+    if (changedSinceRead()) {
+        showChangedByAnother();
+        return false;
+    }
+    if (!backUpRefusedFile()) return false;
+    warnOfOtherNames(dbFile_.fullName());
+    // The check, the write and the rename under the lock every copy takes: no other
+    // copy's save falls between them. The stamp kept is the new file's own, so a file
+    // another copy renames over it afterwards is never taken for it. No box is shown
+    // while the lock is held, so another copy's save never waits on this user.
+    files::SaveLock lock(dbFile_.fullName());
+    reportUnlockedSave(lock, dbFile_.fullName());
+    if (changedSinceRead()) {
+        lock.release();
+        showChangedByAnother();
+        return false;
+    }
     dbFile_.head().initialize(kType);
-    if (!reportSave(files::replaceAtomically(dbFile_.fullName(), fileBytes()), dbFile_.fullName())) return false;
+    files::FileStamp written;
+    const files::SaveResult result = files::replaceAtomically(dbFile_.fullName(), fileBytes(), &written);
+    lock.release();
+    if (!reportSave(result, dbFile_.fullName())) return false;
     readPath_ = dbFile_.fullName();
-    readStamp_ = files::FileStamp::of(readPath_);
+    readStamp_ = written;
     return true;
 }
 

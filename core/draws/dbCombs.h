@@ -90,10 +90,13 @@ private:
     // load could not be read, only an import (`replaceUnreadable`) writes the database,
     // or any save once the file can be read again; the old file is kept aside first,
     // when the user agrees. A file changed by another program since it was read is
-    // never written over: the save is refused and the user told to reload.
+    // never written over: the save is refused and the user told to reload. The check,
+    // the write and the rename are made under the save lock every copy takes.
     bool save(bool replaceUnreadable = false);
-    // Whether the file is no longer the one read (or written) last; says so when it is not.
+    // Whether the file is no longer the one read (or written) last.
     bool changedSinceRead() const;
+    // The box of a save refused because another copy changed the file.
+    void showChangedByAnother() const;
     // Saves, or takes the change back to `before` when the file could not be written
     // (false) or memory ran out (the exception goes on).
     bool commit(const Snapshot& before);

@@ -179,8 +179,8 @@ bool copyTail(const std::string& path, std::uint64_t offset, const std::function
     return true;
 }
 
-SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size) {
-    return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); });
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size, FileStamp* written) {
+    return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); }, written);
 }
 
 namespace {
@@ -407,7 +407,8 @@ void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 
-SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                             FileStamp* written) {
     const auto failed = [](int error) {
         lastError = error;
         return SaveResult(SaveResult::Outcome::Failed, error);
@@ -427,12 +428,14 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     int error = writePieces(fd, path, produce);
     if (error == 0) error = injected(WriteStep::Sync, path);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
+    const FileStamp stamp = error == 0 ? FileStamp::ofDescriptor(fd) : FileStamp{};
     // The lock on the new file holds until it carries the old file's name.
     if (error == 0) error = injected(WriteStep::Rename, path);
     if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
     ::close(fd);
     if (error != 0) return failed(error);
+    if (written) *written = stamp;
     // From here on the new content bears the name: whatever the folder's flush does,
     // the save is made (and the old file gone), so it is never reported as failed.
     lastError = syncFolder(path, target);

@@ -1,6 +1,8 @@
 #pragma once
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
+#include "core/platform/fileStamp.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -118,12 +120,15 @@ private:
 // Failed: the old file is untouched and no temporary file is left. SavedUnflushed: the
 // rename was done (the new content is what a reader finds) and only the folder's flush
 // failed; the save counts as made. lastWriteError() gives the cause of either.
-SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size);
-inline SaveResult replaceAtomically(const std::string& path, const Bytes& bytes) {
-    return replaceAtomically(path, bytes.data(), bytes.size());
+// `written`, when given, receives the stamp of the new file, taken from the file itself
+// before its rename: another copy's file renamed over it since is never taken for it.
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size,
+                             FileStamp* written = nullptr);
+inline SaveResult replaceAtomically(const std::string& path, const Bytes& bytes, FileStamp* written = nullptr) {
+    return replaceAtomically(path, bytes.data(), bytes.size(), written);
 }
-inline SaveResult replaceAtomically(const std::string& path, std::string_view bytes) {
-    return replaceAtomically(path, bytes.data(), bytes.size());
+inline SaveResult replaceAtomically(const std::string& path, std::string_view bytes, FileStamp* written = nullptr) {
+    return replaceAtomically(path, bytes.data(), bytes.size(), written);
 }
 
 // The file a save of `path` replaces: `path` itself or, through its symbolic links, the
@@ -138,7 +143,8 @@ int saveRefusal(const std::string& target, const struct stat& st);
 // The same for a file written piece by piece: `produce` hands each piece to the writer
 // it receives (which returns false once a write failed) and returns false to give up.
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
-SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce);
+SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                             FileStamp* written = nullptr);
 
 // Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
 // from offset head.size() on (copied a piece at a time, never read whole): records

@@ -234,8 +234,11 @@ struct ProfileFile::Content {
     std::vector<Line> lines;
 };
 
-ProfileFile::ProfileFile(std::string path, ReadObserver observer)
-    : path_(std::move(path)), observer_(std::move(observer)), content_(std::make_shared<Content>()) {}
+ProfileFile::ProfileFile(std::string path, ReadObserver observer, LockObserver lockObserver)
+    : path_(std::move(path)),
+      observer_(std::move(observer)),
+      lockObserver_(std::move(lockObserver)),
+      content_(std::make_shared<Content>()) {}
 
 ProfileFile::Content& ProfileFile::content() const {
     if (!content_->loaded) {
@@ -290,6 +293,9 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     if (!std::all_of(changes.begin(), changes.end(), storable) ||
         (std::any_of(changes.begin(), changes.end(), written) && !fitsOneLine(section)))
         return failedWrite(EINVAL);
+    // From the check of the stamp to the rename, no other copy's save comes between.
+    files::SaveLock lock(path_);
+    if (lock.unavailable() && lockObserver_) lockObserver_(lock);
     if (const int error = freshForWriting()) return failedWrite(error);
     Content& c = *content_;
     auto lines = c.lines;
@@ -304,9 +310,10 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     // The reader takes no more: a larger file would read as unreadable at the next
     // start, every setting back to its default and none saved again.
     if (bytes.size() > kMaxFileBytes) return failedWrite(EOVERFLOW);
-    const files::SaveResult result = files::replaceAtomically(path_, bytes);
+    FileStamp newStamp;
+    const files::SaveResult result = files::replaceAtomically(path_, bytes, &newStamp);
     if (result) {
-        c.stamp = FileStamp::of(path_);
+        c.stamp = newStamp;
         c.lines = std::move(lines);
     }
     return result;

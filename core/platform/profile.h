@@ -10,7 +10,9 @@
 // One object reads the file once, at its first use, and keeps its lines for every
 // later read: a command makes one object for all the keys it reads, and writes all its
 // keys in one save (writeKeys). A write starts again from the file when another writer
-// changed it since.
+// changed it since: the check, the write and the rename are made under the save lock
+// every copy of the program takes (files::SaveLock), and the stamp kept is that of the
+// file written, so no other copy's keys are written over.
 //
 // A file that is there but cannot be read (no permission, not an ordinary file, a
 // device error, larger than kMaxFileBytes) reads as missing, every key giving its
@@ -19,6 +21,7 @@
 // (EOVERFLOW), so that the file always stays readable. The read observer hears of each
 // reading and its outcome.
 #include "core/platform/files.h"
+#include "core/platform/saveLock.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,7 +50,10 @@ public:
         std::optional<std::string> value;
     };
 
-    explicit ProfileFile(std::string path, ReadObserver observer = {});
+    // Hears of a save made without the save lock every copy takes (lock.unavailable()).
+    using LockObserver = std::function<void(const files::SaveLock& lock)>;
+
+    explicit ProfileFile(std::string path, ReadObserver observer = {}, LockObserver lockObserver = {});
     const std::string& path() const { return path_; }
 
     // The value of the key, cut at 1023 characters (and at a lone carriage return or a
@@ -84,6 +90,7 @@ private:
 
     std::string path_;
     ReadObserver observer_;
+    LockObserver lockObserver_;
     std::shared_ptr<Content> content_;
 };
 

@@ -26,6 +26,12 @@ protected:
     }
     void TearDown() override { files::setReadHook(nullptr); }
     std::string file() const { return folder.read("tirages.dbl"); }
+    // The one box shown so far: a warning with this text.
+    void expectOneWarning(const std::string& text) const {
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(services.messages.shown[0].text, text);
+    }
     TempFolder folder;
     FakeServices services;
     dbCombs db;
@@ -349,6 +355,54 @@ TEST_F(DrawFile, NoCopySavesOverADatabaseAnotherCopyChangedSinceItWasRead) {
         reread.load();
         EXPECT_EQ(reread.Count(), mine.Count()) << command.name;
     }
+}
+
+// A database with other names (hard links) is split by its first save: this name
+// takes the new file, the others keep the old one. Said once, before that save.
+TEST_F(DrawFile, ADatabaseWithOtherNamesIsSaidOnceBeforeItsFirstSave) {
+    const std::string bytes = dblBytes(kThree);
+    folder.write("tirages.dbl", bytes);
+    TempFolder other;
+    ASSERT_EQ(::link(folder.file("tirages.dbl").c_str(), other.file("tirages.dbl").c_str()), 0);
+    db.load();
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+    expectOneWarning("Le fichier " + folder.file("tirages.dbl") +
+                     " porte aussi d'autres noms (liens physiques): 2 noms en tout.\r\nChaque enregistrement écrit "
+                     "un nouveau fichier sous ce seul nom; les autres noms garderont l'ancienne version et ne verront "
+                     "pas les changements enregistrés ici.\r\nPour partager ce fichier entre plusieurs installations, "
+                     "remplacez chaque nom par un lien symbolique vers un seul fichier.");
+    ASSERT_NE(db.Add(day(2004, 1, 7), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(other.read("tirages.dbl"), bytes);
+}
+
+// Where the save lock cannot be taken, the first save says so, and every save goes on
+// under the stamp check alone: a file another copy changed is still never written over.
+TEST_F(DrawFile, WithoutTheSaveLockItIsSaidOnceAndTheStampCheckStays) {
+    folder.write("tirages.dbl", dblBytes(kThree));
+    ASSERT_EQ(::mkdir(folder.file("tirages.dbl.lock").c_str(), 0755), 0);
+    db.load();
+    ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+    expectOneWarning("Le programme n'a pas pu verrouiller le fichier " + folder.file("tirages.dbl.lock") +
+                     " (Erreur d'accès au chemin/fichier).\r\nLes enregistrements de " + folder.file("tirages.dbl") +
+                     " se font sans ce verrou: si une autre copie du programme partage ce fichier, deux "
+                     "enregistrements faits au même instant pourraient ne pas se voir. Le programme vérifie "
+                     "toujours, avant chaque enregistrement, que le fichier n'a pas changé depuis sa lecture.");
+    ASSERT_NE(db.Add(day(2004, 1, 7), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(services.messages.shown.size(), 1u);
+
+    ASSERT_EQ(exitCodeOf([&] {
+                  dbCombs theirs;
+                  pointAt(theirs, folder);
+                  theirs.load();
+                  return theirs.Add(day(2005, 5, 5), 2, oneToSeven(), true) ? 0 : 1;
+              }),
+              0);
+    const std::string theirs = file();
+    EXPECT_EQ(db.Add(day(2006, 6, 6), 1, oneToSeven(), true), nullptr);
+    EXPECT_EQ(file(), theirs);
+    ASSERT_EQ(services.messages.shown.size(), 2u);
+    EXPECT_TRUE(services.messages.shown[1].text.starts_with("La base de données n'a pas été enregistrée"));
 }
 
 // Once the file can be read again, the next change is saved, the file found at start-up

@@ -47,12 +47,13 @@ protected:
         return values;
     }
 
-    // Every entry of the program's folder but the settings file, with its bytes.
+    // Every entry of the program's folder but the settings file and its save lock, with its bytes.
     std::map<std::string, std::string> folderContent() const {
         std::map<std::string, std::string> content;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             const std::string name = entry.path().filename().string();
-            if (name != "quorvante.ini" && !entry.is_directory()) content[name] = folder.read(name);
+            if (name != "quorvante.ini" && name != "quorvante.ini.lock" && !entry.is_directory())
+                content[name] = folder.read(name);
         }
         return content;
     }

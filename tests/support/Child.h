@@ -3,7 +3,9 @@
 // itself: a file-size limit, another user's identity.
 #include "core/platform/files.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,12 +14,10 @@
 
 namespace qv::test {
 
-// Runs the body in a child process and waits for it: 0 when it returned 0, else the
-// code it returned (or left with), minus the signal number if one killed it, -1000
-// when no child could be started.
-inline int exitCodeOf(const std::function<int()>& body) {
+// Starts the body in a child process, without waiting for it: the child's id, or -1
+// when none could be started. The child leaves with the code the body returns.
+inline pid_t startChild(const std::function<int()>& body) {
     const pid_t child = ::fork();
-    if (child < 0) return -1000;
     if (child == 0) {
         int code = 125;
         try {
@@ -26,11 +26,44 @@ inline int exitCodeOf(const std::function<int()>& body) {
         }
         ::_exit(code);
     }
+    return child;
+}
+
+// Starts the body in a child process that stands for another program: it keeps none
+// of this process's open files, nor the locks held through them.
+inline pid_t startOtherProgram(const std::function<int()>& body) {
+    return startChild([&body] {
+        ::close_range(3, ~0U, 0);
+        return body();
+    });
+}
+
+// Waits for a child started by startChild: 0 when its body returned 0, else the code
+// it returned (or left with), minus the signal number if one killed it, -1000 when
+// there was no child.
+inline int waitChild(pid_t child) {
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1000;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1000;
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
 }
+
+// Waits at most `limit` for a child started by startChild: its code as waitChild
+// tells, or nullopt when it is still running (it must then be waited for later).
+inline std::optional<int> waitChildFor(pid_t child, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) return WIFSIGNALED(status) ? -WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+        if (done < 0) return -1000;
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        ::usleep(1000);
+    }
+}
+
+// Runs the body in a child process and waits for it, as waitChild tells.
+inline int exitCodeOf(const std::function<int()>& body) { return waitChild(startChild(body)); }
 
 // In a child: files may not grow past the limit, and a write past it fails with EFBIG
 // (the signal is ignored, as the program does).

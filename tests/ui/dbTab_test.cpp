@@ -8,6 +8,7 @@
 #include "core/platform/oledate.h"
 #include "numbergrid/GridIds.h"
 #include "support/FakeServices.h"
+#include "support/Child.h"
 #include "support/TempFolder.h"
 #include "uiDriver.h"
 #include "controlhost/ControlHost.h"
@@ -29,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -64,6 +67,20 @@ protected:
         auto* toolbar = window->findChild<QToolBar*>("tbarDB");
         QAction* action = toolbar->actions().at(position - 1);
         QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+    }
+    // "Ajouter": 8 2 44 17 30 25 and 6 clicked on the selector's grid, then the date
+    // dialog's button clicked on the day it proposes (today).
+    void addDrawOfToday() {
+        test::whenShown("frmNbrSelector", [](QWidget* dialog) {
+            for (int n : {8, 2, 44, 17, 30, 25, 6})
+                for (auto* cell : dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr"))
+                    if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
+        });
+        test::whenShown("frmSelDate", [](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        press(2);
     }
     // Types the path into the next file dialog and accepts it.
     static void answerFileDialog(const std::string& path) {
@@ -118,17 +135,7 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
     EXPECT_TRUE(window->isEnabled());
 
     // Add a draw: seven numbers on the selector's grid, then the date dialog.
-    test::whenShown("frmNbrSelector", [](QWidget* dialog) {
-        const int picks[] = {8, 2, 44, 17, 30, 25, 6};
-        for (int n : picks)
-            for (auto* cell : dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr"))
-                if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
-        QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
-    });
-    test::whenShown("frmSelDate", [](QWidget* dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-    });
-    press(2);
+    addDrawOfToday();
     ASSERT_EQ(rows(), 4);
     const QString today = QString::fromStdString(oledate::shortDate(oledate::today()));
     EXPECT_EQ(row(3), (QStringList{today, "1", "8", "2", "44", "17", "30", "25", "6"}));
@@ -152,6 +159,77 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
               "04/10/2008;2;41;3;18;7;29;33;12\r\n" +
                   today.toStdString() + ";1;8;2;44;17;30;25;6\r\n");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Two installs share one database through symbolic links, and their users click the
+// date dialog's button that adds a draw at the same moment (the other copy's save made
+// to land while this one's new file is flushed, or just after its rename): both draws
+// are in the file, or one save is refused with its box.
+TEST_F(DBTabTest, TwoCopiesAddingADrawTogetherLoseNeither) {
+    for (const files::WriteStep step : {files::WriteStep::Sync, files::WriteStep::SyncFolder}) {
+        test::TempFolder shared, otherInstall;
+        const std::string base = shared.file("base.dbl");
+        {
+            dbCombs creator;  // an empty database, as a first start writes it
+            creator.dbFile().setFullName(base);
+            creator.load();
+        }
+        ::unlink(folder.file("tirages.dbl").c_str());
+        for (const test::TempFolder* program : {&folder, &otherInstall})
+            ASSERT_EQ(::symlink(base.c_str(), program->file("tirages.dbl").c_str()), 0);
+        drawDB().load();
+        window->dbTab()->frmUpdateDBList();
+        ASSERT_EQ(rows(), 0);
+        messages.shown.clear();
+
+        const double theirDay = oledate::fromCivil({2005, 5, 5});
+        pid_t other = -1;
+        std::optional<int> otherCode;
+        files::setWriteHook([&](files::WriteStep at, const std::string&) {
+            if (at != step || other >= 0) return 0;
+            other = test::startOtherProgram([&] {
+                files::setWriteHook(nullptr);
+                test::FakeServices fakes;
+                dbCombs theirs;
+                theirs.dbFile().setFullName(otherInstall.file("tirages.dbl"));
+                theirs.load();
+                lotoComb comb;
+                for (int i = 1; i <= 6; ++i) comb.setNum(i, static_cast<std::int16_t>(10 + i));
+                comb.compl_ = 1;
+                comb.updateSums();
+                if (theirs.Add(theirDay, 1, comb, true)) return 0;
+                const bool boxed = fakes.messages.shown.size() == 1 &&
+                                   fakes.messages.shown[0].text.starts_with("La base de données n'a pas été enregistrée");
+                return boxed ? 1 : 2;
+            });
+            otherCode = test::waitChildFor(other, std::chrono::milliseconds(300));
+            return 0;
+        });
+        addDrawOfToday();
+        files::setWriteHook(nullptr);
+        ASSERT_GE(other, 0) << static_cast<int>(step);
+        if (!otherCode) otherCode = test::waitChild(other);
+
+        const bool oursSaved = rows() == 1;
+        const bool theirsSaved = *otherCode == 0;
+        EXPECT_TRUE(*otherCode == 0 || *otherCode == 1) << *otherCode;
+        if (!oursSaved) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].text.starts_with("La base de données n'a pas été enregistrée"));
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+        EXPECT_TRUE(oursSaved || theirsSaved);
+        dbCombs reader;
+        reader.dbFile().setFullName(base);
+        reader.load();
+        std::vector<double> days;
+        for (const dbComb& draw : reader) days.push_back(draw.day);
+        EXPECT_EQ(days.size(), static_cast<std::size_t>(oursSaved) + static_cast<std::size_t>(theirsSaved))
+            << static_cast<int>(step);
+        if (oursSaved) EXPECT_NE(std::find(days.begin(), days.end(), std::floor(oledate::today())), days.end());
+        if (theirsSaved) EXPECT_NE(std::find(days.begin(), days.end(), theirDay), days.end());
+    }
 }
 
 // Moving through the list with the keyboard shows each draw as a click does.

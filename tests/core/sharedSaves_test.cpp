@@ -1,0 +1,264 @@
+// Two installs sharing one draw database or one settings file (each program folder
+// holding a symbolic link to it) and saving at nearly the same moment: every draw or
+// key a copy is told is saved is in the file.
+#include "drawFixtures.h"
+#include "core/appState.h"
+#include "core/platform/files.h"
+#include "core/platform/profile.h"
+#include "core/platform/saveLock.h"
+#include "support/Child.h"
+#include "support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace qv::test {
+namespace {
+
+using Items = std::set<int>;
+
+// One copy of the program and the shared file, as its commands see it: each command
+// adds one item (a draw, a key) and saves.
+class Copy {
+public:
+    virtual ~Copy() = default;
+    // Starts on the file: reads it as a starting copy does.
+    virtual void start(const std::string& path) = 0;
+    // One command adding the item; true when the copy is told it is saved. A refused
+    // save is followed by what its box asks (quit and start again).
+    virtual bool save(int item) = 0;
+    // The items the file holds, as a fresh copy reads them.
+    virtual Items itemsIn(const std::string& path) const = 0;
+};
+
+// The draw database: an item is a draw on the item's day.
+class DatabaseCopy : public Copy {
+public:
+    void start(const std::string& path) override {
+        path_ = path;
+        db_ = std::make_unique<dbCombs>();
+        db_->dbFile().setFullName(path);
+        db_->load();
+    }
+    bool save(int item) override {
+        if (db_->Add(kFirstDay + item, 1, oneToSeven(), true)) return true;
+        start(path_);
+        return false;
+    }
+    Items itemsIn(const std::string& path) const override {
+        dbCombs reader;
+        reader.dbFile().setFullName(path);
+        reader.load();
+        Items items;
+        for (const dbComb& draw : reader) items.insert(static_cast<int>(draw.day - kFirstDay));
+        return items;
+    }
+    static std::string initialBytes() { return dblBytes({}); }
+
+private:
+    static constexpr double kFirstDay = 36526;  // 1 January 2000
+    std::string path_;
+    std::unique_ptr<dbCombs> db_;
+};
+
+// The settings file: an item is a key "k<item>". The copy keeps one reader of the file
+// for its whole run, as a long command does.
+class SettingsCopy : public Copy {
+public:
+    void start(const std::string& path) override {
+        file_.emplace(path);
+        file_->getString("partage", "k0", "");
+    }
+    bool save(int item) override { return file_->writeString("partage", "k" + std::to_string(item), "1"); }
+    Items itemsIn(const std::string& path) const override {
+        const ProfileFile reader(path);
+        Items items;
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.starts_with("k")) {
+                const int item = std::stoi(line.substr(1));
+                if (reader.getString("partage", "k" + std::to_string(item), "") == "1") items.insert(item);
+            }
+        return items;
+    }
+    static std::string initialBytes() { return "[partage]\r\n"; }
+
+private:
+    std::optional<ProfileFile> file_;
+};
+
+struct SharedFile {
+    const char* name;
+    const char* fileName;
+    std::function<std::unique_ptr<Copy>()> copy;
+    std::string (*initialBytes)();
+};
+
+inline void PrintTo(const SharedFile& file, std::ostream* os) { *os << file.name; }
+
+const SharedFile kFiles[] = {
+    {"Database", "tirages.dbl", [] { return std::make_unique<DatabaseCopy>(); }, DatabaseCopy::initialBytes},
+    {"Settings", "quorvante.ini", [] { return std::make_unique<SettingsCopy>(); }, SettingsCopy::initialBytes},
+};
+
+// The shared file in a folder of its own, and two program folders linking to it.
+class TwoInstalls {
+public:
+    explicit TwoInstalls(const SharedFile& file) : file_(file) {
+        shared.write("shared", file.initialBytes());
+        for (const TempFolder* program : {&first, &second})
+            EXPECT_EQ(::symlink(shared.file("shared").c_str(), program->file(file.fileName).c_str()), 0);
+    }
+    std::string firstPath() const { return first.file(file_.fileName); }
+    std::string secondPath() const { return second.file(file_.fileName); }
+    Items items() const { return file_.copy()->itemsIn(firstPath()); }
+
+    TempFolder shared, first, second;
+
+private:
+    const SharedFile& file_;
+};
+
+Items readItems(const std::string& path) {
+    Items items;
+    std::ifstream in(path);
+    for (int item; in >> item;) items.insert(item);
+    return items;
+}
+
+void writeItems(const std::string& path, const Items& items) {
+    std::ofstream out(path);
+    for (int item : items) out << item << "\n";
+}
+
+// Two processes standing for two installs add items for a few seconds, a save at a
+// time, with the given pause between commands.
+class TwoCopiesSaving : public ::testing::TestWithParam<std::tuple<SharedFile, int>> {
+protected:
+    FakeServices services;
+};
+
+TEST_P(TwoCopiesSaving, EveryItemReportedSavedIsInTheFile) {
+    const auto& [file, pauseMs] = GetParam();
+    initIdentity();
+    TwoInstalls installs(file);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto run = [&](int copyNumber, const std::string& path) {
+        return startChild([&, copyNumber, path] {
+            auto copy = file.copy();
+            copy->start(path);
+            Items saved;
+            for (int n = 1; std::chrono::steady_clock::now() < end; ++n) {
+                const int item = copyNumber * 100000 + n;
+                if (copy->save(item)) saved.insert(item);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+            writeItems(installs.shared.file("saved" + std::to_string(copyNumber)), saved);
+            return 0;
+        });
+    };
+    const pid_t one = run(1, installs.firstPath());
+    const pid_t two = run(2, installs.secondPath());
+    ASSERT_EQ(waitChild(one), 0);
+    ASSERT_EQ(waitChild(two), 0);
+
+    const Items inFile = installs.items();
+    std::size_t reported = 0, lost = 0;
+    for (int copyNumber : {1, 2})
+        for (int item : readItems(installs.shared.file("saved" + std::to_string(copyNumber)))) {
+            ++reported;
+            lost += inFile.count(item) == 0;
+        }
+    EXPECT_GT(reported, 10u);
+    EXPECT_EQ(lost, 0u) << "of " << reported << " items reported saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, TwoCopiesSaving,
+                         ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::Values(0, 20)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_pause" +
+                                    std::to_string(std::get<1>(info.param)) + "ms";
+                         });
+
+// The other copy's save made to land in the middle of ours: while our new file is
+// flushed, or just after our rename. The other copy starts then (reading the file as
+// it is at that moment), adds one item and saves; ours then saves once more.
+class ASaveInTheMiddleOfOurs : public ::testing::TestWithParam<std::tuple<SharedFile, files::WriteStep>> {
+protected:
+    void TearDown() override { files::setWriteHook(nullptr); }
+    FakeServices services;
+};
+
+TEST_P(ASaveInTheMiddleOfOurs, LosesNothingReportedSaved) {
+    const auto& [file, step] = GetParam();
+    initIdentity();
+    TwoInstalls installs(file);
+    auto mine = file.copy();
+    mine->start(installs.firstPath());
+
+    pid_t other = -1;
+    std::optional<int> otherCode;
+    files::setWriteHook([&, step = step](files::WriteStep at, const std::string&) {
+        if (at != step || other >= 0) return 0;
+        other = startOtherProgram([&] {
+            files::setWriteHook(nullptr);
+            auto theirs = file.copy();
+            theirs->start(installs.secondPath());
+            return theirs->save(2) ? 0 : 1;
+        });
+        // Time for the other's save to land, unless it waits for ours.
+        otherCode = waitChildFor(other, std::chrono::milliseconds(300));
+        return 0;
+    });
+    Items saved;
+    if (mine->save(1)) saved.insert(1);
+    files::setWriteHook(nullptr);
+    ASSERT_GE(other, 0);
+    if (!otherCode) otherCode = waitChild(other);
+    ASSERT_TRUE(*otherCode == 0 || *otherCode == 1) << *otherCode;
+    if (*otherCode == 0) saved.insert(2);
+    if (mine->save(3)) saved.insert(3);
+
+    const Items inFile = installs.items();
+    for (int item : saved) EXPECT_EQ(inFile.count(item), 1u) << "item " << item;
+    EXPECT_GE(saved.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, ASaveInTheMiddleOfOurs,
+                         ::testing::Combine(::testing::ValuesIn(kFiles),
+                                            ::testing::Values(files::WriteStep::Sync, files::WriteStep::SyncFolder)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == files::WriteStep::Sync ? "_whileOurFileIsFlushed"
+                                                                                         : "_afterOurRename");
+                         });
+
+// Where the settings file's save lock cannot be taken, the first save says so once and
+// the keys are saved all the same.
+TEST(SettingsSaveLock, WhenItCannotBeTakenItIsSaidOnceAndTheKeysAreSaved) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    ASSERT_EQ(::mkdir(dir.file("quorvante.ini.lock").c_str(), 0755), 0);
+    ASSERT_TRUE(saveSettings("partage", {{"a", "1"}}));
+    ASSERT_TRUE(saveSettings("partage", {{"b", "2"}}));
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le programme n'a pas pu verrouiller le fichier " +
+                                                             dir.file("quorvante.ini.lock")))
+        << services.messages.shown[0].text;
+    EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\na=1\r\nb=2\r\n");
+}
+
+}  // namespace
+}  // namespace qv::test
