@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/errors.h"
+#include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
 #include "core/sharedFileNotices.h"
@@ -66,6 +67,19 @@ bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyCh
                                           " octets, la taille la plus grande que le programme sait relire: il n'a "
                                           "pas été modifié.");
         return false;
+    }
+    // A character the file's code page cannot hold is named; nothing was written.
+    if (!result && result.error() == EILSEQ) {
+        for (const auto& change : changes)
+            if (const auto outside = change.value ? cp1252::firstOutside(*change.value) : std::nullopt) {
+                messages().messageBox("Le caractère \"" + *outside + "\" de la valeur \"" + *change.value +
+                                          "\" ne peut pas être enregistré dans le fichier de configuration " +
+                                          settings.path() +
+                                          ", écrit dans le jeu de caractères Windows-1252 (Europe occidentale).\r\n"
+                                          "La valeur précédente est conservée.",
+                                      curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+                return false;
+            }
     }
     return reportSave(result, settings.path());
 }

@@ -19,8 +19,9 @@ std::string& curFolder();
 // can be read again); it is then never written over.
 ProfileFile settingsFile();
 // Writes the keys of one command to the section of the settings file in one save and
-// tells the player what went wrong, if anything (reportSave). True when the values are
-// in the file.
+// tells the player what went wrong, if anything (reportSave; a value the file's code
+// page cannot hold is refused with a box naming the character, lastWriteError()
+// EILSEQ). True when the values are in the file.
 bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyChange>& changes);
 
 // Folder of the running executable.

@@ -2,6 +2,8 @@
 
 #include "core/appState.h"
 #include "core/errors.h"
+#include "core/platform/blanks.h"
+#include "core/platform/profile.h"
 #include "core/services/services.h"
 
 #include <algorithm>
@@ -38,6 +40,26 @@ std::string definitionKey(std::int32_t k) { return "jeu" + std::to_string(k); }
 
 std::string definitionFileName(bool fixedList, std::int32_t k) {
     return std::string(fixedList ? "fgame-" : "rgame-") + std::to_string(k) + ".gam";
+}
+
+std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixedList) {
+    std::vector<DefinitionKey> keys;
+    const char* section = definitionSection(fixedList);
+    for (const std::string& name : settings.keyNames(section)) {
+        // "jeu" and a number in decimal digits, as definitionKey writes it.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string_view digits = std::string_view(lower).substr(std::min<std::size_t>(3, lower.size()));
+        if (!lower.starts_with("jeu") || digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const auto index = static_cast<std::int32_t>(std::stol(std::string(digits)));
+        if (definitionKey(index) != lower) continue;  // leading zeros: not a key the program writes
+        std::string value(trimBlanks(settings.getString(section, name, "rien")));
+        if (value != "rien") keys.push_back({index, std::move(value)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    return keys;
 }
 
 void gameDef::setFileName(const std::string& name) {

@@ -15,6 +15,8 @@
 
 namespace qv {
 
+class ProfileFile;
+
 class gameDef {
 public:
     gameDef() = default;
@@ -107,5 +109,16 @@ bool isOwnDefinitionName(std::string_view name);
 const char* definitionSection(bool fixedList);
 std::string definitionKey(std::int32_t k);
 std::string definitionFileName(bool fixedList, std::int32_t k);
+
+// A key jeu<index> of a list's settings section and the file name it holds, without
+// the blanks around it.
+struct DefinitionKey {
+    std::int32_t index;
+    std::string fileName;
+};
+// Every key jeu0, jeu1, ... of the list's section, in index order, wherever the file
+// has it: a gap (jeu0, jeu2) or a key out of order hides no later key. A key holding
+// "rien" (the value every read of a missing key gives) is no key.
+std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixedList);
 
 }  // namespace qv

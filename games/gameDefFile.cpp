@@ -49,17 +49,11 @@ bool soundCounts(std::int16_t nCond, std::int16_t nFixed, std::int16_t nSelect, 
            nCond >= 0 && nCond <= nSelect && nComb >= 0;
 }
 
-// Whether a settings key of either list, other than the given one, names the file.
-bool namedByAnotherKey(const ProfileFile& settings, const std::string& name, const char* section,
-                       const std::string& key) {
+// Whether a settings key of either list names the file.
+bool namedByAKey(const ProfileFile& settings, const std::string& name) {
     for (const bool fixedList : {false, true})
-        for (std::int32_t k = 0;; ++k) {
-            const std::string value = settings.getString(definitionSection(fixedList), definitionKey(k), "rien");
-            if (value == "rien") break;
-            if (trimBlanks(value) == name &&
-                (definitionSection(fixedList) != std::string_view(section) || definitionKey(k) != key))
-                return true;
-        }
+        for (const DefinitionKey& key : definitionKeys(settings, fixedList))
+            if (key.fileName == name) return true;
     return false;
 }
 
@@ -69,13 +63,14 @@ bool gameDef::saveAs(bool fixedList, std::int16_t k) {
     const ProfileFile settings = settingsFile();
     const char* section = definitionSection(fixedList);
     // The name of the index may be another definition's when the keys are not in file
-    // order (a hand-edited settings file, a renumbering that kept a name): the first
-    // name that no key names and no file has is taken instead.
+    // order (a hand-edited settings file, a renumbering that kept a name), or a file no
+    // key names (a stray, a system set aside): the first name that no key names and no
+    // file has is taken instead.
+    const auto taken = [&](const std::string& name) {
+        return namedByAKey(settings, name) || files::entryExists(files::join(programFolder(), name));
+    };
     std::string name = definitionFileName(fixedList, k);
-    for (std::int32_t n = 0; namedByAnotherKey(settings, name, section, definitionKey(k)); ++n) {
-        name = definitionFileName(fixedList, n);
-        while (files::entryExists(files::join(programFolder(), name))) name = definitionFileName(fixedList, ++n);
-    }
+    for (std::int32_t n = 0; taken(name); ++n) name = definitionFileName(fixedList, n);
     setFileName(name);
     if (!settings.writeString(section, definitionKey(k), file_->name())) {
         showSaveFailure(settings.path());

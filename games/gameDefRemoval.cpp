@@ -7,6 +7,11 @@
 // bytes, its permissions and, for a link, its being a link. The settings are written
 // once the files are parked; when they cannot be, the files go back and the removal
 // has changed nothing.
+//
+// A removal stopped half way (the program killed, the machine stopped) is finished or
+// undone at the next start from the temporary names alone: each tells where its file
+// came from, where it goes, and how many keys its section had before the removal; the
+// section has one key fewer once the keys are written.
 #include "games/modGame.h"
 
 #include "core/appState.h"
@@ -15,6 +20,8 @@
 #include "core/platform/profile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -91,10 +98,41 @@ private:
     std::vector<std::pair<std::string, std::string>> done_;
 };
 
-// A name beside `path` that nothing has: "<path>.~move", "<path>.~move1", ...
-std::string parkingPath(const std::string& path) {
-    std::string parked = path + ".~move";
-    for (int k = 1; files::entryExists(parked); ++k) parked = path + ".~move" + std::to_string(k);
+// The temporary name of a file during a removal: "<source>.~move-<list><keys>-<destination>",
+// list being "r" for the reduced systems and "f" for those with fixed numbers, keys
+// the count of keys of that list's section before the removal; no destination for
+// the removed definition's own file, which goes once the keys are written.
+struct ParkedName {
+    std::string source;
+    bool fixedList = false;
+    std::size_t keysBefore = 0;
+    std::string destination;
+};
+
+constexpr std::string_view kParkedMark = ".~move-";
+
+std::string parkedName(const ParkedName& parked) {
+    return parked.source + std::string(kParkedMark) + (parked.fixedList ? "f" : "r") +
+           std::to_string(parked.keysBefore) + "-" + parked.destination;
+}
+
+// The parts of a temporary name; nothing for any other name, or for one whose source
+// or destination is not of the program's pattern (the only names a removal moves).
+std::optional<ParkedName> parseParkedName(std::string_view name) {
+    const auto mark = name.find(kParkedMark);
+    if (mark == std::string_view::npos) return std::nullopt;
+    ParkedName parked;
+    parked.source = name.substr(0, mark);
+    std::string_view rest = name.substr(mark + kParkedMark.size());
+    if (rest.empty() || (rest.front() != 'r' && rest.front() != 'f')) return std::nullopt;
+    parked.fixedList = rest.front() == 'f';
+    rest.remove_prefix(1);
+    const auto [end, fault] = std::from_chars(rest.data(), rest.data() + rest.size(), parked.keysBefore);
+    if (fault != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '-')
+        return std::nullopt;
+    parked.destination = rest.substr(static_cast<std::size_t>(end - rest.data()) + 1);
+    if (!isOwnDefinitionName(parked.source) || (!parked.destination.empty() && !isOwnDefinitionName(parked.destination)))
+        return std::nullopt;
     return parked;
 }
 
@@ -119,6 +157,10 @@ int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& 
 bool removeGameDef(std::int32_t i, gameDefList& list) {
     if (i <= list.nBuiltin() || i > list.count()) return false;
     std::vector<Move> moves = planMoves(list, i);
+    const std::size_t keysBefore = definitionKeys(settingsFile(), list.fixedList()).size();
+    const auto parkingPath = [&](const std::string& from, const std::string& to) {
+        return inFolder(parkedName({from, list.fixedList(), keysBefore, to}));
+    };
 
     // The removed definition's file of the program's pattern goes: parked now and
     // deleted at the end, or, refused at start-up, kept aside as it is.
@@ -133,14 +175,14 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
             if (const auto aside = files::keepAside(path)) renames.record(path, *aside);
             else failed = path;
         } else {
-            removedParked = parkingPath(path);
+            removedParked = parkingPath(removedName, {});
             if (!renames.run(path, removedParked)) failed = path;
         }
     }
     for (Move& move : moves) {
         if (!failed.empty() || move.to == move.from || !onDisk(move.from)) continue;
         const std::string path = inFolder(move.from);
-        move.parked = parkingPath(path);
+        move.parked = parkingPath(move.from, move.to);
         if (!renames.run(path, move.parked)) failed = path;
     }
     const int error = failed.empty() ? writeKeys(list, i, moves) : files::lastWriteError();
@@ -156,8 +198,8 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
     for (Move& move : moves) {
         if (move.to == move.from) continue;
         move.def->setFileName(move.to);
-        // A file that cannot take its new name stays parked, its bytes whole; its key
-        // names it under the new name, which the next start reports as missing.
+        // A file that cannot take its new name stays parked, its bytes whole; the next
+        // start moves it again.
         if (!move.parked.empty() && !files::renameWithoutReplacing(move.parked, inFolder(move.to)) && !reported) {
             reported = true;
             showSaveFailure(move.parked);
@@ -165,6 +207,27 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
         if (move.rewrite) move.def->save(-1, -1);
     }
     return true;
+}
+
+void finishInterruptedRemovals() {
+    std::error_code error;
+    std::vector<ParkedName> found;
+    for (std::filesystem::directory_iterator it(programFolder(), error), end; !error && it != end; it.increment(error))
+        if (const auto parked = parseParkedName(it->path().filename().string())) found.push_back(*parked);
+    if (found.empty()) return;
+    const ProfileFile settings = settingsFile();
+    for (const ParkedName& parked : found) {
+        const std::size_t keys = definitionKeys(settings, parked.fixedList).size();
+        const std::string path = inFolder(parkedName(parked));
+        if (keys == parked.keysBefore) {
+            files::renameWithoutReplacing(path, inFolder(parked.source));  // keys not written: undone
+        } else if (keys + 1 == parked.keysBefore) {
+            // Keys written: the removed file goes, the others take their new names.
+            if (parked.destination.empty()) files::remove(path);
+            else files::renameWithoutReplacing(path, inFolder(parked.destination));
+        }
+        // Another count: not this removal's name (left as it is, its bytes whole).
+    }
 }
 
 }  // namespace qv::modGame

@@ -7,7 +7,7 @@
 #include "games/builtinGames.h"
 #include "games/workTables.h"
 
-#include <set>
+#include <map>
 
 namespace qv::modGame {
 namespace {
@@ -25,30 +25,49 @@ void fillBuiltins(gameDefList& list, const std::vector<builtinDef>& defs) {
     }
 }
 
-// Lists the keys jeu0, jeu1, ... of the list's section until the first missing one.
-// A value that is not a definition file of the program's folder (a folder part, the
-// draw database, the settings file, a payout table) or a file another key already
-// names ends the listing with a message: a later definition of the section is then
-// not listed either, so the next new definition (stored under the first free index)
-// cannot take its file.
-void listSection(gameDefList& list, std::set<std::string>& named) {
-    const ProfileFile settings = settingsFile();
-    for (std::int32_t k = 0;; ++k) {
-        const std::string value(trimBlanks(settings.getString(list.section(), definitionKey(k), "rien")));
-        if (value == "rien") return;
-        const bool definition = isDefinitionFileName(value);
-        if (!definition || !named.insert(value).second) {
-            messages().messageBox("La clé " + definitionKey(k) + " de la section [" + list.section() +
-                                      "] du fichier de configuration désigne \"" + value + "\", " +
-                                      (definition ? "que désigne déjà une autre clé"
-                                                  : "qui n'est pas un fichier de définition de jeu (.gam) du "
-                                                    "répertoire du programme") +
-                                      ".\r\nCe jeu et les suivants de la section ne sont pas chargés.",
-                                  curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
-            return;
+// The keys jeu<first> to jeu<last> in words.
+std::string keyRange(std::int32_t first, std::int32_t last) {
+    return first == last ? definitionKey(first) + " manque" : definitionKey(first) + " à " + definitionKey(last) + " manquent";
+}
+
+// Lists the definitions the keys of the list's section name, in key order, and says
+// in `faults` (one line each) which keys it passes over: a missing key before a later
+// one, a value that is not a definition file of the program's folder (a folder part,
+// the draw database, the settings file, a payout table), a file another key already
+// names. Every other key is listed, however many are passed over before it. True when
+// the keys must be written again to follow on from jeu0 as the listing numbers them.
+// `named` gives each file listed so far the key that names it.
+bool listSection(gameDefList& list, std::map<std::string, std::string>& named, std::vector<std::string>& faults) {
+    const std::size_t faultsBefore = faults.size();
+    const std::string where = std::string("section [") + list.section() + "]: ";
+    std::int32_t expected = 0;
+    for (const DefinitionKey& key : definitionKeys(settingsFile(), list.fixedList())) {
+        if (key.index > expected) faults.push_back(where + keyRange(expected, key.index - 1));
+        expected = key.index + 1;
+        const std::string name = definitionKey(key.index);
+        if (!isDefinitionFileName(key.fileName)) {
+            faults.push_back(where + name + " désigne \"" + key.fileName +
+                             "\", qui n'est pas un fichier de définition de jeu (.gam) du répertoire du programme");
+        } else if (const auto [first, added] =
+                       named.emplace(key.fileName, "la clé " + name + " de la section [" + list.section() + "]");
+                   !added) {
+            faults.push_back(where + name + " désigne \"" + key.fileName + "\", que désigne déjà " + first->second);
+        } else {
+            list.append().setFileName(key.fileName);
         }
-        list.append().setFileName(value);
     }
+    return faults.size() != faultsBefore;
+}
+
+// Writes the keys of the list again, jeu0 to the last in list order, with no other key
+// jeu<k> left in the section.
+void renumberKeys(const gameDefList& list) {
+    std::vector<ProfileFile::KeyChange> changes;
+    for (std::int32_t k = 0; k < list.nUser(); ++k)
+        changes.push_back({definitionKey(k), list(list.nBuiltin() + 1 + k).fileName()});
+    for (const DefinitionKey& key : definitionKeys(settingsFile(), list.fixedList()))
+        if (key.index >= list.nUser()) changes.push_back({definitionKey(key.index), std::nullopt});
+    saveSettings(list.section(), changes);
 }
 
 }  // namespace
@@ -87,9 +106,23 @@ void initGames() {
 }
 
 void loadGameDefs() {
-    std::set<std::string> named;
-    listSection(reducedGames(), named);
-    listSection(fixedGames(), named);
+    finishInterruptedRemovals();
+    std::map<std::string, std::string> named;
+    std::vector<std::string> faults;
+    const bool renumberReduced = listSection(reducedGames(), named, faults);
+    const bool renumberFixed = listSection(fixedGames(), named, faults);
+    if (!faults.empty()) {
+        std::string text = "Les clés des jeux créés dans le fichier de configuration ne sont pas en ordre:";
+        for (const std::string& fault : faults) text += "\r\n- " + fault + ";";
+        text.back() = '.';
+        text += "\r\nTous les jeux que désignent les autres clés sont chargés, et leurs clés renumérotées à partir de "
+                "jeu0.";
+        messages().messageBox(text, curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+    }
+    // The keys follow on again, so that a new definition (stored under the key of its
+    // index) and a removal (which renumbers by index) meet the keys the list shows.
+    if (renumberReduced) renumberKeys(reducedGames());
+    if (renumberFixed) renumberKeys(fixedGames());
     for (gameDefList* list : {&reducedGames(), &fixedGames()})
         for (std::int32_t j = list->nBuiltin() + 1; j <= list->count(); ++j) (*list)(j).load();
 }

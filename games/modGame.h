@@ -60,5 +60,9 @@ bool addGameDef(const gameDef& source, gameDefList& list);
 // with nothing changed and the cause shown once, when the settings or a file could not
 // be changed; also for an entry that is not a user definition.
 bool removeGameDef(std::int32_t i, gameDefList& list);
+// Start-up, before the definitions are listed: finishes a removal stopped after its
+// keys were written, or undoes one stopped before, from the temporary names of its
+// files. A file whose name is taken meanwhile stays under its temporary name.
+void finishInterruptedRemovals();
 
 }  // namespace qv::modGame

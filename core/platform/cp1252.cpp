@@ -81,6 +81,15 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::string> firstOutside(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t cp = decodeAt(utf8, i);
+        if (cp != '?' && encodeCodePoint(cp) == '?') return std::string(utf8.substr(start, i - start));
+    }
+    return std::nullopt;
+}
+
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

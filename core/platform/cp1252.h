@@ -1,6 +1,7 @@
 #pragma once
 // Text on disk is in code page 1252, one byte a character; in memory it is UTF-8.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace qv::cp1252 {
 
 // UTF-8 to code page 1252. A character the code page cannot hold becomes '?'.
 std::string fromUtf8(std::string_view utf8);
+// The first character of a UTF-8 text that the code page cannot hold (as UTF-8), or
+// nothing when it holds them all.
+std::optional<std::string> firstOutside(std::string_view utf8);
 // Code page 1252 to UTF-8. The five bytes the code page leaves undefined map to U+0081 etc.
 std::string toUtf8(std::string_view bytes);
 

@@ -20,6 +20,8 @@ namespace {
 // The bytes read by this thread (bytesRead).
 thread_local std::uint64_t readSoFar = 0;
 
+int injected(WriteStep step, const std::string& path);
+
 }  // namespace
 
 bool exists(const std::string& path) {
@@ -32,7 +34,13 @@ bool entryExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove(const std::string& path) {
+    if (const int error = injected(WriteStep::Remove, path)) {
+        errno = error;
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::optional<std::uint64_t> size(const std::string& path) {
     struct stat st{};
@@ -459,6 +467,10 @@ bool rename(const std::string& from, const std::string& to) {
 }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (const int error = injected(WriteStep::Move, from)) {
+        lastError = error;
+        return false;
+    }
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         lastError = 0;
         return true;

@@ -176,8 +176,10 @@ void ignoreFileSizeSignal();
 
 // Fault injection for tests: the hook sees each step of a save and returns an errno
 // to make that step fail (0 lets it run). Steps: creating the new file, each write,
-// the flush of the file, the rename and the flush of the folder.
-enum class WriteStep { Create, Write, Sync, Rename, SyncFolder };
+// the flush of the file, the rename and the flush of the folder; and, outside saves,
+// each move of a file to another name (renameWithoutReplacing, seen with its old path)
+// and each removal of a file.
+enum class WriteStep { Create, Write, Sync, Rename, SyncFolder, Move, Remove };
 using WriteHook = std::function<int(WriteStep step, const std::string& path)>;
 void setWriteHook(WriteHook hook);
 

@@ -31,9 +31,9 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-// One line of the file: its text, and its end as the file has it ("\r\n", "\n", or
-// nothing for a last line without one), so that a line the program does not write
-// goes back with its own bytes.
+// One line of the file: its text, and its end as the file has it ("\r\n", "\n", a lone
+// "\r" of some editors, or nothing for a last line without one), so that a line the
+// program does not write goes back with its own bytes.
 struct Line {
     std::string text;
     std::string end;
@@ -96,18 +96,15 @@ ParsedFile parse(std::string_view bytes) {
     ParsedFile file;
     file.utf8 = bytes.starts_with(kUtf8Mark);
     if (file.utf8) bytes.remove_prefix(kUtf8Mark.size());
+    // A line ends at CR LF, LF or a lone CR, whichever comes first.
     while (!bytes.empty()) {
-        const auto newline = bytes.find('\n');
-        std::string_view text = bytes.substr(0, newline);
+        const auto breakAt = bytes.find_first_of("\r\n");
         Line line;
-        if (newline != std::string_view::npos) {
-            const bool crlf = text.ends_with('\r');
-            if (crlf) text.remove_suffix(1);
-            line.end = crlf ? "\r\n" : "\n";
-        }
-        line.text = text;
+        line.text = bytes.substr(0, breakAt);
+        if (breakAt != std::string_view::npos)
+            line.end = bytes.substr(breakAt, bytes.substr(breakAt).starts_with("\r\n") ? 2 : 1);
+        bytes.remove_prefix(breakAt == std::string_view::npos ? bytes.size() : breakAt + line.end.size());
         file.lines.push_back(std::move(line));
-        bytes.remove_prefix(newline == std::string_view::npos ? bytes.size() : newline + 1);
     }
     return file;
 }
@@ -262,13 +259,27 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
     const auto loc = locate(c.lines, toFile(c.utf8, section), toFile(c.utf8, key));
     if (!loc.keyLine) return cp1252::leftChars(defaultValue, kMaxValueChars);
     std::string_view value = keyLine(c.lines[*loc.keyLine].text)->value;
-    // A value in matching quotes is given without them. A lone carriage return (a line
-    // break of some editors) or a NUL (the end of a value for the readers of profile
-    // files) ends it: what is read can always be written back.
+    // A value in matching quotes is given without them. A NUL (the end of a value for
+    // the readers of profile files) ends it: what is read can always be written back.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    value = value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
+    value = value.substr(0, value.find('\0'));
     return cp1252::leftChars(fromFile(c.utf8, value), kMaxValueChars);
+}
+
+std::vector<std::string> ProfileFile::keyNames(std::string_view section) const {
+    const Content& c = content();
+    std::vector<std::string> names;
+    const auto loc = locate(c.lines, toFile(c.utf8, section), {});
+    if (!loc.sectionLine) return names;
+    for (std::size_t i = *loc.sectionLine + 1; i < loc.sectionEnd; ++i) {
+        const auto kv = keyLine(c.lines[i].text);
+        if (!kv || kv->key.empty()) continue;
+        const std::string name = fromFile(c.utf8, kv->key);
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, name); }))
+            names.push_back(name);
+    }
+    return names;
 }
 
 // Whether a write may change the file now: it can be read, and when it could not be
@@ -298,6 +309,13 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     if (lock.unavailable() && lockObserver_) lockObserver_(lock);
     if (const int error = freshForWriting()) return failedWrite(error);
     Content& c = *content_;
+    // A code-page file cannot hold every character: one it cannot hold is refused
+    // rather than stored as "?" (a file with the UTF-8 mark takes any).
+    const auto outsideCodePage = [](std::string_view text) { return cp1252::firstOutside(text).has_value(); };
+    if (!c.utf8 && (outsideCodePage(section) || std::any_of(changes.begin(), changes.end(), [&](const KeyChange& k) {
+                        return outsideCodePage(k.key) || (k.value && outsideCodePage(*k.value));
+                    })))
+        return failedWrite(EILSEQ);
     auto lines = c.lines;
     const std::string sectionText = toFile(c.utf8, section);
     for (const auto& change : changes) {

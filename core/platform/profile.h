@@ -4,8 +4,9 @@
 // names are compared without regard to case, every other line is kept as it is.
 // The file is in code page 1252; a file that starts with a UTF-8 byte-order mark is
 // read as UTF-8 and written back as UTF-8 with its mark. The interface speaks UTF-8.
-// A write changes only the lines of the keys it writes (each ended with CR LF); every
-// other line keeps its bytes, its line end included.
+// A line ends at CR LF, LF or a lone CR. A write changes only the lines of the keys it
+// writes (each ended with CR LF); every other line keeps its bytes, its line end
+// included.
 //
 // One object reads the file once, at its first use, and keeps its lines for every
 // later read: a command makes one object for all the keys it reads, and writes all its
@@ -56,10 +57,14 @@ public:
     explicit ProfileFile(std::string path, ReadObserver observer = {}, LockObserver lockObserver = {});
     const std::string& path() const { return path_; }
 
-    // The value of the key, cut at 1023 characters (and at a lone carriage return or a
-    // NUL, which no value written holds); the default when the file, the section or the
+    // The value of the key, cut at 1023 characters (and at a NUL, which no value
+    // written holds); the default when the file, the section or the
     // key is missing, or the file cannot be read.
     std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+    // The names of the keys of the section, in file order, each once (the keys getString
+    // reads); none when the file or the section is missing or the file cannot be read.
+    std::vector<std::string> keyNames(std::string_view section) const;
 
     // Makes the changes, in order, to the section in one save of the file. A value
     // creates the file, the section or the key when missing and replaces an existing
@@ -68,7 +73,9 @@ public:
     // untouched and the cause in the result and in files::lastWriteError(), when the
     // file could not be read or replaced, when the file would pass kMaxFileBytes
     // (EOVERFLOW), and when a value could not read back as given: over 1023 characters,
-    // or a name or value holding a line break or a NUL (EINVAL).
+    // or a name or value holding a line break or a NUL (EINVAL); and, in a file without
+    // the UTF-8 mark, a name or value holding a character the code page cannot hold
+    // (EILSEQ; cp1252::firstOutside names it).
     files::SaveResult writeKeys(std::string_view section, const std::vector<KeyChange>& changes) const;
 
     // One key alone, as writeKeys: true when the new value is in the file.

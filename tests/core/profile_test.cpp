@@ -85,6 +85,24 @@ TEST_F(ProfileTest, AValueThatCouldNotReadBackIsRefused) {
     EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", ""), accented);
 }
 
+// A character the settings file's code page (1252) cannot hold is refused, not stored
+// as "?": the file keeps its old value. A file with the UTF-8 mark takes any.
+TEST_F(ProfileTest, AValueOutsideTheCodePageIsRefused) {
+    const std::string before = "[grille]\r\nunite_monnaie=euro\r\n";
+    for (const std::string value : {"zł", "₹", "€\xF0\x9F\x8E\xB2"}) {
+        dir.write("quorvante.ini", before);
+        EXPECT_FALSE(ProfileFile(ini.path()).writeString("grille", "unite_monnaie", value)) << value;
+        EXPECT_EQ(files::lastWriteError(), EILSEQ);
+        EXPECT_EQ(dir.read("quorvante.ini"), before);
+        dir.write("quorvante.ini", "\xEF\xBB\xBF" + before);
+        EXPECT_TRUE(ProfileFile(ini.path()).writeString("grille", "unite_monnaie", value)) << value;
+        EXPECT_EQ(ProfileFile(ini.path()).getString("grille", "unite_monnaie", ""), value);
+    }
+    dir.write("quorvante.ini", before);
+    ASSERT_TRUE(ProfileFile(ini.path()).writeString("grille", "unite_monnaie", "€ ? ÿ"));
+    EXPECT_EQ(dir.read("quorvante.ini"), "[grille]\r\nunite_monnaie=\x80 ? \xFF\r\n");
+}
+
 // A lone carriage return or a NUL in a hand-edited value ends it, so that every value
 // read can be saved again (a value holding either is refused on writing).
 TEST_F(ProfileTest, AValueEndsAtALoneCarriageReturnOrANul) {
@@ -140,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeptBytes{"CodePage1252", "[grille]\r\nunite_monnaie=\x80uro\r\n; r\xE9glages \x81\r\n", "grille",
                   "prix_grille", "2", "[grille]\r\nunite_monnaie=\x80uro\r\n; r\xE9glages \x81\r\nprix_grille=2\r\n",
                   "unite_monnaie", "€uro"},
+        // A lone carriage return ends a line as CR LF and LF do: a file saved with them
+        // reads as written, and its lines keep their ends.
+        KeptBytes{"LoneCarriageReturns", "[grille]\runite_monnaie=z\xB3oty\rprix_grille=2.2\r[impression]\rDirection=2",
+                  "grille", "prix_grille", "3",
+                  "[grille]\runite_monnaie=z\xB3oty\rprix_grille=3\r\n[impression]\rDirection=2", "unite_monnaie",
+                  "z³oty"},
+        KeptBytes{"ALoneCarriageReturnBeforeASection", "[grille]\r\nunite_monnaie=EUR\r[impression]\r\nDirection=2\r\n",
+                  "impression", "Direction", "1",
+                  "[grille]\r\nunite_monnaie=EUR\r[impression]\r\nDirection=1\r\n", "unite_monnaie", "EUR"},
         KeptBytes{"UnixLineEndsAndNoLastEnd", "[grille]\nunite_monnaie=euro\n[impression]\nDirection=haut",
                   "impression", "offset_X", "1",
                   "[grille]\nunite_monnaie=euro\n[impression]\nDirection=haut\r\noffset_X=1\r\n", "unite_monnaie",

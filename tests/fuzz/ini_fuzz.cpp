@@ -55,7 +55,7 @@ std::vector<Probe> probesOf(const std::string& bytes) {
     const auto name = [utf8](std::string_view text) { return utf8 ? trimmed(text) : qv::cp1252::toUtf8(trimmed(text)); };
     std::size_t start = utf8 ? kUtf8Mark.size() : 0;
     while (start < bytes.size() && sections.size() < 4 && keys.size() < 4) {
-        auto end = bytes.find('\n', start);
+        auto end = bytes.find_first_of("\r\n", start);  // a line ends at CR LF, LF or a lone CR
         if (end == std::string::npos) end = bytes.size();
         const std::string line = trimmed(std::string_view(bytes).substr(start, end - start));
         start = end + 1;

@@ -102,7 +102,8 @@ TEST_F(GameDefTest, SavingOverALongerFileKeepsItsLaterRecords) {
     gameDef def = makeDef("a", 0, {"01 / 02 / 03 / 04 / 05 / 06", "01 / 02 / 03 / 04 / 05 / 07", "01 / 02 / 03 / 04 / 05 / 08"});
     def.save(0, 0);
     gameDef shorter = makeDef("b", 0, {"01 / 02 / 03 / 04 / 05 / 09"});
-    shorter.save(0, 0);
+    shorter.setFileName("rgame-0.gam");  // stored again under its name
+    ASSERT_TRUE(shorter.save(-1, -1));
     const std::string bytes = folder.read("rgame-0.gam");
     ASSERT_EQ(bytes.size(), 10u * 128 + 14);
     EXPECT_EQ(i16At(bytes, 10 * 128 + 10), 8);  // the old third grid stays in place
@@ -165,7 +166,8 @@ TEST_F(GameDefTest, RecordedNameOutsideTheFolderIsNotUsed) {
     for (const std::string name : {"../evil.gam", "/tmp/evil.gam", "sub/evil.gam", "..", "a\\b.gam", "",
                                    "tirages.dbl", "quorvante.ini", "rgame-1.gam"}) {
         gameDef def = makeDef("x", 0, {"01 / 02 / 03 / 04 / 05 / 06"});
-        def.save(0, 0);
+        def.setFileName("rgame-0.gam");
+        ASSERT_TRUE(def.save(-1, -1));
         std::string bytes = folder.read("rgame-0.gam");
         files::Bytes record;
         files::ByteWriter(record).varText(name);

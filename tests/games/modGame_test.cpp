@@ -135,12 +135,12 @@ TEST_F(ModGameTest, StartUpBuildsTheWorkTables) {
     EXPECT_EQ(pairs[1176].first * 100 + pairs[1176].second, 4849);
 }
 
-TEST_F(ModGameTest, StartUpListsTheUserDefinitionsUpToTheFirstMissingKey) {
+TEST_F(ModGameTest, StartUpListsTheUserDefinitionsOfEveryKey) {
     storeUserDef(false, 0, "r0");
     storeUserDef(false, 1, "r1");
-    storeUserDef(false, 3, "r3");  // no jeu2: not listed
     storeUserDef(true, 0, "f0");
     settingsFile().writeString("jeux reduits", "jeu1", " rgame-1.gam ");
+    settingsFile().writeString("jeux reduits", "jeu2", "rien");  // the end, as every missing key reads
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r0", "r1"}));
     EXPECT_EQ(reducedGames()(11).file()->name(), "rgame-1.gam");
@@ -159,8 +159,8 @@ TEST_F(ModGameTest, AMissingFileStaysListedEmpty) {
     EXPECT_EQ(fakes.messages.shown[0].text, "Fichier introuvable\r\n" + folder.file("rgame-0.gam"));
 }
 
-// A key naming a file outside the program's folder is not followed; the listing of
-// its section ends there, so the next new definition cannot take a listed file.
+// A key naming a file outside the program's folder is not followed and is said; the
+// definitions of the later keys are listed.
 TEST_F(ModGameTest, AKeyOutsideTheFolderIsSkippedWithAMessage) {
     for (const std::string bad : {"../rgame-0.gam", "/etc/passwd", "sub/x.gam", ""}) {
         initGames();
@@ -169,7 +169,7 @@ TEST_F(ModGameTest, AKeyOutsideTheFolderIsSkippedWithAMessage) {
         settingsFile().writeString("jeux reduits", "jeu1", bad);
         fakes.messages.shown.clear();
         loadGameDefs();
-        EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"r0"}) << bad;
+        EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r0", "r2"})) << bad;
         ASSERT_EQ(fakes.messages.shown.size(), 1u) << bad;
         EXPECT_NE(fakes.messages.shown[0].text.find("jeu1"), std::string::npos);
     }
@@ -498,6 +498,164 @@ TEST_F(ModGameTest, RenumberingKeepsReadOnlyFilesAndLinks) {
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r1", "r2", "r3"}));
 }
+
+// Keys with a gap, duplicates or a key naming no definition (a hand edit, a crash): the
+// start says every such key in one box and lists every definition the other keys name,
+// whose keys then follow on from jeu0. A new definition then writes over no file, and
+// a removal leaves keys that the next start reads without a word.
+struct KeyFaultCase {
+    const char* what;
+    // "index=file:label" a stored definition, "index=value" a key alone.
+    std::vector<std::string> reduced, fixed;
+    std::vector<std::string> said;    // lines of the box
+    std::vector<std::string> labels;  // the reduced systems listed
+    std::vector<std::string> fixedLabels = {};
+};
+inline void PrintTo(const KeyFaultCase& c, std::ostream* os) { *os << c.what; }
+
+const KeyFaultCase kKeyFaults[] = {
+    {"a gap", {"0=rgame-0.gam:a", "2=rgame-2.gam:b"}, {}, {"section [jeux reduits]: jeu1 manque"}, {"a", "b"}},
+    {"gaps before and between",
+     {"2=rgame-2.gam:a", "5=rgame-0.gam:b"},
+     {},
+     {"section [jeux reduits]: jeu0 à jeu1 manquent", "section [jeux reduits]: jeu3 à jeu4 manquent"},
+     {"a", "b"}},
+    {"a duplicate",
+     {"0=rgame-0.gam:a", "1=rgame-0.gam", "2=rgame-1.gam:b"},
+     {},
+     {"section [jeux reduits]: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
+     {"a", "b"}},
+    {"a duplicate in the other section",
+     {"0=rgame-0.gam:a", "1=rgame-1.gam:b"},
+     {"0=rgame-1.gam", "1=fgame-1.gam:f"},
+     {"section [jeux a positions fixes]: jeu0 désigne \"rgame-1.gam\", que désigne déjà la clé jeu1 de la section "
+      "[jeux reduits]"},
+     {"a", "b"},
+     {"f"}},
+    {"no definition and rien",
+     {"0=rgame-0.gam:a", "1=rien", "2=tirages.dbl", "3=rgame-3.gam:b"},
+     {},
+     {"section [jeux reduits]: jeu1 manque",
+      "section [jeux reduits]: jeu2 désigne \"tirages.dbl\", qui n'est pas un fichier de définition de jeu (.gam) du "
+      "répertoire du programme"},
+     {"a", "b"}},
+};
+
+class KeyFaults : public ModGameTest, public ::testing::WithParamInterface<KeyFaultCase> {};
+
+TEST_P(KeyFaults, AreSaidOnceAndHideNoDefinition) {
+    const KeyFaultCase& c = GetParam();
+    for (const bool fixedList : {false, true})
+        for (const std::string& entry : fixedList ? c.fixed : c.reduced) {
+            const auto eq = entry.find('='), colon = entry.find(':');
+            const int k = std::stoi(entry.substr(0, eq));
+            const std::string file = entry.substr(eq + 1, colon == std::string::npos ? colon : colon - eq - 1);
+            if (colon == std::string::npos) settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
+            else storeUnder(fixedList, k, file, entry.substr(colon + 1));
+        }
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), c.labels);
+    EXPECT_EQ(userLabels(fixedGames()), c.fixedLabels);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    const std::string& box = fakes.messages.shown[0].text;
+    for (const std::string& line : c.said) EXPECT_NE(box.find("\r\n- " + line), std::string::npos) << box;
+    std::vector<std::string> listed;
+    for (int j = nBuiltinReducedGames + 1; j <= nReducedGames(); ++j) listed.push_back(reducedGames()(j).fileName());
+    EXPECT_EQ(keys(false), listed);
+
+    // A new system takes a file no key and no file had.
+    const auto before = folderContent();
+    test::addUsersSystem(reducedGames(), makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"}), fakes.messages, "n");
+    for (const auto& [name, bytes] : before) EXPECT_EQ(folder.read(name), bytes) << name;
+    EXPECT_EQ(before.count(reducedGames()(nReducedGames()).fileName()), 0u);
+
+    // The first goes; the next start lists the others without a word.
+    ASSERT_TRUE(removeGameDef(nBuiltinReducedGames + 1, reducedGames()));
+    fakes.messages.shown.clear();
+    initGames();
+    loadGameDefs();
+    std::vector<std::string> remaining(c.labels.begin() + 1, c.labels.end());
+    remaining.push_back("n");
+    EXPECT_EQ(userLabels(reducedGames()), remaining);
+    EXPECT_EQ(userLabels(fixedGames()), c.fixedLabels);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(HandEditedKeys, KeyFaults, ::testing::ValuesIn(kKeyFaults), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+// A removal stopped at any of its steps (each rename, removal and step of the settings
+// save; the program killed there) is finished or undone at the next start: every
+// remaining system is listed with its label, no box is shown, and no temporary name
+// is left.
+struct KilledRemovalCase {
+    const char* what;
+    std::vector<std::string> reduced;  // "file:label", keys jeu0, jeu1, ...
+    int removed;                       // user index
+};
+inline void PrintTo(const KilledRemovalCase& c, std::ostream* os) { *os << c.what; }
+
+const KilledRemovalCase kKilledRemovals[] = {
+    {"keys in file order", {"rgame-0.gam:a", "rgame-1.gam:b", "rgame-2.gam:c"}, 0},
+    {"keys out of file order", {"rgame-1.gam:a", "rgame-0.gam:b", "rgame-2.gam:c"}, 0},
+    {"in the middle", {"rgame-0.gam:a", "rgame-1.gam:b", "rgame-2.gam:c", "rgame-3.gam:d"}, 1},
+    {"the last", {"rgame-0.gam:a", "rgame-1.gam:b"}, 1},
+};
+
+class KilledRemoval : public ModGameTest, public ::testing::WithParamInterface<KilledRemovalCase> {};
+
+TEST_P(KilledRemoval, IsFinishedOrUndoneAtTheNextStart) {
+    const KilledRemovalCase& c = GetParam();
+    struct Killed {};
+    std::vector<std::string> labels;
+    for (const auto& entry : c.reduced) labels.push_back(entry.substr(entry.find(':') + 1));
+    std::vector<std::string> removedLabels = labels;
+    removedLabels.erase(removedLabels.begin() + c.removed);
+    bool finishedAfterAKill = false;
+    for (int killAt = 0;; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directory(folder.path());
+        for (std::size_t k = 0; k < c.reduced.size(); ++k) {
+            const auto colon = c.reduced[k].find(':');
+            storeUnder(false, static_cast<int>(k), c.reduced[k].substr(0, colon), c.reduced[k].substr(colon + 1));
+        }
+        initGames();
+        loadGameDefs();
+        int steps = 0;
+        files::setWriteHook([&](files::WriteStep, const std::string&) -> int {
+            if (steps++ == killAt) throw Killed{};
+            return 0;
+        });
+        bool killed = false;
+        try {
+            ASSERT_TRUE(removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames()));
+        } catch (const Killed&) {
+            killed = true;
+        }
+        files::setWriteHook(nullptr);
+
+        fakes.messages.shown.clear();
+        initGames();
+        loadGameDefs();
+        const auto listed = userLabels(reducedGames());
+        EXPECT_TRUE(listed == labels || listed == removedLabels) << ::testing::PrintToString(listed);
+        EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+        for (const auto& [name, bytes] : folderContent()) EXPECT_EQ(name.find(".~move"), std::string::npos) << name;
+        finishedAfterAKill = finishedAfterAKill || (killed && listed == removedLabels);
+        if (!killed) break;
+    }
+    EXPECT_TRUE(finishedAfterAKill);  // some kills came after the keys were written
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRemoval, ::testing::ValuesIn(kKilledRemovals), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 }  // namespace
 }  // namespace qv

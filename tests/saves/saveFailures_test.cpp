@@ -75,7 +75,11 @@ std::vector<SaveCase> saveCases() {
              definition.setLabel("essai " + std::to_string(round));
              definition.addStrComb("01 / 02 / 03 / 04 / 05 / 06");
          },
-         [](const std::string&) { return definition.saveAs(false, 0); }},
+         // Stored again under its own name: a first store never takes a name a file has.
+         [](const std::string&) {
+             definition.setFileName("rgame-0.gam");
+             return definition.save(-1, -1);
+         }},
         {"Game", "essai.lst", [](int) { grids.Add(gameComb()); },
          [](const std::string& path) { return grids.saveFile(path); }},
         {"Eliminators", "essai.elm", [](int) { curEliminators().init(); },

@@ -58,6 +58,9 @@ struct Refusal {
 const Refusal kBlank = {"L'unité de monnaie doit être précisée.", "Quorvante: Erreur N° 601", MsgIcon::Information};
 // A price no single-precision number can hold would be stored as an infinity.
 const Refusal kOverflow = {"Dépassement de capacité", "Quorvante Erreur système N° 6", MsgIcon::Critical};
+// The settings file (code page 1252, no UTF-8 mark) cannot hold the character.
+const Refusal kOutsideZloty = {"Le caractère \"ł\" de la valeur \"zł\"", "Quorvante", MsgIcon::Warning};
+const Refusal kOutsideRupee = {"Le caractère \"₹\" de la valeur \"₹\"", "Quorvante", MsgIcon::Warning};
 
 struct PriceCase {
     const char* name;
@@ -82,6 +85,9 @@ const PriceCase kPrices[] = {
     {"BlankPrice", "euro", "  ", false, nullptr, 0, nullptr, kBlank},
     {"TooLarge", "euro", "1e39", false, nullptr, 0, nullptr, kOverflow},
     {"TooLargeNegative", "euro", "-1e39", false, nullptr, 0, nullptr, kOverflow},
+    {"EuroSignOfTheCodePage", "€", "2", true, "€", 2.0f, "2"},
+    {"OutsideTheCodePage", "zł", "2", false, nullptr, 0, nullptr, kOutsideZloty},
+    {"OutsideTheCodePageAlone", " ₹", "2", false, nullptr, 0, nullptr, kOutsideRupee},
 };
 
 TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/gridConfig.h"
 #include "core/platform/blanks.h"
+#include "core/platform/files.h"
 #include "core/platform/numtext.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/kit/TextRoom.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <cerrno>
 
 namespace qv::ui {
 namespace {
@@ -74,9 +77,16 @@ void frmGridParam::CMD_OK_Click() {
     if (!price) return;
     showTaken(txtPrice_, *price);
     gridConfig& config = curGridConfig();
+    const gridConfig before = config;
     config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
     config.setPrice(*price);
-    config.save();
+    // A unit the settings file cannot hold is refused (the box names the character):
+    // the settings keep their values and the dialog stays open for the user to mend it.
+    if (!config.save() && files::lastWriteError() == EILSEQ) {
+        config = before;
+        txtUnit_->setFocus();
+        return;
+    }
     accept();
 }
 
