@@ -86,6 +86,13 @@ void setDesignSize(QFont& font, double points) {
 
 QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+bool mayChangePixelRatio(const QEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange) return true;
+#endif
+    return event->type() == QEvent::ScreenChangeInternal;
+}
+
 QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style) {
     return QPen(color, std::max(1.0, std::round(ratio)) / ratio, style);
 }
@@ -244,12 +251,7 @@ void PictureSurface::paint(QPainter& painter, const Stroke& stroke) const {
 }
 
 bool PictureSurface::event(QEvent* event) {
-    // Moved to a screen of another pixel ratio: the picture is drawn again at once.
-    if (event->type() == QEvent::ScreenChangeInternal
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-        || event->type() == QEvent::DevicePixelRatioChange
-#endif
-    ) {
+    if (mayChangePixelRatio(event)) {
         ensureImage();
         update();
     }

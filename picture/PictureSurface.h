@@ -41,6 +41,9 @@ QColor oleColor(std::uint32_t bgr);
 // A pen one pixel of the widget wide, in whole device pixels at `ratio`: at a ratio of
 // 1.25 every line is one device pixel, not one or two as it falls.
 QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style = Qt::SolidLine);
+// Whether `event` tells a widget that its window went to another screen or that its
+// screen's pixel ratio changed: a picture kept in device pixels is then made again.
+bool mayChangePixelRatio(const QEvent* event);
 
 class PictureSurface : public QWidget {
     Q_OBJECT
@@ -90,7 +93,7 @@ signals:
     void clicked();
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent* event) override;  // a new pixel ratio draws the picture again
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -41,12 +41,17 @@ struct Scene {
     QWidget* surface = nullptr;
 };
 
-void numberGrid(Scene& scene) {
-    namespace id = dresmulet::dispid;
-    scene.control = std::make_unique<test::HostedControl>(dresmulet::kGridProgId);
+// A control created by its identifier, in a window of its own.
+void hostControl(Scene& scene, const std::string& progId, const QRect& place) {
+    scene.control = std::make_unique<test::HostedControl>(progId);
     scene.window = std::make_unique<QWidget>();
     scene.control->handle->widget()->setParent(scene.window.get());
-    scene.control->handle->setGeometry(QRect(0, 0, 351, 394));
+    scene.control->handle->setGeometry(place);
+}
+
+void numberGrid(Scene& scene) {
+    namespace id = dresmulet::dispid;
+    hostControl(scene, dresmulet::kGridProgId, QRect(0, 0, 351, 394));
     scene.control->put(id::MaxSelected, Variant::integer(49));
     scene.control->call(id::SelectNumber, {Variant::integer(12)});
     scene.control->call(id::SelComp, {Variant::integer(25)});
@@ -56,10 +61,7 @@ void numberGrid(Scene& scene) {
 
 void graph(Scene& scene) {
     namespace id = plavorin::dispid;
-    scene.control = std::make_unique<test::HostedControl>(plavorin::kGraphProgId);
-    scene.window = std::make_unique<QWidget>();
-    scene.control->handle->widget()->setParent(scene.window.get());
-    scene.control->handle->setGeometry(QRect(0, 0, 401, 301));
+    hostControl(scene, plavorin::kGraphProgId, QRect(0, 0, 401, 301));
     std::vector<Variant> x, y;
     for (int i = 1; i <= 49; ++i) {
         x.push_back(Variant::dbl(i));

@@ -1,6 +1,7 @@
 #include "ui/printing/PreviewCanvas.h"
 
-#include <QEvent>
+#include "picture/PictureSurface.h"
+
 #include <QPaintEvent>
 #include <QResizeEvent>
 
@@ -51,11 +52,7 @@ void PreviewCanvas::endDocument() {
 }
 
 bool PreviewCanvas::event(QEvent* event) {
-    if (event->type() == QEvent::ScreenChangeInternal
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-        || event->type() == QEvent::DevicePixelRatioChange
-#endif
-    ) {
+    if (picture::mayChangePixelRatio(event)) {
         if (drawing()) PainterCanvas::endDocument();
         if (fitPicture(size())) emit ratioChanged();
         update();
