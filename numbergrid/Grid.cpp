@@ -271,7 +271,7 @@ std::int16_t Grid::list(int i) const { return i >= 1 && i <= count_ ? list_[i] :
 void Grid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), qv::picture::oleColor(kLightYellow));
-    painter.setPen(qv::picture::oleColor(kFrameColor));
+    painter.setPen(qv::picture::pixelPen(qv::picture::oleColor(kFrameColor), devicePixelRatioF()));
     for (int n = 0; n <= 49; ++n) {
         const Frame& f = SHP_Nbr_[n];
         QRectF r(f.left / twipsPerPixel(), f.top / twipsPerPixel(), f.width / twipsPerPixel() - 1,

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 
@@ -85,6 +86,17 @@ void setDesignSize(QFont& font, double points) {
 
 QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+bool mayChangePixelRatio(const QEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange) return true;
+#endif
+    return event->type() == QEvent::ScreenChangeInternal;
+}
+
+QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style) {
+    return QPen(color, std::max(1.0, std::round(ratio)) / ratio, style);
+}
+
 PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) : QWidget(parent), index_(index) {
     setObjectName(name);
     setProperty("index", index);
@@ -101,7 +113,8 @@ void PictureSurface::setFont(const QString& family, double points, bool bold, bo
 
 void PictureSurface::cls() {
     ensureImage();
-    image_.fill(oleColor(backColor_));
+    strokes_.clear();
+    draw({.kind = Stroke::Fill, .shown = rect(), .color = oleColor(backColor_)});
     items_.clear();
     currentX_ = twipScale_ ? 0 : left_;
     currentY_ = twipScale_ ? 0 : top_;
@@ -147,7 +160,7 @@ bool PictureSurface::mappable() {
 
 QPointF PictureSurface::toPixels(double x, double y) const {
     if (twipScale_) return {x / twipsPerPixel(), y / twipsPerPixel()};
-    return {(x - left_) * image_.width() / scaleWidth_, (y - top_) * image_.height() / scaleHeight_};
+    return {(x - left_) * width() / scaleWidth_, (y - top_) * height() / scaleHeight_};
 }
 
 void PictureSurface::record(host::DrawnItem item) {
@@ -162,10 +175,8 @@ void PictureSurface::print(const QString& text) {
     record({host::DrawnItem::Text, {}, 0, currentX_, currentY_, 0, 0, foreColor_, false, false, text.toStdString()});
     const QPointF at = toPixels(currentX_, currentY_);
     if (mappable() && finite(at.x()) && finite(at.y()) && std::abs(at.x()) < kFar && std::abs(at.y()) < kFar) {
-        QPainter painter(&image_);
-        painter.setFont(font_);
-        painter.setPen(oleColor(foreColor_));
-        painter.drawText(at + QPointF(0, QFontMetricsF(font_, &image_).ascent()), text);
+        const QPointF baseline = at + QPointF(0, QFontMetricsF(font_, &metricsDevice()).ascent());
+        draw({.kind = Stroke::Text, .color = oleColor(foreColor_), .a = baseline, .text = text, .font = font_});
     }
     currentX_ = twipScale_ ? 0 : left_;
     currentY_ += textHeight(text) * (yUnitsPerTwip() < 0 ? -1 : 1);
@@ -175,10 +186,8 @@ void PictureSurface::line(double x1, double y1, double x2, double y2, std::uint3
     record({host::DrawnItem::Line, {}, 0, x1, y1, x2, y2, color, dotted, false, {}});
     if (!mappable()) return;
     QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
-    if (!clipSegment(a, b, -4, -4, image_.width() + 4, image_.height() + 4)) return;
-    QPainter painter(&image_);
-    painter.setPen(QPen(oleColor(color), 1, dotted ? Qt::DotLine : Qt::SolidLine));
-    painter.drawLine(a, b);
+    if (!clipSegment(a, b, -4, -4, width() + 4, height() + 4)) return;
+    draw({.kind = Stroke::Line, .color = oleColor(color), .a = a, .b = b, .dotted = dotted});
 }
 
 void PictureSurface::rectangle(double x1, double y1, double x2, double y2, std::uint32_t color, bool dotted) {
@@ -186,13 +195,12 @@ void PictureSurface::rectangle(double x1, double y1, double x2, double y2, std::
     if (!mappable()) return;
     // Four clipped edges: an outline far bigger than the image keeps only what shows.
     const double xs[2] = {x1, x2}, ys[2] = {y1, y2};
-    QPainter painter(&image_);
-    painter.setPen(QPen(oleColor(color), 1, dotted ? Qt::DotLine : Qt::SolidLine));
     const QPointF corners[4] = {toPixels(xs[0], ys[0]), toPixels(xs[1], ys[0]), toPixels(xs[1], ys[1]),
                                 toPixels(xs[0], ys[1])};
     for (int i = 0; i < 4; ++i) {
         QPointF a = corners[i], b = corners[(i + 1) % 4];
-        if (clipSegment(a, b, -4, -4, image_.width() + 4, image_.height() + 4)) painter.drawLine(a, b);
+        if (clipSegment(a, b, -4, -4, width() + 4, height() + 4))
+            draw({.kind = Stroke::Line, .color = oleColor(color), .a = a, .b = b, .dotted = dotted});
     }
 }
 
@@ -204,11 +212,50 @@ void PictureSurface::circle(double cx, double cy, double radius, std::uint32_t c
     if (!finite(c.x()) || !finite(c.y()) || !finite(r) || r > kFar || std::abs(c.x()) > kFar ||
         std::abs(c.y()) > kFar)
         return;
+    draw({.kind = Stroke::Ellipse, .color = oleColor(color), .a = c, .b = QPointF(r, r), .filled = filled});
+}
+
+// Kept, then painted: a stroke that does not set where it shows shows on the whole image.
+void PictureSurface::draw(Stroke stroke) {
+    if (image_.isNull()) return;
+    if (stroke.shown.isNull()) stroke.shown = QRect(QPoint(0, 0), shownSize_);
     QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(oleColor(color));
-    painter.setBrush(filled ? QBrush(oleColor(color)) : Qt::NoBrush);
-    painter.drawEllipse(c, r, r);
+    paint(painter, stroke);
+    strokes_.push_back(std::move(stroke));
+}
+
+void PictureSurface::paint(QPainter& painter, const Stroke& stroke) const {
+    const QPen pen = pixelPen(stroke.color, image_.devicePixelRatio(), stroke.dotted ? Qt::DotLine : Qt::SolidLine);
+    painter.setClipRect(stroke.shown);
+    switch (stroke.kind) {
+    case Stroke::Fill:
+        painter.fillRect(stroke.shown, stroke.color);
+        break;
+    case Stroke::Text:
+        painter.setFont(stroke.font);
+        painter.setPen(stroke.color);
+        painter.drawText(stroke.a, stroke.text);
+        break;
+    case Stroke::Line:
+        painter.setPen(pen);
+        painter.drawLine(stroke.a, stroke.b);
+        break;
+    case Stroke::Ellipse:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(pen);
+        painter.setBrush(stroke.filled ? QBrush(stroke.color) : Qt::NoBrush);
+        painter.drawEllipse(stroke.a, stroke.b.x(), stroke.b.y());
+        painter.setBrush(Qt::NoBrush);
+        break;
+    }
+}
+
+bool PictureSurface::event(QEvent* event) {
+    if (mayChangePixelRatio(event)) {
+        ensureImage();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void PictureSurface::paintEvent(QPaintEvent*) {
@@ -219,17 +266,25 @@ void PictureSurface::paintEvent(QPaintEvent*) {
 
 void PictureSurface::resizeEvent(QResizeEvent*) { ensureImage(); }
 
-// The image follows the widget's size at once, also while the widget is hidden and
-// its resize event still pending: the grown part takes the background colour.
+// The image follows the widget's size and device-pixel ratio at once, also while the
+// widget is hidden and its resize event still pending: it is drawn again from the
+// strokes kept since the last clearing, each within the part of the image it was
+// drawn on, and a grown part takes the background colour.
 void PictureSurface::ensureImage() {
-    if (image_.size() == size()) return;
-    QImage next(size(), QImage::Format_RGB32);
-    next.fill(oleColor(backColor_));
-    if (!image_.isNull()) {
-        QPainter painter(&next);
-        painter.drawImage(0, 0, image_);
+    const qreal ratio = devicePixelRatioF();
+    if (shownSize_ == size() && image_.devicePixelRatio() == ratio) return;
+    const QSize before = shownSize_;
+    shownSize_ = size();
+    image_ = QImage(size() * ratio, QImage::Format_RGB32);
+    if (image_.isNull()) return;
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(oleColor(backColor_));
+    {
+        QPainter painter(&image_);
+        for (const Stroke& stroke : strokes_) paint(painter, stroke);
     }
-    image_ = next;
+    for (const QRect& grown : QRegion(rect()).subtracted(QRect(QPoint(0, 0), before)))
+        draw({.kind = Stroke::Fill, .shown = grown, .color = oleColor(backColor_)});
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent* event) {

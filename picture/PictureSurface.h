@@ -1,12 +1,15 @@
 #pragma once
 // A picture surface for the controls: it keeps its image by itself (what is drawn
-// stays until cleared, and is repainted from the image), offers a user coordinate
+// stays until cleared, and is repainted from the image), drawn at the device pixels
+// of the screen it is on (twice the detail on a screen of ratio 2; on a screen of
+// another ratio it is drawn again from what it keeps of each drawing), offers a user coordinate
 // system (left, top, width, height; a negative height for y upwards), solid and
 // dotted lines, outlined rectangles, circles, text at a current position, and
 // records every drawing it shows so a container can see what is on it.
 #include "controlhost/Control.h"
 
 #include <QImage>
+#include <QPen>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,6 +38,12 @@ QRect twipsRect(double left, double top, double width, double height,
 // larger as the display scale says.
 void setDesignSize(QFont& font, double points);
 QColor oleColor(std::uint32_t bgr);
+// A pen one pixel of the widget wide, in whole device pixels at `ratio`: at a ratio of
+// 1.25 every line is one device pixel, not one or two as it falls.
+QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style = Qt::SolidLine);
+// Whether `event` tells a widget that its window went to another screen or that its
+// screen's pixel ratio changed: a picture kept in device pixels is then made again.
+bool mayChangePixelRatio(const QEvent* event);
 
 class PictureSurface : public QWidget {
     Q_OBJECT
@@ -77,24 +86,43 @@ public:
     void circle(double cx, double cy, double radius, std::uint32_t color, bool filled);
 
     const std::vector<host::DrawnItem>& items() const { return items_; }
+    // The picture in device pixels: its size is the widget's times its device-pixel ratio.
     const QImage& image() { ensureImage(); return image_; }
 
 signals:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;  // a new pixel ratio draws the picture again
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // One drawing as it went on the image, in the widget's pixels, with the part of
+    // the image that showed it then: enough to draw the picture again at another
+    // device-pixel ratio.
+    struct Stroke {
+        enum Kind { Fill, Text, Line, Ellipse } kind = Fill;
+        QRect shown{};
+        QColor color{};
+        QPointF a{}, b{};  // a line's ends; the text's baseline start; an ellipse's centre and radii
+        bool dotted = false;
+        bool filled = false;
+        QString text{};
+        QFont font{};
+    };
     QPointF toPixels(double x, double y) const;
     bool mappable();
     void ensureImage();
+    void draw(Stroke stroke);
+    void paint(QPainter& painter, const Stroke& stroke) const;
     void record(host::DrawnItem item);
     QFont font_;
     QImage image_;
+    QSize shownSize_;  // the widget's size the image was made for
+    std::vector<Stroke> strokes_;
     std::vector<host::DrawnItem> items_;
     std::uint32_t backColor_ = 0xFFFFFF;
     std::uint32_t foreColor_ = 0;

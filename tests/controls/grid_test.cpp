@@ -263,7 +263,9 @@ TEST_F(GridTest, TheCircleOfAComplementaryNumberSurvivesTheFirstShow) {
     const QImage image = grid.handle->widget()->grab().toImage();
     auto darkAt = [&](int n, double fx, double fy) {
         const QRect r = cell(n)->geometry();
-        const QPoint p(r.left() + static_cast<int>(fx * r.width()), r.top() + static_cast<int>(fy * r.height()));
+        // The grab is in device pixels: twice as many of them on a screen of ratio 2.
+        const QPoint logical(r.left() + static_cast<int>(fx * r.width()), r.top() + static_cast<int>(fy * r.height()));
+        const QPoint p = logical * image.devicePixelRatio();
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 if (qGray(image.pixel(p + QPoint(dx, dy))) < 60) return true;

@@ -1,5 +1,7 @@
 #include "ui/printing/PreviewCanvas.h"
 
+#include "picture/PictureSurface.h"
+
 #include <QPaintEvent>
 #include <QResizeEvent>
 
@@ -49,9 +51,20 @@ void PreviewCanvas::endDocument() {
     update();
 }
 
+bool PreviewCanvas::event(QEvent* event) {
+    if (picture::mayChangePixelRatio(event)) {
+        if (drawing()) PainterCanvas::endDocument();
+        if (fitPicture(size())) emit ratioChanged();
+        update();
+    }
+    return QWidget::event(event);
+}
+
 void PreviewCanvas::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.drawImage(event->rect(), image_, event->rect());
+    const QRectF area = event->rect();
+    const qreal ratio = image_.devicePixelRatio();
+    p.drawImage(area, image_, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 QPaintDevice& PreviewCanvas::device() {
@@ -66,17 +79,21 @@ void PreviewCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void PreviewCanvas::fitPicture(QSize size) {
+bool PreviewCanvas::fitPicture(QSize size) {
     size = size.expandedTo(QSize(1, 1));
-    if (size == image_.size()) return;
-    QImage resized(size, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    const bool newRatio = ratio != image_.devicePixelRatio();
+    if (size * ratio == image_.size() && !newRatio) return false;
+    QImage resized(size * ratio, QImage::Format_RGB32);
+    resized.setDevicePixelRatio(ratio);
     resized.fill(Qt::white);
     {
         QPainter p(&resized);
-        p.drawImage(0, 0, image_);
+        p.drawImage(QPointF(0, 0), image_);
     }
     image_ = resized;
     matchResolution();
+    return newRatio;
 }
 
 }  // namespace qv::ui

@@ -73,6 +73,7 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
 
     picGrid_ = place(new PreviewCanvas(this), "picGrid", 60, 480, 8731, 3005);
     picGrid_->setScale(8731.0 / picture::twipsPerPixel() / kSlipWidthMm);
+    connect(picGrid_, &PreviewCanvas::ratioChanged, this, &frmPrintGridPreview::redraw);
 
     auto* framDetails = place(new QGroupBox(this), "framDetails", 60, 3480, 8775, 1455);
     auto* frameTirage = place(new QGroupBox(framDetails), "frameTirage", 180, 180, 2655, 1095);
