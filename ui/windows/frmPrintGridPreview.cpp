@@ -84,8 +84,8 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
         place(new QRadioButton("Participation au Joker", frameJoker), "optPlayJokerYes", 180, 300, 2400, 315);
     optPlayJokerNo_ =
         place(new QRadioButton("Pas de participation au Joker", frameJoker), "optPlayJokerNo", 180, 600, 2400, 315);
-    // The longer caption takes the frame's width up to 30 twips from its right edge.
-    optPlayJokerNo_->resize(frameJoker->width() - optPlayJokerNo_->x() - picture::twipsToPixels(30),
+    // The longer caption takes the frame's width up to a design pixel from its right edge.
+    optPlayJokerNo_->resize(frameJoker->width() - optPlayJokerNo_->x() - picture::twipsToPixels(15),
                             optPlayJokerNo_->height());
     chkAbon_ = place(new QCheckBox("Abonnement", framDetails), "chkAbon", 5940, 180, 2475, 255);
     frameAbon_ = place(new QGroupBox(framDetails), "frameAbon", 5940, 420, 2655, 855);
