@@ -73,15 +73,15 @@ QRect twipsRect(double left, double top, double width, double height, double twi
 }
 
 void setDesignSize(QFont& font, double points) {
-    const double scale = host::displayScale();
-    if (scale == 1.0) {
-        font.setPointSizeF(points);
-        return;
-    }
-    // Whole pixels, rounded down: a face rounded up to the next pixel would outgrow
-    // the room the same scale gives its text.
+    // The design face in whole pixels, as it is drawn at 96 dpi (8 points are 10.67
+    // pixels there, drawn as 11), times the factor, rounded down so that the face
+    // never outgrows the room the same factor gives its text. In pixels, so that a
+    // higher font resolution does not enlarge it while the layout, in design pixels,
+    // stays; at a factor of 1 it is the design face's size, and it never shrinks as
+    // the factor grows.
     constexpr double kDesignPixelsPerPoint = 96.0 / 72.0;
-    font.setPixelSize(std::max(1, static_cast<int>(std::floor(points * kDesignPixelsPerPoint * scale + 1e-6))));
+    const double designPixels = std::round(points * kDesignPixelsPerPoint);
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(designPixels * host::displayScale() + 1e-6))));
 }
 
 QColor oleColor(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }

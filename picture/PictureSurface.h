@@ -35,7 +35,7 @@ int twipsToPixels(double twips, double twipsPerDesignPixel = kDesignTwipsPerPixe
 QRect twipsRect(double left, double top, double width, double height,
                 double twipsPerDesignPixel = kDesignTwipsPerPixel);
 // Sizes `font` as a face designed at `points` on the design screen, as many times
-// larger as the display scale says.
+// larger as the display scale says, whatever the font resolution.
 void setDesignSize(QFont& font, double points);
 QColor oleColor(std::uint32_t bgr);
 // A pen one pixel of the widget wide, in whole device pixels at `ratio`: at a ratio of

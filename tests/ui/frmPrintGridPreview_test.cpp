@@ -5,7 +5,9 @@
 #include "core/printing/modPrinter.h"
 #include "games/game.h"
 #include "support/FakeServices.h"
+#include "support/ScaleScope.h"
 #include "support/TempFolder.h"
+#include "ui/kit/TextRoom.h"
 #include "ui/printing/PreviewCanvas.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/services/QtServices.h"
@@ -136,6 +138,22 @@ TEST_F(PreviewTest, TheUpDownsStandWholeClearOfTheirNeighboursAndTheEdge) {
         EXPECT_GT(arrows.left(), child<QWidget>(dialog, before)->geometry().right());
         if (after) {
             EXPECT_LT(arrows.right(), child<QWidget>(dialog, after)->geometry().left());
+        }
+    }
+}
+
+// Enlarged, the two grid-number labels may differ in width by a pixel (their edges are
+// rounded apart); each holds the eight digits of the largest game whole, and the row
+// still keeps its up-downs clear of it.
+TEST_F(PreviewTest, BothGridNumbersHoldEightDigitsAtEveryScale) {
+    for (int percent = 100; percent <= 200; percent += 2) {
+        const test::ScaleScope scope(percent / 100.0);
+        SCOPED_TRACE(percent);
+        frmPrintGridPreview dialog;
+        for (const auto& [label, updn] : {std::pair("lblBeg", "updnBeg"), std::pair("lblEnd", "updnEnd")}) {
+            auto* shown = child<QLabel>(dialog, label);
+            EXPECT_GE(shown->width(), widthForText(shown, "13983816")) << label;
+            EXPECT_LT(shown->geometry().right(), child<QWidget>(dialog, updn)->x()) << label;
         }
     }
 }

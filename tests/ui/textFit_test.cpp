@@ -1,5 +1,6 @@
 // Every text of every window and dialog shows whole at the desktop's default font (and,
-// run again by CTest, at larger font resolutions and another family):
+// run again by CTest, at larger font resolutions, in other families and on smaller
+// screens), and every window lies within the screen's available area:
 // each window is opened over the long values it can meet (the real history's 4,858
 // draws, eight-digit row numbers, ten-digit payouts, the eleven-digit counts and
 // amounts of a scan, the longest labels), each of its tabs and sub-tabs is shown in
@@ -375,7 +376,16 @@ TEST_P(TextFitTest, EveryTextShowsWhole) {
     int state = 0;
     const Check check = [&](QWidget* shown) {
         QApplication::processEvents();
-        for (const QString& f : clippedTexts(shown))
+        QStringList found = clippedTexts(shown);
+        // Grown with the font, or shrunk to the screen, the window lies within the
+        // screen's available area.
+        const QRect frame = shown->window()->frameGeometry(), room = shown->screen()->availableGeometry();
+        if (!room.contains(frame))
+            found << QString("%1: %2 x %3 at %4, %5 lies outside the screen's available %6 x %7 at %8, %9")
+                         .arg(shown->window()->objectName())
+                         .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                         .arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y());
+        for (const QString& f : found)
             if (!faults.contains(f)) faults << f;
         // A picture of each state for a look by eye, where the environment asks for them.
         if (!shots.isEmpty())
@@ -383,10 +393,6 @@ TEST_P(TextFitTest, EveryTextShowsWhole) {
     };
     GetParam().tour(window.get(), check);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    // Grown with the font, the window still fits the screen whole.
-    const QSize room = window->screen()->availableGeometry().size();
-    EXPECT_TRUE(window->frameGeometry().width() <= room.width() && window->frameGeometry().height() <= room.height())
-        << window->frameGeometry().width() << " x " << window->frameGeometry().height();
 }
 
 // The windows are measured in the face the program gets on a Debian desktop: Qt's

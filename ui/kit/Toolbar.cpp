@@ -23,7 +23,7 @@ QToolBar* makeToolbar(QWidget* parent, const char* name) {
     auto* toolbar = new QToolBar(parent);
     toolbar->setObjectName(name);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setIconSize(ToolbarImages::iconSize(24));
     toolbar->setMovable(false);
     return toolbar;
 }

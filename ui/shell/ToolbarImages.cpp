@@ -1,5 +1,7 @@
 #include "ui/shell/ToolbarImages.h"
 
+#include "picture/PictureSurface.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPolygonF>
@@ -115,20 +117,31 @@ QIcon ToolbarImages::icon(const QString& key) {
     if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     const auto look = looks().constFind(key);
     if (look == looks().constEnd()) return {};
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(look->colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(1, 1, 22, 22);
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    look->symbol(painter);
-    painter.end();
-    const QIcon icon(pixmap);
+    // The symbols are drawn again at each size rather than one picture enlarged, so
+    // that their lines stay sharp at any display scale.
+    QIcon icon;
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 96}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 24.0, size / 24.0);
+        painter.setBrush(look->colour);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, 22, 22);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        look->symbol(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
     cache.insert(key, icon);
     return icon;
+}
+
+QSize ToolbarImages::iconSize(int designPixels) {
+    const int side = picture::scaledPixels(designPixels);
+    return {side, side};
 }
 
 }  // namespace qv::ui

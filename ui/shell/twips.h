@@ -10,6 +10,8 @@
 namespace qv::ui {
 
 inline constexpr double kMainWindowTwipsPerPixel = 12.0;
+// The main window's client area, the largest of the windows.
+inline constexpr double kMainWindowWidth = 8685, kMainWindowHeight = 7560;
 
 inline int tw(double twips) { return picture::twipsToPixels(twips, kMainWindowTwipsPerPixel); }
 

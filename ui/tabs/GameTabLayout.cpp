@@ -22,9 +22,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::ui {
 namespace {
+
+// The rank rows' height, in twips.
+constexpr double kRankRowHeight = 315;
 
 constexpr const char* kRankTitles[GameTab::kRanks] = {
     "1 numéro",  "1 numéro + complémentaire",  "2 numéros", "2 numéros + complémentaire",
@@ -163,7 +167,7 @@ void GameTab::createGameControls() {
     lblVerWinTot_->resize(lblVerWinTot_->width(), tw(315));
     for (int i = 0; i < kRanks; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        auto* title = makeLabel(verif, indexed("lblVerWinTitle", i), QString(), 2415, 315);
+        auto* title = makeLabel(verif, indexed("lblVerWinTitle", i), QString(), 2415, kRankRowHeight);
         title->setFrameStyle(QFrame::Panel | QFrame::Raised);
         lblVerWinTitle_[k] = title;
         lblVerComb_[k] = makeValueLabel(verif, indexed("lblVerComb", i).toUtf8().constData());
@@ -277,13 +281,16 @@ void GameTab::layoutGameTab() {
                          tw(40) + cmdPerfDate_[0]->width();
     const int titleWidth = titleWidthWithin(lblVerWinTitle_[0], rowWidth, box.width() - 2 * tw(50));
     for (QLabel* title : lblVerWinTitle_) title->resize(titleWidth, title->height());
-    const int rowHeight = lblVerWinTitle_[0]->height();
+    // Each row's edges are its design places scaled, so that rows rounded up do not
+    // add up past the frame's bottom at a factor below 1.
+    const int designRow = static_cast<int>(std::lround(kRankRowHeight / kMainWindowTwipsPerPixel));
     const int firstRow = lblNumDB_[0]->y() + lblNumDB_[0]->height() + tw(150);
     for (int i = 0; i < kRanks; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const int top = firstRow + i * rowHeight;
+        const int top = firstRow + picture::scaledPixels(i * designRow);
+        const int rowHeight = firstRow + picture::scaledPixels((i + 1) * designRow) - top;
         QLabel* title = lblVerWinTitle_[k];
-        title->move(tw(50), top);
+        title->setGeometry(tw(50), top, title->width(), rowHeight);
         const int countLeft = title->x() + title->width();
         lblVerComb_[k]->setGeometry(countLeft, top, lblVerComb_[k]->width(), rowHeight);
         const int priceLeft = countLeft + lblVerComb_[k]->width() + tw(60);
@@ -295,9 +302,13 @@ void GameTab::layoutGameTab() {
     }
 
     // 15 to 17: the total under the last row, the titles, the scan bar at the bottom.
+    // The design leaves the total a pixel above the frame's bottom; a factor below 1
+    // may round that pixel away, and the total then gives up a pixel of its height.
     QLabel* last = lblVerWinTitle_[kRanks - 1];
-    lblVerWinTot_->setGeometry(lblVerComb_[0]->x(), last->y() + last->height() + tw(100),
-                               lblVerPrice_[0]->width() + lblVerComb_[0]->width() + tw(60), lblVerWinTot_->height());
+    const int totalTop = last->y() + last->height() + tw(100);
+    lblVerWinTot_->setGeometry(lblVerComb_[0]->x(), totalTop,
+                               lblVerPrice_[0]->width() + lblVerComb_[0]->width() + tw(60),
+                               std::min(lblVerWinTot_->height(), box.height() - totalTop));
     for (int i = 0; i < kRanks; ++i) lblVerWinTitle_[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(kRankTitles[i]));
     pgrScanDB_->setGeometry(tw(10), box.height() - pgrScanDB_->height(), box.width() - tw(20), pgrScanDB_->height());
 }

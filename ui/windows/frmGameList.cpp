@@ -6,6 +6,7 @@
 #include "ui/kit/ValueLabel.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/frmDisplayGame.h"
+#include "ui/shell/ToolbarImages.h"
 #include "ui/windows/twips.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
 
     tbar_ = place(new QToolBar(this), "tbar", 60, 30, 8520, 780);
     tbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbar_->setIconSize(QSize(20, 20));
+    tbar_->setIconSize(ToolbarImages::iconSize(20));
     addToolbarButtons(tbar_, kButtons, [this](int position) { buttonClick(position); });
 
     lvwGame_ = place(new QTreeWidget(this), "lvwGame", 60, 840, 4920, 3360);

@@ -90,7 +90,9 @@ frmGraph::frmGraph() : QWidget(nullptr, Qt::Window) {
     auto* frameRange = place(new QGroupBox("Domaine de visualisation", frameGraph_), "frameRange", 120, 1380, 3015, 2595);
     // The options take the frame's width: the desktop's face is wider than the design's.
     optAutoRange_ = place(new QRadioButton("Domaine automatique", frameRange), "optAutoRange", 120, 240, 2835, 315);
-    optManualRange_ = place(new QRadioButton("Domaine manuel", frameRange), "optManualRange", 120, 540, 2835, 315);
+    // The manual option ends where its frame starts, so that its caption, centred in it,
+    // stays above the frame in a face of tall lines.
+    optManualRange_ = place(new QRadioButton("Domaine manuel", frameRange), "optManualRange", 120, 540, 2835, 240);
     frameManualRange_ = place(new QFrame(frameRange), "frameManualRange", 300, 780, 2595, 1695);
     frameManualRange_->setFrameShape(QFrame::StyledPanel);
     for (std::size_t i = 0; i < txtLimit_.size(); ++i) {

@@ -26,7 +26,7 @@ frmGraphParam::frmGraphParam(QWidget* parent) : QDialog(parent) {
 
     auto* cancel = place(new QPushButton(ToolbarImages::icon("cancel"), "Annuler", this), "CMD_Cancel", 1380, 1440, 1095, 375);
     auto* ok = place(new QPushButton(ToolbarImages::icon("OK"), "OK", this), "CMD_OK", 2520, 1440, 735, 375);
-    for (QPushButton* b : {cancel, ok}) b->setIconSize(QSize(16, 16));
+    for (QPushButton* b : {cancel, ok}) b->setIconSize(ToolbarImages::iconSize(16));
     cancel->setAutoDefault(false);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmGraphParam::accept);

@@ -67,7 +67,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildTabs();
     buildStatusBar();
-    setFixedSize(tw(8685), tw(7560));
+    setFixedSize(tw(kMainWindowWidth), tw(kMainWindowHeight));
 
     guarded([this] {
         log("Load", "Chargement de la fenêtre");

@@ -4,6 +4,7 @@
 #include "numbergrid/GridIds.h"
 #include "ui/kit/DialogKeys.h"
 #include "ui/kit/gridSelection.h"
+#include "ui/shell/ToolbarImages.h"
 #include "picture/PictureSurface.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ QToolButton* frmNbrSelector::addButton(const char* name, const QString& tip, int
     button->setText(tip);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIcon(style()->standardIcon(icon));
-    button->setIconSize(QSize(16, 16));
+    button->setIconSize(ToolbarImages::iconSize(16));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setGeometry(twipsRect(left, 4740, 375, 315));
     return button;

@@ -5,6 +5,7 @@
 #include "ui/kit/TextRoom.h"
 #include "ui/printing/PreviewCanvas.h"
 #include "ui/shell/displayScale.h"
+#include "ui/shell/ToolbarImages.h"
 #include "ui/windows/twips.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
     setFont(designFace(font(), 7.5));
 
     tbarPrint_ = place(new QToolBar(this), "tbarPrint", 60, 60, 1800, 390);
-    tbarPrint_->setIconSize(QSize(16, 16));
+    tbarPrint_->setIconSize(ToolbarImages::iconSize(16));
     tbarPrint_->setStyleSheet("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; }");
     const std::array<std::pair<const char*, QStyle::StandardPixmap>, 5> tools = {{
         {"Affiche la page précédente", QStyle::SP_ArrowBack},
@@ -84,8 +85,8 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
         place(new QRadioButton("Participation au Joker", frameJoker), "optPlayJokerYes", 180, 300, 2400, 315);
     optPlayJokerNo_ =
         place(new QRadioButton("Pas de participation au Joker", frameJoker), "optPlayJokerNo", 180, 600, 2400, 315);
-    // The longer caption takes the frame's width up to 30 twips from its right edge.
-    optPlayJokerNo_->resize(frameJoker->width() - optPlayJokerNo_->x() - picture::twipsToPixels(30),
+    // The longer caption takes the frame's width up to a design pixel from its right edge.
+    optPlayJokerNo_->resize(frameJoker->width() - optPlayJokerNo_->x() - picture::twipsToPixels(15),
                             optPlayJokerNo_->height());
     chkAbon_ = place(new QCheckBox("Abonnement", framDetails), "chkAbon", 5940, 180, 2475, 255);
     frameAbon_ = place(new QGroupBox(framDetails), "frameAbon", 5940, 420, 2655, 855);
@@ -140,19 +141,19 @@ frmPrintGridPreview::frmPrintGridPreview(QWidget* parent) : QDialog(parent) {
 // The row of titles, grid numbers and up-downs is designed to end at the dialog's
 // right edge, where the last up-down has no room; it keeps off that edge by the
 // margin the toolbar keeps from the left one. The two grid numbers show up to eight
-// digits (a game of all 13,983,816 grids): where that is wider than their design
-// width, each label grows by the difference and the row moves left by as much more,
-// its gaps as designed.
+// digits (a game of all 13,983,816 grids): where that is wider than a label (their
+// widths may differ by a pixel once enlarged), the label grows by the difference and
+// what stands left of it moves left by as much more, its gaps as designed.
 void frmPrintGridPreview::placeRangeRow(QLabel* begTitle, QLabel* endTitle) {
-    const int growth = std::max(0, widthForText(lblBeg_, "99999999") - lblBeg_->width());
+    const int begGrowth = widenForText(lblBeg_, "99999999");
+    const int endGrowth = widenForText(lblEnd_, "99999999");
     const int margin = tbarPrint_->x();
     auto shift = [margin](QWidget* w, int dx) { w->move(w->x() - dx - margin, w->y()); };
-    for (QLabel* label : {lblBeg_, lblEnd_}) label->resize(label->width() + growth, label->height());
-    shift(begTitle, 2 * growth);
-    shift(lblBeg_, 2 * growth);
-    shift(updnBeg_, growth);
-    shift(endTitle, growth);
-    shift(lblEnd_, growth);
+    shift(begTitle, begGrowth + endGrowth);
+    shift(lblBeg_, begGrowth + endGrowth);
+    shift(updnBeg_, endGrowth);
+    shift(endTitle, endGrowth);
+    shift(lblEnd_, endGrowth);
     shift(updnEnd_, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/ListSort.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/numberText.h"
+#include "ui/shell/ToolbarImages.h"
 #include "ui/windows/twips.h"
 
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(designFace(font(), 8));
 
     toolBar_ = place(new QToolBar(this), "toolBar", 0, 0, 5580, 420);
-    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setIconSize(ToolbarImages::iconSize(16));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     static constexpr KeyedButton kButtons[] = {{"compute", "Calculer", "Lancer le calcul", "compute"},
                                                {"exit", "Quitter", "Quitter le testeur de pronostiques", "exit"}};
