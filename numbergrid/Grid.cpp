@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <cstdio>
 
 namespace dresmulet {
@@ -29,7 +30,21 @@ constexpr double kDefaultWidth = 5265, kDefaultHeight = 5910;  // twips
 
 bool functionCall(Invoke kind) { return kind == Invoke::Method || kind == Invoke::PropertyGet; }
 
+// The pixel row or column an outline one pixel wide, drawn without antialiasing, covers
+// at `edge`: the one the edge falls in, once taken to the painter's 1/64 of a pixel.
+int outlinePixel(double edge) { return static_cast<int>(std::floor(std::round(edge * 64) / 64)); }
+
+// The pixels inside an outline drawn on the edges of `r`.
+QRect insideOutline(const QRectF& r) {
+    return QRect(QPoint(outlinePixel(r.left()) + 1, outlinePixel(r.top()) + 1),
+                 QPoint(outlinePixel(r.right()) - 1, outlinePixel(r.bottom()) - 1));
+}
+
 }  // namespace
+
+QRectF Grid::Frame::pixels() const {
+    return QRectF(left / twipsPerPixel(), top / twipsPerPixel(), width / twipsPerPixel() - 1, height / twipsPerPixel() - 1);
+}
 
 Grid::Grid(QWidget* parent) : QWidget(parent) {
     setObjectName("Grid");
@@ -185,8 +200,11 @@ void Grid::layout() {
     for (int n = 1; n <= 49; ++n) {
         const int t = n / 10, u = n % 10;
         const double left = gx + (w_ + gx) * t, top = gy + (h_ + gy) * u;
-        PIC_Nbr_[n]->setGeometry(qv::picture::twipsRect(left, top, w_, h_));
         SHP_Nbr_[n] = {left - ox, top - oy, fw_, fh_};
+        // A cell placed in design pixels and then enlarged may reach a pixel past where
+        // its frame is drawn, at the exact scale; it is kept inside, so no outline is hidden.
+        PIC_Nbr_[n]->setGeometry(
+            qv::picture::twipsRect(left, top, w_, h_).intersected(insideOutline(SHP_Nbr_[n].pixels())));
         printLabel(n);
     }
     // The marks again, all as crosses: the selection and its order stay.
@@ -272,12 +290,7 @@ void Grid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), qv::picture::oleColor(kLightYellow));
     painter.setPen(qv::picture::pixelPen(qv::picture::oleColor(kFrameColor), devicePixelRatioF()));
-    for (int n = 0; n <= 49; ++n) {
-        const Frame& f = SHP_Nbr_[n];
-        QRectF r(f.left / twipsPerPixel(), f.top / twipsPerPixel(), f.width / twipsPerPixel() - 1,
-                 f.height / twipsPerPixel() - 1);
-        painter.drawRect(r);
-    }
+    for (const Frame& frame : SHP_Nbr_) painter.drawRect(frame.pixels());
 }
 
 }  // namespace dresmulet

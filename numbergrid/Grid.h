@@ -39,6 +39,8 @@ protected:
 private:
     struct Frame {
         double left, top, width, height;  // twips
+        // The rectangle whose edges the frame's outline is drawn on, in pixels.
+        QRectF pixels() const;
     };
     void layout();
     void printLabel(int n);

@@ -232,6 +232,45 @@ TEST(GridDisplayScaleTest, GrowsWithTheScaleAndKeepsItsTwips) {
     }
 }
 
+// Each cell is placed in design pixels and then enlarged, each frame drawn at the exact
+// scale: at every scale, and at the sizes the windows give the grid, every frame's four
+// sides show beside its cell (a cell reaching a pixel too far hides a side).
+TEST(GridDisplayScaleTest, EveryFrameShowsWholeAroundItsCell) {
+    const double scales[] = {0.911, 1, 1.156, 1.167, 1.25, 1.29, 1.5, 1.65};
+    const QSize designSizes[] = {{175, 420}, {351, 394}, {250, 300}};
+    for (const double scale : scales) {
+        for (const QSize design : designSizes) {
+            const ScaleScope scope(scale);
+            HostedControl grid(dresmulet::kGridProgId);
+            grid.handle->setGeometry(QRect(QPoint(0, 0), design * scale));
+            const QImage image = grid.handle->widget()->grab().toImage();
+            auto grayBetween = [&](QPoint from, QPoint to) {
+                const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+                for (QPoint p = from;; p += step) {
+                    if (image.rect().contains(p) && qGray(image.pixel(p)) == 128) return true;
+                    if (p == to) return false;
+                }
+            };
+            // The frames stand a quarter of the gap between cells (a 96th of the grid's
+            // width) outside them; a side is looked for a little further.
+            const int margin = grid.handle->widget()->width() / 96 + 3;
+            for (auto* cell : grid.handle->widget()->findChildren<QWidget*>("PIC_Nbr")) {
+                if (cell->property("index").toInt() == 0) continue;  // the corner has no cell
+                const QRect r = cell->geometry();
+                const QPoint mid = r.center();
+                const bool sides[] = {grayBetween({r.left() - 1, mid.y()}, {r.left() - margin, mid.y()}),
+                                      grayBetween({r.right() + 1, mid.y()}, {r.right() + margin, mid.y()}),
+                                      grayBetween({mid.x(), r.top() - 1}, {mid.x(), r.top() - margin}),
+                                      grayBetween({mid.x(), r.bottom() + 1}, {mid.x(), r.bottom() + margin})};
+                for (int side = 0; side < 4; ++side)
+                    EXPECT_TRUE(sides[side]) << "scale " << scale << ", grid " << design.width() << " x "
+                                             << design.height() << ", cell " << cell->property("index").toInt()
+                                             << ", side " << side;
+            }
+        }
+    }
+}
+
 TEST_F(GridTest, ResizingRedrawsCrossesOnEverySelectedNumber) {
     setMax(49);
     select(3);
