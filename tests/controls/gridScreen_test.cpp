@@ -2,8 +2,9 @@
 // the window is exposed (not a repaint of the grid): on screens whose pixel ratio is
 // not whole, at the sizes the windows give the grid and the display factors they take,
 // every cell shows its frame whole on its four sides, and no pixel of an unmarked cell
-// keeps what the window held before. The screens of those ratios are those of
-// support/scaledScreens.json (the CTest test gridScreenPixels); elsewhere the cases skip.
+// keeps what the window held before; at a ratio of 1 too, where a factor below 1 rounds
+// the frames' edges. The screens of those ratios are those of support/scaledScreens.json
+// (the CTest test gridScreenPixels); elsewhere the cases without a screen skip.
 #include "numbergrid/GridIds.h"
 #include "tests/controls/ControlFixture.h"
 #include "tests/support/ScaleScope.h"
@@ -52,7 +53,7 @@ void PrintTo(const ScreenCase& c, std::ostream* os) {
 
 std::vector<ScreenCase> screenCases() {
     std::vector<ScreenCase> cases;
-    for (double ratio : {1.25, 1.5, 1.75})
+    for (double ratio : {1.0, 1.25, 1.5, 1.75})
         for (const GridSize& size : kSizes)
             for (double factor : {0.8, 0.88, 1.0, 1.17, 1.33, 1.6}) cases.push_back({ratio, &size, factor});
     return cases;
