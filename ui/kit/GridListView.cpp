@@ -60,7 +60,9 @@ GridListView::GridListView(QWidget* parent)
     layout->addWidget(page_, 0, 0);
     layout->addWidget(scrollBar_, 0, 1);
 
-    // The list refilled or cleared: no selection, its top shown.
+    // The list refilled or cleared: no selection, its top shown. Not told by
+    // selectionChanged: the model's watchers have its reset, and it may come while
+    // the model's owner is being destroyed.
     connect(pageModel_, &QAbstractItemModel::modelReset, this, [this] {
         current_ = anchor_ = -1;
         selected_.clear();
@@ -77,10 +79,12 @@ GridListView::GridListView(QWidget* parent)
         if (rows.isEmpty()) return;
         // The page shows it already: only the view's own record follows.
         const int row = topRow() + rows.first().row();
-        selected_.assign(row, row);
-        setAnchor(row);
-        current_ = row;
-        emit rowChosen(row);
+        changing([&] {
+            selected_.assign(row, row);
+            setAnchor(row);
+            current_ = row;
+            return true;
+        });
     });
 }
 
@@ -209,7 +213,17 @@ void GridListView::extendTo(int row, bool keepOthers) {
 }
 
 void GridListView::selectRow(int row) {
-    if (row >= 0 && row < rowCount()) select(row);
+    changing([&] {
+        if (row >= 0 && row < rowCount()) select(row);
+        return true;
+    });
+}
+
+bool GridListView::changing(const std::function<bool()>& change) {
+    const RowRanges before = selected_;
+    const bool result = change();
+    if (selected_ != before) emit selectionChanged();
+    return result;
 }
 
 int GridListView::selectedRow() const {
@@ -241,9 +255,7 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
         return true;
     }
     if (event->key() == Qt::Key_Space && modifiers == Qt::KeyboardModifiers(Qt::ControlModifier)) {
-        if (current_ < 0) return true;
-        toggle(current_);
-        emit rowChosen(current_);
+        if (current_ >= 0) toggle(current_);
         return true;
     }
     // With no current row, a move starts on the top row shown.
@@ -263,12 +275,11 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
     if (modifiers.testFlag(Qt::ShiftModifier)) extendTo(to, modifiers.testFlag(Qt::ControlModifier));
     else if (modifiers.testFlag(Qt::ControlModifier)) makeCurrent(to);  // the selection stays
     else select(to);
-    emit rowChosen(to);
     return true;
 }
 
 void GridListView::keyPressEvent(QKeyEvent* event) {
-    if (!moveByKey(event)) QFrame::keyPressEvent(event);
+    if (!changing([&] { return moveByKey(event); })) QFrame::keyPressEvent(event);
 }
 
 bool GridListView::mouseOnRows(QMouseEvent* event) {
@@ -292,18 +303,21 @@ bool GridListView::mouseOnRows(QMouseEvent* event) {
     } else {
         select(row);
     }
-    emit rowChosen(row);
     return true;
 }
 
 bool GridListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_ && event->type() == QEvent::KeyPress) return moveByKey(static_cast<QKeyEvent*>(event));
+    if (watched == page_) {
+        if (event->type() == QEvent::KeyPress)
+            return changing([&] { return moveByKey(static_cast<QKeyEvent*>(event)); });
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize: fitPage(); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return mouseOnRows(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove: return changing([&] { return mouseOnRows(static_cast<QMouseEvent*>(event)); });
     case QEvent::MouseButtonRelease: return true;
     case QEvent::Wheel: {
         // Up and down over the whole list; sideways stays with the page.

@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QFrame>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QModelIndex;
 class QScrollBar;
@@ -62,8 +64,10 @@ public:
     QScrollBar* rowScrollBar() const { return scrollBar_; }
 
 signals:
-    // The user clicked row `row` (0-based) or moved onto it with a key.
-    void rowChosen(int row);
+    // The rows selected changed: by a click, a key, a drag or selectRow. A move of the
+    // focus row alone (Ctrl with a moving key) selects nothing and is not told, nor is
+    // the reset of the list that clears the selection.
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +89,9 @@ private:
     void setAnchor(int row);
     bool moveByKey(const QKeyEvent* event);
     bool mouseOnRows(QMouseEvent* event);
+    // Runs `change` (a click, a key...) and tells when it changed the rows selected;
+    // returns what `change` returns.
+    bool changing(const std::function<bool()>& change);
     int rowCount() const;
     int rowHeight() const;
 
