@@ -261,6 +261,36 @@ TEST_F(DBTabTest, KeyboardMovesInTheListShowTheDraw) {
     }
 }
 
+// A Ctrl move leaves the focus on a row it does not select: that row is drawn apart
+// from the others, the whole of it, and not as a selected one.
+TEST_F(DBTabTest, TheFocusRowIsDrawnApartFromTheSelectedOne) {
+    answerFileDialog(folder.write("resultats.txt", kResults));
+    press(1);
+    ASSERT_EQ(rows(), 3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    clickRow(0);
+    ASSERT_TRUE(list()->viewport()->parentWidget()->hasFocus());
+    const auto rowImage = [this] { return list()->viewport()->grab().toImage(); };
+    QTest::keyClick(list(), Qt::Key_Down, Qt::ControlModifier);
+    const QImage focused = rowImage();
+    QTest::keyClick(list(), Qt::Key_Up, Qt::ControlModifier);
+    const QImage plain = rowImage();
+    clickRow(1);
+    const QImage selected = rowImage();
+
+    const QRect firstCell = list()->visualRect(list()->model()->index(1, 0));
+    const QRect lastCell = list()->visualRect(list()->model()->index(1, 8));
+    ASSERT_FALSE(firstCell.isEmpty());
+    ASSERT_FALSE(lastCell.isEmpty());
+    for (const QRect& cell : {firstCell, lastCell}) EXPECT_NE(focused.copy(cell), plain.copy(cell)) << cell.x();
+    // Inside the cell, beside its centred number, the focus row keeps the plain
+    // background where the selected row is filled.
+    const QPoint inside(lastCell.left() + 3, lastCell.center().y());
+    EXPECT_EQ(focused.pixel(inside), plain.pixel(inside));
+    EXPECT_NE(focused.pixel(inside), selected.pixel(inside));
+}
+
 TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
     answerFileDialog(folder.write("one.txt", kResults.substr(0, kResults.find("2008101"))));
     press(1);

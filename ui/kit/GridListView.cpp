@@ -1,5 +1,6 @@
 #include "ui/kit/GridListView.h"
 
+#include "ui/kit/FocusRowDelegate.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/models/GridListModel.h"
 #include "ui/models/RowPageModel.h"
@@ -29,6 +30,7 @@ GridListView::GridListView(QWidget* parent)
     page_->setObjectName("page");
     page_->setFrameShape(QFrame::NoFrame);
     page_->setModel(pageModel_);
+    page_->setItemDelegate(new FocusRowDelegate(page_));
     page_->setSelectionBehavior(QAbstractItemView::SelectRows);
     page_->setSelectionMode(QAbstractItemView::SingleSelection);
     page_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -174,6 +176,9 @@ void GridListView::showSelection() {
         selection->setCurrentIndex(pageModel_->index(pageRow, 0), QItemSelectionModel::NoUpdate);
     else if (selection->currentIndex().isValid())
         selection->clearCurrentIndex();
+    // The page repaints the current cell alone; the focus row's outline runs over the
+    // whole row.
+    page_->viewport()->update();
 }
 
 void GridListView::scrollTo(int row) {
@@ -310,6 +315,8 @@ bool GridListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_) {
         if (event->type() == QEvent::KeyPress)
             return changing([&] { return moveByKey(static_cast<QKeyEvent*>(event)); });
+        // The focus row is outlined only while the list has the focus.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) page_->viewport()->update();
         return QFrame::eventFilter(watched, event);
     }
     if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);

@@ -5,7 +5,9 @@
 // own scroll bar runs over the whole list, so a list of millions of rows costs no
 // memory per row and scrolls like a short one. Wheel, keys and clicks move over the
 // whole list; the selected rows are kept as rows of the whole list. One row is
-// selected at a time, or, in the extended mode, several with Ctrl and Shift.
+// selected at a time, or, in the extended mode, several with Ctrl and Shift. The row
+// that has the keyboard focus is outlined, so that it is seen apart from the selected
+// rows when a Ctrl move leaves it unselected.
 #include "ui/kit/RowRanges.h"
 
 #include <QAbstractItemView>
