@@ -373,6 +373,10 @@ protected:
         }
     }
     QString description() const { return window->findChild<QLabel*>("lblDBCombDesc")->text(); }
+    bool shownWhole(int row) const {
+        const QRect r = list()->rowRect(row);
+        return !r.isEmpty() && r.top() >= 0 && r.bottom() < list()->viewport()->height();
+    }
     // A draw as the description names it.
     static QString named(double day, int drawOfDay) {
         return "Tirage n° " + QString::number(drawOfDay) + " du " + QString::fromStdString(oledate::shortDate(day));
@@ -528,6 +532,33 @@ TEST_P(ShownDrawIsActedOnTest, WhateverTheGesture) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ShownDrawIsActedOnTest, ::testing::Values(3, 4),
                          [](const auto& info) { return info.param == 3 ? "Modifier" : "Supprimer"; });
+
+// A command on a selected row scrolled out of view brings it into view before it
+// acts: behind the number selector of "Modifier", before "Supprimer" writes the
+// database. Its place is still in view after the refill.
+TEST_F(LargeDrawListTest, ACommandOnARowOffScreenShowsItFirst) {
+    const int k = kDraws / 2;
+    for (const int command : {3, 4}) {
+        SCOPED_TRACE(command);
+        scrollTo(k - 2);
+        clickRow(k);
+        scrollTo(10);
+        ASSERT_FALSE(shownWhole(k));
+        std::optional<bool> seenBeforeActing;
+        const auto look = [&] {
+            if (!seenBeforeActing) seenBeforeActing = shownWhole(k);
+        };
+        if (command == 3) acceptModify(nullptr, look);
+        files::setWriteHook([&](files::WriteStep, const std::string&) {
+            look();
+            return 0;
+        });
+        press(command);
+        files::setWriteHook(nullptr);
+        EXPECT_EQ(seenBeforeActing, std::optional<bool>(true));
+        EXPECT_TRUE(shownWhole(k));
+    }
+}
 
 }  // namespace
 }  // namespace qv::ui

@@ -187,6 +187,8 @@ void GridListView::scrollTo(int row) {
     else if (row >= topRow() + wholeRows_) showFrom(row - wholeRows_ + 1);
 }
 
+void GridListView::setTopRow(int row) { showFrom(row); }
+
 void GridListView::makeCurrent(int row) {
     current_ = row;
     scrollTo(row);

@@ -52,6 +52,9 @@ public:
     void selectRow(int row);
     // Scrolls the least that shows row `row` (0-based) whole.
     void scrollTo(int row);
+    // Scrolls so that row `row` (0-based) is the top one shown, or as near as the
+    // list's end allows.
+    void setTopRow(int row);
 
     // 0-based row shown at the top, and the count of rows shown whole.
     int topRow() const;

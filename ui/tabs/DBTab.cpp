@@ -131,9 +131,15 @@ void DBTab::buttonClick(int position) {
     case 4: {
         const int k = frmGetSelectedDBComb();
         if (k < 1) return;
+        // The row acted on is brought into view first, so that it is seen behind the
+        // number selector, and its place stays in view after the refill, which
+        // would show the list's top.
+        lvwDBcomb_->scrollTo(k - 1);
+        const int top = lvwDBcomb_->topRow();
         if (position == 3) db.modify(k);
         else db.Remove(k);
         frmUpdateDBList();
+        lvwDBcomb_->setTopRow(top);
         break;
     }
     case 5: db.PrintDB(); break;
