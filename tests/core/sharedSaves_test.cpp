@@ -302,11 +302,10 @@ TEST(SettingsSaveLock, NoBoxWaitsWithTheLockHeld) {
 TEST(HardLinkedDatabase, EveryCopyThatReadItLinkedIsToldBeforeItsFirstSave) {
     FakeServices services;
     initIdentity();
-    TempFolder shared, first, second;
-    shared.write("tirages.dbl", DatabaseCopy::initialBytes());
+    TempFolder shared, first, second;  // `shared` for the copies' signals
+    first.write("tirages.dbl", DatabaseCopy::initialBytes());
+    ASSERT_EQ(::link(first.file("tirages.dbl").c_str(), second.file("tirages.dbl").c_str()), 0);
     const TempFolder* programs[] = {&first, &second};
-    for (const TempFolder* program : programs)
-        ASSERT_EQ(::link(shared.file("tirages.dbl").c_str(), program->file("tirages.dbl").c_str()), 0);
     const auto waitFor = [](const TempFolder& folder, const std::string& name) {
         while (folder.kindOf(name) == 0) ::usleep(1000);
     };
