@@ -2,6 +2,7 @@
 
 #include "ui/kit/FocusRowDelegate.h"
 #include "ui/kit/TextRoom.h"
+#include "ui/kit/numberText.h"
 #include "ui/models/GridListModel.h"
 #include "ui/models/RowPageModel.h"
 
@@ -92,11 +93,22 @@ GridListView::GridListView(QWidget* parent)
 
 void GridListView::setColumnWidths(int numberColumn, int gridColumn) {
     numberColumn_ = numberColumn;
-    gridColumn_ = gridColumn;
+    gridColumn_ = std::max(gridColumn, numbersWidth());
     applyColumnWidths();
 }
 
-void GridListView::setColumnWidthsWithin(int numberColumn, int gridColumn, int room) {
+int GridListView::numbersWidth() const {
+    // Every number on two digits ("07" is as wide as "7" and more; a face's digits may
+    // differ in width). What a caller gives can be less: the room left once "N°" has
+    // taken its eight digits shrinks with the face, the cells' margins do not, so a face
+    // with narrow digits, made smaller still where the factor was lowered for the
+    // screen, would show its numbers elided.
+    int width = 0;
+    for (int n = 0; n <= 99; ++n) width = std::max(width, columnWidthForText(page_, twoDigits(n)));
+    return width;
+}
+
+int GridListView::setColumnWidthsWithin(int numberColumn, int gridColumn, int room) {
     // The widest row number of eight digits: a face's digits may differ in width, so
     // each digit repeated, and each leading the zeros.
     int number = numberColumn;
@@ -104,6 +116,7 @@ void GridListView::setColumnWidthsWithin(int numberColumn, int gridColumn, int r
         for (int row : {digit * 11'111'111, digit * 10'000'000})
             number = std::max(number, columnWidthForText(page_, GridListModel::rowLabel(row)));
     setColumnWidths(number, std::min(gridColumn, (room - number) / 6));
+    return std::max(room, numberColumn_ + 6 * gridColumn_);
 }
 
 void GridListView::setModel(QAbstractItemModel* model) {

@@ -30,12 +30,16 @@ public:
     explicit GridListView(QWidget* parent = nullptr);
 
     // The first column (a grid list's "N°", the draw list's date) and each of the
-    // others, in pixels; kept for every model set later.
+    // others, in pixels; kept for every model set later. The others hold numbers of
+    // one or two digits: each is widened, where it is narrower, to show any of them
+    // whole in the list's font.
     void setColumnWidths(int numberColumn, int gridColumn);
     // As setColumnWidths, with whole row numbers up to eight digits (a system of all
     // 13,983,816 grids) in "N°": where that needs a wider "N°", the six number columns
-    // give up the difference, so that the seven columns stay within `room` pixels.
-    void setColumnWidthsWithin(int numberColumn, int gridColumn, int room);
+    // give up the difference, so that the seven columns stay within `room` pixels, but
+    // never the room their own numbers need. Returns the width the seven columns take:
+    // `room`, or more where the numbers and the row numbers need it.
+    int setColumnWidthsWithin(int numberColumn, int gridColumn, int room);
     // The whole list; a reset of it clears the selection and shows its top again.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;
@@ -80,6 +84,8 @@ protected:
 
 private:
     void applyColumnWidths();
+    // The width a column needs to show any number of one or two digits whole.
+    int numbersWidth() const;
     // Fits the page and the scroll bar to the viewport's height and the list's length.
     void fitPage();
     void showFrom(int offset);

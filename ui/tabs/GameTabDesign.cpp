@@ -138,12 +138,12 @@ void GameTab::layoutDesignTabs() {
     connect(tabGameDesign_, &QTabBar::currentChanged, this, &GameTab::tabGameDesign_Click);
 
     // 5 to 9: toolbar, combo box and list down the left, the grid centred to the right.
-    lvwGameDef_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
+    const int columns = lvwGameDef_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
     tbarGameDef_->move(tw(10), 0);
     tbarCreateGame_->move(tw(10), 0);
     cmbGameType_->setGeometry(tw(10), bottom(tbarGameDef_) + tw(30), box.width() - tw(10), cmbGameType_->height());
     const int listTop = bottom(cmbGameType_) + tw(30);
-    lvwGameDef_->setGeometry(tw(10), listTop, 6 * w3_ + w4_ + tw(300), box.height() - listTop);
+    lvwGameDef_->setGeometry(tw(10), listTop, columns + tw(300), box.height() - listTop);
     const int right = lvwGameDef_->x() + lvwGameDef_->width();
     // The desktop's larger toolbars leave the list less height than the grid's design
     // height: the grid then shrinks to the list's height, keeping its proportions.

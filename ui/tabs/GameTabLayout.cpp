@@ -220,10 +220,10 @@ void GameTab::layoutGameTab() {
     const int frameWidth = width(), frameHeight = height();
 
     // 2 to 6: the current game's list under its toolbar, the sub-tab strip to its right.
-    lvwGame_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
+    const int columns = lvwGame_->setColumnWidthsWithin(w4_, w3_, 6 * w3_ + w4_);
     tbarGame_->move(tw(10), 0);
     const int listTop = tbarGame_->y() + tbarGame_->height() + tw(10);
-    lvwGame_->setGeometry(tw(10), listTop, 6 * w3_ + w4_ + tw(300),
+    lvwGame_->setGeometry(tw(10), listTop, columns + tw(300),
                           frameHeight - listTop - chkUpdateList_->height() - tw(20));
     const QRect strip(lvwGame_->x() + lvwGame_->width() + tw(60), listTop, 0, 0);
     const int stripWidth = frameWidth - strip.left() - tw(10);
