@@ -305,8 +305,13 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
         (std::any_of(changes.begin(), changes.end(), written) && !fitsOneLine(section)))
         return failedWrite(EINVAL);
     // From the check of the stamp to the rename, no other copy's save comes between.
-    files::SaveLock lock(path_);
-    if (lock.unavailable() && lockObserver_) lockObserver_(lock);
+    files::SaveLock lock(path_, lockObserver_.waiter.get());
+    const auto refusedForLock = [&](int error) {
+        lock.release();
+        if (lockObserver_.after) lockObserver_.after(lock, error);
+        return failedWrite(files::kSaveRefusedForLock);
+    };
+    if (lock.unavailable()) return refusedForLock(lock.error());
     if (const int error = freshForWriting()) return failedWrite(error);
     Content& c = *content_;
     // A code-page file cannot hold every character: one it cannot hold is refused
@@ -329,7 +334,10 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     // start, every setting back to its default and none saved again.
     if (bytes.size() > kMaxFileBytes) return failedWrite(EOVERFLOW);
     FileStamp newStamp;
-    const files::SaveResult result = files::replaceAtomically(path_, bytes, &newStamp);
+    const files::SaveResult result = files::replaceAtomically(path_, bytes, &newStamp, [&] { return lock.confirm(); });
+    if (!result && result.error() == ENOLCK) return refusedForLock(ENOLCK);
+    lock.release();
+    if (lockObserver_.after) lockObserver_.after(lock, 0);
     if (result) {
         c.stamp = newStamp;
         c.lines = std::move(lines);

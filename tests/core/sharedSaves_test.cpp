@@ -243,9 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Shared, ASaveInTheMiddleOfOurs,
                                                                                          : "_afterOurRename");
                          });
 
-// Where the settings file's save lock cannot be taken, the first save says so once and
-// the keys are saved all the same.
-TEST(SettingsSaveLock, WhenItCannotBeTakenItIsSaidOnceAndTheKeysAreSaved) {
+// Where a folder bears the settings file's lock file name, the first save says so once
+// and the keys are saved under the exclusive lock file.
+TEST(SettingsSaveLock, AFolderAtItsNameIsSaidOnceAndTheKeysAreSavedUnderTheOtherLock) {
     TempFolder dir;
     FakeServices services;
     initIdentity();
@@ -254,10 +254,28 @@ TEST(SettingsSaveLock, WhenItCannotBeTakenItIsSaidOnceAndTheKeysAreSaved) {
     ASSERT_TRUE(saveSettings("partage", {{"a", "1"}}));
     ASSERT_TRUE(saveSettings("partage", {{"b", "2"}}));
     ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le programme n'a pas pu verrouiller le fichier " +
-                                                             dir.file("quorvante.ini.lock")))
+    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le nom " + dir.file("quorvante.ini.lock") + ", où"))
         << services.messages.shown[0].text;
     EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\na=1\r\nb=2\r\n");
+    EXPECT_EQ(dir.kindOf("quorvante.ini.savelock"), 0);
+}
+
+// Where no lock can be had, the keys are not saved and one box says why.
+TEST(SettingsSaveLock, WithoutAnyLockTheKeysAreNotSavedAndOneBoxSaysWhy) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    dir.write("quorvante.ini", "[partage]\r\n");
+    ASSERT_EQ(::mkdir(dir.file("quorvante.ini.lock").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("quorvante.ini.savelock").c_str(), 0755), 0);
+    EXPECT_FALSE(saveSettings("partage", {{"a", "1"}}));
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le fichier " + dir.file("quorvante.ini") +
+                                                             " n'a pas été enregistré: le programme n'a pas pu le "
+                                                             "verrouiller"))
+        << services.messages.shown[0].text;
+    EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\n");
 }
 
 }  // namespace
