@@ -436,16 +436,8 @@ TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
             ::mkdir(here.file("tirages.dbl.lock").c_str(), 0755);
             ::mkdir(here.file("tirages.dbl.savelock").c_str(), 0755);
         } else {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            holder = startChild([&] {
-                const files::SaveLock lock(here.file("tirages.dbl"));
-                (void)!::write(ready[1], "x", 1);
-                ::pause();
-                return 0;
-            });
-            char x;
-            ASSERT_EQ(::read(ready[0], &x, 1), 1);
+            holder = holdingTheSaveLock(here.file("tirages.dbl"));
+            ASSERT_GT(holder, 0);
             fakes.saveWaits.cancelAfterPolls = 2 * static_cast<int>(SaveLockWait::kWindowAfter / files::SaveLock::kRetry);
         }
         EXPECT_EQ(mine.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
