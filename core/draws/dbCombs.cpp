@@ -349,11 +349,11 @@ bool dbCombs::save(bool replaceUnreadable) {
     const files::SaveResult result =
         files::replaceAtomically(dbFile_.fullName(), fileBytes(), &written, [&] { return lock.confirm(); });
     lock.release();
-    reportOtherLockKind(lock, dbFile_.fullName());
     if (!result && result.error() == ENOLCK) {
         showSaveWithoutLock(dbFile_.fullName(), lock.lockPath(), ENOLCK);
         return false;
     }
+    reportOtherLockKind(lock, dbFile_.fullName());
     if (!reportSave(result, dbFile_.fullName())) return false;
     readPath_ = dbFile_.fullName();
     readStamp_ = written;
