@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <set>
-#include <sys/stat.h>
 
 namespace qv {
 namespace {
@@ -49,14 +48,12 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
 }
 
-void warnOfOtherNames(const std::string& fullName) {
+void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read, nlink_t linksWhenRead) {
     static std::set<std::string> said;
-    const std::string target = files::replacedFile(fullName);
-    struct stat st{};
-    if (target.empty() || ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2) return;
-    if (!firstTime(said, target + ":" + std::to_string(st.st_ino))) return;
+    if (!read.present || linksWhenRead < 2) return;
+    if (!firstTime(said, std::to_string(read.device) + ":" + std::to_string(read.inode))) return;
     messages().messageBox(
-        "Le fichier " + fullName + " porte aussi d'autres noms (liens physiques): " + std::to_string(st.st_nlink) +
+        "Le fichier " + fullName + " porte aussi d'autres noms (liens physiques): " + std::to_string(linksWhenRead) +
             " noms en tout.\r\nChaque enregistrement écrit un nouveau fichier sous ce seul nom; les autres noms "
             "garderont l'ancienne version et ne verront pas les changements enregistrés ici.\r\nPour partager ce "
             "fichier entre plusieurs installations, remplacez chaque nom par un lien symbolique vers un seul "

@@ -3,6 +3,7 @@
 // draw database, the settings file): a save not made for want of the lock every copy
 // takes; and, once a run for each file, that the lock is taken under another name, or
 // that the file has other names a save leaves behind.
+#include "core/platform/fileStamp.h"
 #include "core/platform/saveLock.h"
 
 #include <string>
@@ -20,9 +21,12 @@ void showSaveWithoutLock(const std::string& fullName, const std::string& lockPat
 // so the first time for that name.
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName);
 
-// Before a save of `fullName`: when the file it replaces has other names (hard links),
-// says the first time for that file that a save gives this name a new file, that the
-// other names keep the old version, and that sharing needs a symbolic link.
-void warnOfOtherNames(const std::string& fullName);
+// Before a save of `fullName`: when the file this copy read (`read`) had other names
+// then (hard links, `linksWhenRead` names in all), says the first time for that file
+// that a save gives this name a new file, that the other names keep the old version,
+// and that sharing needs a symbolic link. Decided from what was read, not from the
+// file as it is now: another copy's save through another name leaves this file with
+// one name, and this copy's save would split it all the same.
+void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read, nlink_t linksWhenRead);
 
 }  // namespace qv

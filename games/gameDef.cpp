@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <utility>
 
 namespace qv {
 
@@ -45,9 +47,10 @@ std::string definitionFileName(bool fixedList, std::int32_t k) {
 std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixedList) {
     std::vector<DefinitionKey> keys;
     const char* section = definitionSection(fixedList);
-    for (const std::string& name : settings.keyNames(section)) {
+    std::set<std::pair<int, std::string>> seen;  // a key counts once a part, at its first line
+    for (const ProfileFile::SectionKey& key : settings.sectionKeys(section)) {
         // "jeu" and a number in decimal digits, as definitionKey writes it.
-        std::string lower = name;
+        std::string lower = key.name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string_view digits = std::string_view(lower).substr(std::min<std::size_t>(3, lower.size()));
         if (!lower.starts_with("jeu") || digits.empty() || digits.size() > 9 ||
@@ -55,10 +58,13 @@ std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixe
             continue;
         const auto index = static_cast<std::int32_t>(std::stol(std::string(digits)));
         if (definitionKey(index) != lower) continue;  // leading zeros: not a key the program writes
-        std::string value(trimBlanks(settings.getString(section, name, "rien")));
-        if (value != "rien") keys.push_back({index, std::move(value)});
+        if (!seen.emplace(key.part, lower).second) continue;
+        std::string value(trimBlanks(key.value));
+        if (value != "rien") keys.push_back({index, std::move(value), key.part});
     }
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {  // one key an index a part
+        return std::pair(a.part, a.index) < std::pair(b.part, b.index);
+    });
     return keys;
 }
 

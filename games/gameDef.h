@@ -111,14 +111,17 @@ std::string definitionKey(std::int32_t k);
 std::string definitionFileName(bool fixedList, std::int32_t k);
 
 // A key jeu<index> of a list's settings section and the file name it holds, without
-// the blanks around it.
+// the blanks around it; `part` 0 under the section's first header, 1 and on under a
+// header a hand-edited file repeats.
 struct DefinitionKey {
     std::int32_t index;
     std::string fileName;
+    int part = 0;
 };
 // Every key jeu0, jeu1, ... of the list's section, in index order, wherever the file
 // has it: a gap (jeu0, jeu2) or a key out of order hides no later key. A key holding
-// "rien" (the value every read of a missing key gives) is no key.
+// "rien" (the value every read of a missing key gives) is no key. The keys under a
+// repeated header follow, each part in index order, so that none is hidden.
 std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixedList);
 
 }  // namespace qv

@@ -72,11 +72,15 @@ bool gameDef::saveAs(bool fixedList, std::int16_t k) {
     std::string name = definitionFileName(fixedList, k);
     for (std::int32_t n = 0; taken(name); ++n) name = definitionFileName(fixedList, n);
     setFileName(name);
+    // The file first, then the key naming it: a key never names a file that was not
+    // written. A file no key came to name is the save's own, and goes.
+    if (!writeFile()) return false;
     if (!settings.writeString(section, definitionKey(k), file_->name())) {
+        files::remove(files::join(programFolder(), name));
         showSaveFailure(settings.path());
         return false;
     }
-    return writeFile();
+    return true;
 }
 
 bool gameDef::save(std::int16_t iRed, std::int16_t iFix) {

@@ -9,21 +9,30 @@
 // has changed nothing.
 //
 // A removal stopped half way (the program killed, the machine stopped) is finished or
-// undone at the next start from the temporary names alone: each tells where its file
-// came from, where it goes, and how many keys its section had before the removal; the
-// section has one key fewer once the keys are written.
+// undone at the next start that can read the settings. Each temporary name tells where
+// its file came from and where it goes; the settings save that writes the keys also
+// writes the record of the temporary names (keys "deplace0", "deplace1", ... of the
+// list's section), so a name the record holds belongs to a removal whose keys were
+// written, and any other to one whose keys were not. Never a count of keys, which an
+// unreadable or hand-edited settings file changes as well.
 #include "games/modGame.h"
 
+#include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
+#include "core/services/services.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace qv::modGame {
 namespace {
@@ -98,22 +107,31 @@ private:
     std::vector<std::pair<std::string, std::string>> done_;
 };
 
-// The temporary name of a file during a removal: "<source>.~move-<list><keys>-<destination>",
-// list being "r" for the reduced systems and "f" for those with fixed numbers, keys
-// the count of keys of that list's section before the removal; no destination for
-// the removed definition's own file, which goes once the keys are written.
+// The temporary name of a file during a removal:
+// "<source>.~move-<list>.<removal>-<destination>", list being "r" for the reduced
+// systems and "f" for those with fixed numbers, removal the mark of this removal among
+// all (the process and the time), no destination for the removed definition's own
+// file, which goes once the keys are written. Earlier versions wrote the count of keys
+// of the list's section before the removal in place of "." and the mark.
 struct ParkedName {
     std::string source;
     bool fixedList = false;
-    std::size_t keysBefore = 0;
+    std::string removal;  // ".<mark>", or the count of keys of an earlier version's name
     std::string destination;
+    bool recorded() const { return removal.starts_with('.'); }
 };
 
 constexpr std::string_view kParkedMark = ".~move-";
 
 std::string parkedName(const ParkedName& parked) {
-    return parked.source + std::string(kParkedMark) + (parked.fixedList ? "f" : "r") +
-           std::to_string(parked.keysBefore) + "-" + parked.destination;
+    return parked.source + std::string(kParkedMark) + (parked.fixedList ? "f" : "r") + parked.removal + "-" +
+           parked.destination;
+}
+
+std::string newRemovalMark() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return "." + std::to_string(::getpid()) + "." +
+           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
 // The parts of a temporary name; nothing for any other name, or for one whose source
@@ -127,28 +145,68 @@ std::optional<ParkedName> parseParkedName(std::string_view name) {
     if (rest.empty() || (rest.front() != 'r' && rest.front() != 'f')) return std::nullopt;
     parked.fixedList = rest.front() == 'f';
     rest.remove_prefix(1);
-    const auto [end, fault] = std::from_chars(rest.data(), rest.data() + rest.size(), parked.keysBefore);
-    if (fault != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '-')
-        return std::nullopt;
-    parked.destination = rest.substr(static_cast<std::size_t>(end - rest.data()) + 1);
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0) return std::nullopt;
+    parked.removal = rest.substr(0, dash);
+    const bool digitsAndDots = std::all_of(parked.removal.begin(), parked.removal.end(),
+                                           [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    if (!digitsAndDots || (!parked.recorded() && parked.removal.find('.') != std::string::npos)) return std::nullopt;
+    parked.destination = rest.substr(dash + 1);
     if (!isOwnDefinitionName(parked.source) || (!parked.destination.empty() && !isOwnDefinitionName(parked.destination)))
         return std::nullopt;
     return parked;
 }
 
+// The record of a removal's temporary names, keys of the list's section.
+constexpr std::string_view kRecordKey = "deplace";
+
+bool isRecordKey(const std::string& name) {
+    return name.size() > kRecordKey.size() && name.starts_with(kRecordKey) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kRecordKey.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The temporary names the record of the list's section holds.
+std::set<std::string> recordedNames(const ProfileFile& settings, bool fixedList) {
+    std::set<std::string> names;
+    for (const auto& key : settings.sectionKeys(definitionSection(fixedList)))
+        if (key.part == 0 && isRecordKey(key.name)) names.insert(key.value);
+    return names;
+}
+
+// Changes that remove the record keys of the section whose name `gone` says.
+std::vector<ProfileFile::KeyChange> recordRemovals(const ProfileFile& settings, bool fixedList,
+                                                   const std::function<bool(const std::string&)>& gone) {
+    std::vector<ProfileFile::KeyChange> changes;
+    for (const auto& key : settings.sectionKeys(definitionSection(fixedList)))
+        if (isRecordKey(key.name) && gone(key.value)) changes.push_back({key.name, std::nullopt});
+    return changes;
+}
+
+// Removes from the record the temporary names no longer in the folder.
+void clearRecord(const ProfileFile& settings, bool fixedList) {
+    const auto changes = recordRemovals(settings, fixedList, [](const std::string& name) { return !onDisk(name); });
+    if (!changes.empty()) settings.writeKeys(definitionSection(fixedList), changes);
+}
+
 // Writes the keys of the moved definitions that change and removes the last key, in
 // one save: either all of them reach the file or none does. The errno of the
 // failure, or 0.
-int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& moves) {
+int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& moves,
+              const std::vector<std::string>& parked) {
     const std::int32_t first = i - list.nBuiltin() - 1;
-    std::vector<ProfileFile::KeyChange> changes;
+    const ProfileFile settings = settingsFile();
+    std::vector<ProfileFile::KeyChange> changes =
+        recordRemovals(settings, list.fixedList(), [](const std::string&) { return true; });
+    for (std::size_t n = 0; n < parked.size(); ++n)
+        changes.push_back({std::string(kRecordKey) + std::to_string(n), parked[n]});
     for (std::size_t m = 0; m < moves.size(); ++m) {
         const std::string old = list(i + static_cast<std::int32_t>(m)).fileName();
         if (old != moves[m].to)
             changes.push_back({definitionKey(first + static_cast<std::int32_t>(m)), moves[m].to});
     }
     changes.push_back({definitionKey(list.nUser() - 1), std::nullopt});
-    const files::SaveResult saved = settingsFile().writeKeys(list.section(), changes);
+    const files::SaveResult saved = settings.writeKeys(list.section(), changes);
     return saved ? 0 : (saved.error() != 0 ? saved.error() : EIO);
 }
 
@@ -157,9 +215,11 @@ int writeKeys(const gameDefList& list, std::int32_t i, const std::vector<Move>& 
 bool removeGameDef(std::int32_t i, gameDefList& list) {
     if (i <= list.nBuiltin() || i > list.count()) return false;
     std::vector<Move> moves = planMoves(list, i);
-    const std::size_t keysBefore = definitionKeys(settingsFile(), list.fixedList()).size();
+    const std::string removal = newRemovalMark();
+    std::vector<std::string> parked;  // the temporary names, for the record
     const auto parkingPath = [&](const std::string& from, const std::string& to) {
-        return inFolder(parkedName({from, list.fixedList(), keysBefore, to}));
+        parked.push_back(parkedName({from, list.fixedList(), removal, to}));
+        return inFolder(parked.back());
     };
 
     // The removed definition's file of the program's pattern goes: parked now and
@@ -185,7 +245,7 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
         move.parked = parkingPath(move.from, move.to);
         if (!renames.run(path, move.parked)) failed = path;
     }
-    const int error = failed.empty() ? writeKeys(list, i, moves) : files::lastWriteError();
+    const int error = failed.empty() ? writeKeys(list, i, moves, parked) : files::lastWriteError();
     if (error != 0) {
         renames.takeBack();
         showFileFailure(error, failed.empty() ? settingsFile().path() : failed);
@@ -206,8 +266,49 @@ bool removeGameDef(std::int32_t i, gameDefList& list) {
         }
         if (move.rewrite) move.def->save(-1, -1);
     }
+    // The record goes with the last temporary name; what stays parked keeps its line.
+    clearRecord(settingsFile(), list.fixedList());
     return true;
 }
+
+namespace {
+
+// Whether every name of `named` is a key's, and no name of `unnamed` that is not also
+// in `named` is.
+bool keysName(const std::set<std::string>& keys, const std::set<std::string>& named,
+              const std::set<std::string>& unnamed) {
+    return std::all_of(named.begin(), named.end(), [&](const std::string& n) { return keys.count(n) != 0; }) &&
+           std::none_of(unnamed.begin(), unnamed.end(),
+                        [&](const std::string& n) { return named.count(n) == 0 && keys.count(n) != 0; });
+}
+
+// For the names of an earlier version's removal (no record): whether the keys were
+// written, from the files they name. Before, they named every source; after, every
+// destination and no source that is not one. Nothing when they fit neither or both.
+std::optional<bool> keysWrittenByValues(const ProfileFile& settings, const std::vector<ParkedName>& removal) {
+    std::set<std::string> keys, sources, destinations;
+    for (const DefinitionKey& key : definitionKeys(settings, removal.front().fixedList)) keys.insert(key.fileName);
+    for (const ParkedName& parked : removal) {
+        sources.insert(parked.source);
+        if (!parked.destination.empty()) destinations.insert(parked.destination);
+    }
+    const bool after = keysName(keys, destinations, sources), before = keysName(keys, sources, destinations);
+    if (after == before) return std::nullopt;
+    return after;
+}
+
+void showWaitingFiles(const std::vector<ParkedName>& found, const ProfileFile& settings) {
+    std::string names;
+    for (const ParkedName& parked : found) names += "\r\n- " + parkedName(parked);
+    messages().messageBox("Une suppression de jeu créé a été interrompue avant la fin. Le fichier de configuration " +
+                              settings.path() +
+                              " ne peut pas être lu: les fichiers de ces jeux restent sous leurs noms provisoires "
+                              "dans le répertoire du programme jusqu'à un démarrage où il pourra l'être, qui "
+                              "terminera ou annulera la suppression:" + names,
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+}  // namespace
 
 void finishInterruptedRemovals() {
     std::error_code error;
@@ -216,18 +317,24 @@ void finishInterruptedRemovals() {
         if (const auto parked = parseParkedName(it->path().filename().string())) found.push_back(*parked);
     if (found.empty()) return;
     const ProfileFile settings = settingsFile();
-    for (const ParkedName& parked : found) {
-        const std::size_t keys = definitionKeys(settings, parked.fixedList).size();
-        const std::string path = inFolder(parkedName(parked));
-        if (keys == parked.keysBefore) {
-            files::renameWithoutReplacing(path, inFolder(parked.source));  // keys not written: undone
-        } else if (keys + 1 == parked.keysBefore) {
-            // Keys written: the removed file goes, the others take their new names.
-            if (parked.destination.empty()) files::remove(path);
+    // Keys that cannot be read tell nothing: every file waits, its bytes whole.
+    if (settings.readError() != 0) return showWaitingFiles(found, settings);
+    std::map<std::pair<bool, std::string>, std::vector<ParkedName>> removals;
+    for (const ParkedName& parked : found) removals[{parked.fixedList, parked.removal}].push_back(parked);
+    const std::set<std::string> recorded[] = {recordedNames(settings, false), recordedNames(settings, true)};
+    for (const auto& [which, removal] : removals) {
+        const std::optional<bool> written = removal.front().recorded()
+                                                ? std::optional(recorded[which.first].count(parkedName(removal.front())) != 0)
+                                                : keysWrittenByValues(settings, removal);
+        if (!written) continue;  // left as it is, its bytes whole
+        for (const ParkedName& parked : removal) {
+            const std::string path = inFolder(parkedName(parked));
+            if (!*written) files::renameWithoutReplacing(path, inFolder(parked.source));  // undone
+            else if (parked.destination.empty()) files::remove(path);  // the removed file goes
             else files::renameWithoutReplacing(path, inFolder(parked.destination));
         }
-        // Another count: not this removal's name (left as it is, its bytes whole).
     }
+    for (const bool fixedList : {false, true}) clearRecord(settings, fixedList);
 }
 
 }  // namespace qv::modGame

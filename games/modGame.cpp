@@ -34,15 +34,20 @@ std::string keyRange(std::int32_t first, std::int32_t last) {
 // in `faults` (one line each) which keys it passes over: a missing key before a later
 // one, a value that is not a definition file of the program's folder (a folder part,
 // the draw database, the settings file, a payout table), a file another key already
-// names. Every other key is listed, however many are passed over before it. True when
-// the keys must be written again to follow on from jeu0 as the listing numbers them.
+// names, a header the file repeats (its keys listed after those of the first). Every
+// other key is listed, however many are passed over before it. True when the keys
+// must be written again to follow on from jeu0 as the listing numbers them.
 // `named` gives each file listed so far the key that names it.
 bool listSection(gameDefList& list, std::map<std::string, std::string>& named, std::vector<std::string>& faults) {
     const std::size_t faultsBefore = faults.size();
     const std::string where = std::string("section [") + list.section() + "]: ";
+    const std::vector<DefinitionKey> keys = definitionKeys(settingsFile(), list.fixedList());
+    if (!keys.empty() && keys.back().part > 0)
+        faults.push_back(where + "l'en-tête [" + list.section() + "] est répété dans le fichier; les jeux désignés " +
+                         "sous ses répétitions sont chargés à la suite de ceux du premier");
     std::int32_t expected = 0;
-    for (const DefinitionKey& key : definitionKeys(settingsFile(), list.fixedList())) {
-        if (key.index > expected) faults.push_back(where + keyRange(expected, key.index - 1));
+    for (const DefinitionKey& key : keys) {
+        if (key.part == 0 && key.index > expected) faults.push_back(where + keyRange(expected, key.index - 1));
         expected = key.index + 1;
         const std::string name = definitionKey(key.index);
         if (!isDefinitionFileName(key.fileName)) {
@@ -60,13 +65,14 @@ bool listSection(gameDefList& list, std::map<std::string, std::string>& named, s
 }
 
 // Writes the keys of the list again, jeu0 to the last in list order, with no other key
-// jeu<k> left in the section.
+// jeu<k> left in the section. Keys under a repeated header are removed there first, so
+// that every key ends under the first header.
 void renumberKeys(const gameDefList& list) {
     std::vector<ProfileFile::KeyChange> changes;
+    for (const DefinitionKey& key : definitionKeys(settingsFile(), list.fixedList()))
+        if (key.index >= list.nUser() || key.part > 0) changes.push_back({definitionKey(key.index), std::nullopt});
     for (std::int32_t k = 0; k < list.nUser(); ++k)
         changes.push_back({definitionKey(k), list(list.nBuiltin() + 1 + k).fileName()});
-    for (const DefinitionKey& key : definitionKeys(settingsFile(), list.fixedList()))
-        if (key.index >= list.nUser()) changes.push_back({definitionKey(key.index), std::nullopt});
     saveSettings(list.section(), changes);
 }
 
@@ -137,6 +143,13 @@ bool addGameDef(const gameDef& source, gameDefList& list) {
     // Cancel keeps the source's label (empty for a definition just computed).
     entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(source.label()));
     return true;
+}
+
+bool saveAddedGameDef(gameDefList& list) {
+    if (list.nUser() == 0) return false;
+    if (list(list.count()).saveAs(list.fixedList(), static_cast<std::int16_t>(list.nUser() - 1))) return true;
+    list.removeAt(list.count());
+    return false;
 }
 
 }  // namespace qv::modGame

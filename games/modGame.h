@@ -53,6 +53,10 @@ void loadGameDefs();
 // Appends a definition sharing the source's grids and counts, named by the user
 // (Cancel keeps the source's label). The caller saves it. Always true.
 bool addGameDef(const gameDef& source, gameDefList& list);
+// Saves the definition addGameDef appended last to the list: its file, then the key of
+// its index. When the save fails (its box shown), the definition is taken back off the
+// list, which then shows only what the next start lists. False then.
+bool saveAddedGameDef(gameDefList& list);
 // Removes user entry i of the list with its key and file; the entries after it take
 // the keys and files of their new indexes. A file another definition names is never
 // written over or deleted (keys out of file order keep their files, moved through free
@@ -61,8 +65,10 @@ bool addGameDef(const gameDef& source, gameDefList& list);
 // be changed; also for an entry that is not a user definition.
 bool removeGameDef(std::int32_t i, gameDefList& list);
 // Start-up, before the definitions are listed: finishes a removal stopped after its
-// keys were written, or undoes one stopped before, from the temporary names of its
-// files. A file whose name is taken meanwhile stays under its temporary name.
+// keys were written, or undoes one stopped before, from the record of temporary names
+// the settings save of its keys wrote. While the settings cannot be read, no file
+// moves: the start says that the removal waits. A file whose name is taken meanwhile
+// stays under its temporary name.
 void finishInterruptedRemovals();
 
 }  // namespace qv::modGame

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,20 +31,19 @@ constexpr double kDefaultWidth = 5265, kDefaultHeight = 5910;  // twips
 
 bool functionCall(Invoke kind) { return kind == Invoke::Method || kind == Invoke::PropertyGet; }
 
-// The pixel row or column an outline one pixel wide, drawn without antialiasing, covers
-// at `edge`: the one the edge falls in, once taken to the painter's 1/64 of a pixel.
-int outlinePixel(double edge) { return static_cast<int>(std::floor(std::round(edge * 64) / 64)); }
-
-// The pixels inside an outline drawn on the edges of `r`.
-QRect insideOutline(const QRectF& r) {
-    return QRect(QPoint(outlinePixel(r.left()) + 1, outlinePixel(r.top()) + 1),
-                 QPoint(outlinePixel(r.right()) - 1, outlinePixel(r.bottom()) - 1));
+// Fills the outline of `r`, `thickness` device pixels wide inside its edges; the
+// painter draws in device pixels.
+void fillOutline(QPainter& painter, const QRect& r, int thickness, const QColor& color) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), thickness), color);
+    painter.fillRect(QRect(r.left(), r.bottom() - thickness + 1, r.width(), thickness), color);
+    painter.fillRect(QRect(r.left(), r.top(), thickness, r.height()), color);
+    painter.fillRect(QRect(r.right() - thickness + 1, r.top(), thickness, r.height()), color);
 }
 
 }  // namespace
 
 QRectF Grid::Frame::pixels() const {
-    return QRectF(left / twipsPerPixel(), top / twipsPerPixel(), width / twipsPerPixel() - 1, height / twipsPerPixel() - 1);
+    return QRectF(left / twipsPerPixel(), top / twipsPerPixel(), width / twipsPerPixel(), height / twipsPerPixel());
 }
 
 Grid::Grid(QWidget* parent) : QWidget(parent) {
@@ -201,10 +201,7 @@ void Grid::layout() {
         const int t = n / 10, u = n % 10;
         const double left = gx + (w_ + gx) * t, top = gy + (h_ + gy) * u;
         SHP_Nbr_[n] = {left - ox, top - oy, fw_, fh_};
-        // A cell placed in design pixels and then enlarged may reach a pixel past where
-        // its frame is drawn, at the exact scale; it is kept inside, so no outline is hidden.
-        PIC_Nbr_[n]->setGeometry(
-            qv::picture::twipsRect(left, top, w_, h_).intersected(insideOutline(SHP_Nbr_[n].pixels())));
+        PIC_Nbr_[n]->setGeometry(qv::picture::twipsRect(left, top, w_, h_));
         printLabel(n);
     }
     // The marks again, all as crosses: the selection and its order stay.
@@ -286,11 +283,27 @@ void Grid::clear() {
 
 std::int16_t Grid::list(int i) const { return i >= 1 && i <= count_ ? list_[i] : -1; }
 
+// The frames are drawn in the device pixels of the window's backing store, from the
+// device pixels each cell covers there (those its picture is painted on): a frame's
+// outline stands outside them, a pixel of the device or more, whatever the ratio and
+// the rounding of the cell's place (a cell placed in design pixels and enlarged may
+// reach past where its frame falls at the exact scale; the frame then gives way).
+// The outline is as wide as a pen of one widget pixel: one device pixel at 1.25, two at 2.
 void Grid::paintEvent(QPaintEvent*) {
+    using qv::picture::devicePixels;
     QPainter painter(this);
     painter.fillRect(rect(), qv::picture::oleColor(kLightYellow));
-    painter.setPen(qv::picture::pixelPen(qv::picture::oleColor(kFrameColor), devicePixelRatioF()));
-    for (const Frame& frame : SHP_Nbr_) painter.drawRect(frame.pixels());
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale) return;  // a turned picture: no device grid
+    const int thickness = std::max(1, static_cast<int>(std::lround(toDevice.m11())));
+    const QColor color = qv::picture::oleColor(kFrameColor);
+    painter.setWorldTransform(toDevice.inverted());
+    fillOutline(painter, devicePixels(toDevice, SHP_Nbr_[0].pixels()), thickness, color);
+    for (int n = 1; n <= 49; ++n) {
+        const QRect cell = devicePixels(toDevice, PIC_Nbr_[n]->geometry());
+        const QRect outside = cell.adjusted(-thickness, -thickness, thickness, thickness);
+        fillOutline(painter, devicePixels(toDevice, SHP_Nbr_[n].pixels()).united(outside), thickness, color);
+    }
 }
 
 }  // namespace dresmulet

@@ -39,7 +39,7 @@ protected:
 private:
     struct Frame {
         double left, top, width, height;  // twips
-        // The rectangle whose edges the frame's outline is drawn on, in pixels.
+        // The frame in the widget's pixels; its outline is drawn inside its edges.
         QRectF pixels() const;
     };
     void layout();

@@ -93,6 +93,13 @@ bool mayChangePixelRatio(const QEvent* event) {
     return event->type() == QEvent::ScreenChangeInternal;
 }
 
+QRect devicePixels(const QTransform& toDevice, const QRectF& logical) {
+    // A centre at x + 0.5 lies inside from the edge's pixel rounded half up.
+    auto edge = [](double device) { return static_cast<int>(std::floor(device + 0.5)); };
+    const QPointF from = toDevice.map(logical.topLeft()), to = toDevice.map(logical.bottomRight());
+    return QRect(QPoint(edge(from.x()), edge(from.y())), QPoint(edge(to.x()) - 1, edge(to.y()) - 1));
+}
+
 QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style) {
     return QPen(color, std::max(1.0, std::round(ratio)) / ratio, style);
 }
@@ -100,7 +107,6 @@ QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style) {
 PictureSurface::PictureSurface(const QString& name, int index, QWidget* parent) : QWidget(parent), index_(index) {
     setObjectName(name);
     setProperty("index", index);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setDesignSize(font_, 8);
 }
 
@@ -224,12 +230,23 @@ void PictureSurface::draw(Stroke stroke) {
     strokes_.push_back(std::move(stroke));
 }
 
+// A stroke shown up to the widget's right or bottom edge goes on to the image's: the
+// image's last device column and row stand for pixels the widget covers only in part.
+QRectF PictureSurface::clipOf(const Stroke& stroke) const {
+    QRectF clip(stroke.shown);
+    const QSizeF image = QSizeF(image_.size()) / image_.devicePixelRatio();
+    if (stroke.shown.right() + 1 >= shownSize_.width()) clip.setRight(image.width());
+    if (stroke.shown.bottom() + 1 >= shownSize_.height()) clip.setBottom(image.height());
+    return clip;
+}
+
 void PictureSurface::paint(QPainter& painter, const Stroke& stroke) const {
     const QPen pen = pixelPen(stroke.color, image_.devicePixelRatio(), stroke.dotted ? Qt::DotLine : Qt::SolidLine);
-    painter.setClipRect(stroke.shown);
+    const QRectF clip = clipOf(stroke);
+    painter.setClipRect(clip);
     switch (stroke.kind) {
     case Stroke::Fill:
-        painter.fillRect(stroke.shown, stroke.color);
+        painter.fillRect(clip, stroke.color);
         break;
     case Stroke::Text:
         painter.setFont(stroke.font);
@@ -258,16 +275,30 @@ bool PictureSurface::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// The image goes pixel for pixel on the device pixels the widget covers, from the
+// first of them: drawn at the widget's place, which falls between device pixels at a
+// ratio that is not whole, it would be resampled or leave its last partly covered
+// column unpainted. The widget is not declared opaque, so a device pixel that Qt
+// counts as the widget's but that falls outside those shows what lies beneath, never
+// what the window held before.
 void PictureSurface::paintEvent(QPaintEvent*) {
     ensureImage();
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale) {  // a turned picture (a render by a caller): no device grid
+        painter.drawImage(0, 0, image_);
+        return;
+    }
+    const QRect device = devicePixels(toDevice, rect());
+    painter.setWorldTransform(toDevice.inverted());
+    painter.drawImage(device, image_, QRect(QPoint(0, 0), device.size()));
 }
 
 void PictureSurface::resizeEvent(QResizeEvent*) { ensureImage(); }
 
 // The image follows the widget's size and device-pixel ratio at once, also while the
-// widget is hidden and its resize event still pending: it is drawn again from the
+// widget is hidden and its resize event still pending; its device size is rounded up,
+// to every device pixel the widget covers in part. It is drawn again from the
 // strokes kept since the last clearing, each within the part of the image it was
 // drawn on, and a grown part takes the background colour.
 void PictureSurface::ensureImage() {
@@ -275,7 +306,9 @@ void PictureSurface::ensureImage() {
     if (shownSize_ == size() && image_.devicePixelRatio() == ratio) return;
     const QSize before = shownSize_;
     shownSize_ = size();
-    image_ = QImage(size() * ratio, QImage::Format_RGB32);
+    // Within a millionth of a whole pixel it is that pixel: 1.1 x 100 is not 111 pixels.
+    auto deviceLength = [ratio](int length) { return static_cast<int>(std::ceil(length * ratio - 1e-6)); };
+    image_ = QImage(deviceLength(width()), deviceLength(height()), QImage::Format_RGB32);
     if (image_.isNull()) return;
     image_.setDevicePixelRatio(ratio);
     image_.fill(oleColor(backColor_));

@@ -41,6 +41,12 @@ QColor oleColor(std::uint32_t bgr);
 // A pen one pixel of the widget wide, in whole device pixels at `ratio`: at a ratio of
 // 1.25 every line is one device pixel, not one or two as it falls.
 QPen pixelPen(const QColor& color, qreal ratio, Qt::PenStyle style = Qt::SolidLine);
+// The device pixels a widget's rectangle `logical` covers in the device its painter
+// draws on (the window's backing store, a grab's picture), `toDevice` being the
+// painter's device transform: those whose centres lie inside it, the pixels Qt fills
+// for it. Widgets that meet share their device pixels this way at any ratio, so what
+// is placed by it beside a widget's pixels stays beside them, whatever the rounding.
+QRect devicePixels(const QTransform& toDevice, const QRectF& logical);
 // Whether `event` tells a widget that its window went to another screen or that its
 // screen's pixel ratio changed: a picture kept in device pixels is then made again.
 bool mayChangePixelRatio(const QEvent* event);
@@ -86,7 +92,8 @@ public:
     void circle(double cx, double cy, double radius, std::uint32_t color, bool filled);
 
     const std::vector<host::DrawnItem>& items() const { return items_; }
-    // The picture in device pixels: its size is the widget's times its device-pixel ratio.
+    // The picture in device pixels: the widget's size times its device-pixel ratio,
+    // rounded up, so that it covers the device pixels the widget covers in part too.
     const QImage& image() { ensureImage(); return image_; }
 
 signals:
@@ -118,6 +125,7 @@ private:
     void ensureImage();
     void draw(Stroke stroke);
     void paint(QPainter& painter, const Stroke& stroke) const;
+    QRectF clipOf(const Stroke& stroke) const;
     void record(host::DrawnItem item);
     QFont font_;
     QImage image_;

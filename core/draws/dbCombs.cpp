@@ -167,7 +167,13 @@ void dbCombs::loadFile() {
     readPath_ = dbFile_.fullName();
     readStamp_ = files::FileStamp::of(readPath_);
     files::ReadFile source(dbFile_.fullName());
-    if (source.isOpen()) readStamp_ = files::FileStamp::ofDescriptor(source.descriptor());
+    readLinks_ = 0;
+    struct stat opened{};
+    if (source.isOpen()) {
+        const bool known = ::fstat(source.descriptor(), &opened) == 0;
+        readStamp_ = known ? files::FileStamp::of(opened) : files::FileStamp{};
+        readLinks_ = known ? opened.st_nlink : 0;
+    }
     if (source.fault() == files::ReadFault::Missing) {
         // Created under the save lock, unless another copy created it meanwhile: then
         // the next save finds a file it did not read, and says so. Without the lock it
@@ -325,7 +331,7 @@ bool dbCombs::save(bool replaceUnreadable) {
         return false;
     }
     if (!backUpRefusedFile()) return false;
-    warnOfOtherNames(dbFile_.fullName());
+    if (readPath_ == dbFile_.fullName()) warnOfOtherNames(dbFile_.fullName(), readStamp_, readLinks_);
     // The check, the write and the rename under the lock every copy takes: no other
     // copy's save falls between them. The stamp kept is the new file's own, so a file
     // another copy renames over it afterwards is never taken for it. No box is shown
@@ -357,6 +363,7 @@ bool dbCombs::save(bool replaceUnreadable) {
     if (!reportSave(result, dbFile_.fullName())) return false;
     readPath_ = dbFile_.fullName();
     readStamp_ = written;
+    readLinks_ = 1;
     return true;
 }
 

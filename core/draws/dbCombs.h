@@ -120,6 +120,8 @@ private:
     // read. Pointed at another name, the database expects no file there.
     files::FileStamp readStamp_;
     std::string readPath_;
+    // The names the file read had then (hard links): a save splits it from the others.
+    nlink_t readLinks_ = 0;
 };
 
 // The program's draw database, created on first use.

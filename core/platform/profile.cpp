@@ -216,6 +216,16 @@ void removeKey(std::vector<Line>& lines, const std::string& section, const std::
     });
 }
 
+// The value of a key line as the interface gives it. A value in matching quotes is
+// given without them. A NUL (the end of a value for the readers of profile files) ends
+// it: what is read can always be written back.
+std::string valueRead(bool utf8, std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    value = value.substr(0, value.find('\0'));
+    return cp1252::leftChars(fromFile(utf8, value), ProfileFile::kMaxValueChars);
+}
+
 files::SaveResult failedWrite(int error) {
     files::recordWriteError(error);
     return files::SaveResult(files::SaveResult::Outcome::Failed, error);
@@ -225,6 +235,8 @@ files::SaveResult failedWrite(int error) {
 
 struct ProfileFile::Content {
     bool loaded = false;
+    bool told = true;  // the observer heard of the last reading
+    bool quiet = false;  // readings are told later (the save lock is held)
     int error = 0;
     FileStamp stamp;
     bool utf8 = false;
@@ -246,9 +258,16 @@ ProfileFile::Content& ProfileFile::content() const {
         content_->stamp = read.stamp;
         content_->utf8 = parsed.utf8;
         content_->lines = std::move(parsed.lines);
-        if (observer_) observer_(path_, read.error);
+        content_->told = false;
+        if (!content_->quiet) tellRead();
     }
     return *content_;
+}
+
+void ProfileFile::tellRead() const {
+    if (content_->told) return;
+    content_->told = true;
+    if (observer_) observer_(path_, content_->error);
 }
 
 int ProfileFile::readError() const { return content().error; }
@@ -258,28 +277,24 @@ std::string ProfileFile::getString(std::string_view section, std::string_view ke
     const Content& c = content();
     const auto loc = locate(c.lines, toFile(c.utf8, section), toFile(c.utf8, key));
     if (!loc.keyLine) return cp1252::leftChars(defaultValue, kMaxValueChars);
-    std::string_view value = keyLine(c.lines[*loc.keyLine].text)->value;
-    // A value in matching quotes is given without them. A NUL (the end of a value for
-    // the readers of profile files) ends it: what is read can always be written back.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    value = value.substr(0, value.find('\0'));
-    return cp1252::leftChars(fromFile(c.utf8, value), kMaxValueChars);
+    return valueRead(c.utf8, keyLine(c.lines[*loc.keyLine].text)->value);
 }
 
-std::vector<std::string> ProfileFile::keyNames(std::string_view section) const {
+std::vector<ProfileFile::SectionKey> ProfileFile::sectionKeys(std::string_view section) const {
     const Content& c = content();
-    std::vector<std::string> names;
-    const auto loc = locate(c.lines, toFile(c.utf8, section), {});
-    if (!loc.sectionLine) return names;
-    for (std::size_t i = *loc.sectionLine + 1; i < loc.sectionEnd; ++i) {
-        const auto kv = keyLine(c.lines[i].text);
-        if (!kv || kv->key.empty()) continue;
-        const std::string name = fromFile(c.utf8, kv->key);
-        if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, name); }))
-            names.push_back(name);
+    const std::string name = toFile(c.utf8, section);
+    std::vector<SectionKey> keys;
+    std::optional<int> part;  // the header the lines are under, when it is the section's
+    int headers = 0;
+    for (const Line& line : c.lines) {
+        if (const auto header = sectionName(line.text)) {
+            part = sameName(*header, name) ? std::optional<int>(headers++) : std::nullopt;
+            continue;
+        }
+        const auto kv = part ? keyLine(line.text) : std::nullopt;
+        if (kv && !kv->key.empty()) keys.push_back({fromFile(c.utf8, kv->key), valueRead(c.utf8, kv->value), *part});
     }
-    return names;
+    return keys;
 }
 
 // Whether a write may change the file now: it can be read, and when it could not be
@@ -304,7 +319,19 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     if (!std::all_of(changes.begin(), changes.end(), storable) ||
         (std::any_of(changes.begin(), changes.end(), written) && !fitsOneLine(section)))
         return failedWrite(EINVAL);
-    // From the check of the stamp to the rename, no other copy's save comes between.
+    // Read, and a failure told, before the lock is taken. From the check of the stamp
+    // to the rename, no other copy's save comes between; a reading there (another copy
+    // saved meanwhile) is told once the lock is let go: `quiet`, made before the lock,
+    // ends after it.
+    if (const int error = freshForWriting()) return failedWrite(error);
+    struct Quiet {
+        const ProfileFile& file;
+        explicit Quiet(const ProfileFile& f) : file(f) { file.content_->quiet = true; }
+        ~Quiet() {
+            file.content_->quiet = false;
+            file.tellRead();
+        }
+    } quiet(*this);
     files::SaveLock lock(path_, lockObserver_.waiter.get());
     const auto refusedForLock = [&](int error) {
         lock.release();

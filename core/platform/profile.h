@@ -21,7 +21,10 @@
 // default, and is never written over: each write fails with the cause until the file
 // can be read again. A write that would take the file past kMaxFileBytes is refused
 // (EOVERFLOW), so that the file always stays readable. The read observer hears of each
-// reading and its outcome.
+// reading and its outcome, never while the save lock is held: a write reads the file
+// again before it takes the lock, and a reading under the lock (another copy saved in
+// between) is told once the lock is let go, so that no box keeps another copy's save
+// waiting on this user.
 #include "core/platform/files.h"
 #include "core/platform/saveLock.h"
 
@@ -71,9 +74,18 @@ public:
     // key is missing, or the file cannot be read.
     std::string getString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
-    // The names of the keys of the section, in file order, each once (the keys getString
-    // reads); none when the file or the section is missing or the file cannot be read.
-    std::vector<std::string> keyNames(std::string_view section) const;
+    // A key line of a section: its name, its value as getString reads it, and the
+    // header it stands under, 0 for the section's first "[section]" line. A hand-edited
+    // file may repeat a header; getString and the writes use the first part only.
+    struct SectionKey {
+        std::string name;
+        std::string value;
+        int part = 0;
+    };
+    // Every key line of every part of the section, in file order, a key repeated in
+    // it as often as it stands there; none when the file or the section is missing or
+    // the file cannot be read.
+    std::vector<SectionKey> sectionKeys(std::string_view section) const;
 
     // Makes the changes, in order, to the section in one save of the file. A value
     // creates the file, the section or the key when missing and replaces an existing
@@ -103,6 +115,7 @@ private:
     struct Content;
     Content& content() const;
     int freshForWriting() const;
+    void tellRead() const;
 
     std::string path_;
     ReadObserver observer_;

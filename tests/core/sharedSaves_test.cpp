@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -425,6 +427,76 @@ TEST(SettingsSaveLock, WithoutAnyLockTheKeysAreNotSavedAndOneBoxSaysWhy) {
                                                              "verrouiller"))
         << services.messages.shown[0].text;
     EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\n");
+}
+
+// Whether another program can take the save lock of `path` at once.
+bool lockIsFree(const std::string& path) {
+    return exitCodeOf([&] {
+        ::close_range(3, ~0U, 0);
+        const int fd = ::open(files::saveLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+    }) == 0;
+}
+
+// A settings file another copy made unreadable (past the reader's bound) after this
+// copy read it: the save that finds it so says why in a box, and no save lock is held
+// while the box waits for its user, so another copy's save meanwhile is not kept
+// waiting.
+TEST(SettingsSaveLock, NoBoxWaitsWithTheLockHeld) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    const ProfileFile settings = settingsFile();
+    dir.write("quorvante.ini", "[partage]\r\na=1\r\n");
+    ASSERT_EQ(settings.getString("partage", "a", ""), "1");
+    dir.write("grown", "[partage]\r\n" + std::string(ProfileFile::kMaxFileBytes, ';'));
+    ASSERT_EQ(::rename(dir.file("grown").c_str(), settings.path().c_str()), 0);
+
+    std::vector<bool> freeWhileShown;
+    services.messages.whileShown = [&](const ShownMessage&) { freeWhileShown.push_back(lockIsFree(settings.path())); };
+    EXPECT_FALSE(settings.writeString("partage", "b", "2"));
+    setProgramFolder(".");
+    ASSERT_FALSE(freeWhileShown.empty());
+    for (std::size_t n = 0; n < freeWhileShown.size(); ++n)
+        EXPECT_TRUE(freeWhileShown[n]) << "box " << n << ": " << services.messages.shown[n].text;
+}
+
+// A database with another name (a hard link) read by two copies, one through each
+// name: each is told before its first save that the save splits the file, the second
+// too, although the first one's save has left its file with one name.
+TEST(HardLinkedDatabase, EveryCopyThatReadItLinkedIsToldBeforeItsFirstSave) {
+    FakeServices services;
+    initIdentity();
+    TempFolder shared, first, second;  // `shared` for the copies' signals
+    first.write("tirages.dbl", DatabaseCopy::initialBytes());
+    ASSERT_EQ(::link(first.file("tirages.dbl").c_str(), second.file("tirages.dbl").c_str()), 0);
+    const TempFolder* programs[] = {&first, &second};
+    const auto waitFor = [](const TempFolder& folder, const std::string& name) {
+        while (folder.kindOf(name) == 0) ::usleep(1000);
+    };
+    // Each copy reads the file, then saves when told to: 0 when it was told of the
+    // other names before its save.
+    std::vector<pid_t> copies;
+    for (int n = 0; n < 2; ++n)
+        copies.push_back(startOtherProgram([&, n] {
+            DatabaseCopy copy;
+            copy.start(programs[n]->file("tirages.dbl"));
+            shared.write("read" + std::to_string(n), "");
+            waitFor(shared, "go" + std::to_string(n));
+            const auto toldOfNames = [&] {
+                return std::any_of(services.messages.shown.begin(), services.messages.shown.end(),
+                                   [](const ShownMessage& m) { return m.text.find("liens physiques") != std::string::npos; });
+            };
+            const bool told = copy.save(n + 1) && toldOfNames();
+            return told ? 0 : 1;
+        }));
+    waitFor(shared, "read0");
+    waitFor(shared, "read1");
+    for (int n = 0; n < 2; ++n) {
+        shared.write("go" + std::to_string(n), "");
+        EXPECT_EQ(waitChild(copies[static_cast<std::size_t>(n)]), 0) << "copy " << n + 1;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // a key changes that key alone (a UTF-8 file stays UTF-8), and deleting it leaves no
 // line of it, whatever else the file holds. The same bytes in a file past the size
 // bound are refused: the player is told once, the defaults hold, and no save replaces
-// the file.
+// the file. The list of a section's keys agrees with getString.
 #include "core/gridConfig.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
@@ -120,6 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(shown.empty());
 
     const auto probes = probesOf(run.input);
+    // A section's key lines read as getString reads them: the first line of a name in
+    // the section's first part gives its value.
+    dir.write("quorvante.ini", run.input);
+    const ProfileFile read = settingsFile();
+    for (const Probe& p : probes) {
+        std::string first = kAbsent;
+        for (const auto& key : read.sectionKeys(p.section))
+            if (key.part == 0 && sameName(key.name, p.key)) {
+                first = key.value;
+                break;
+            }
+        QV_FUZZ_CHECK(read.getString(p.section, p.key, kAbsent) == first);
+    }
     for (const Probe& target : {probes.back(), probes.front()}) {
         if (target.key.front() == '[') continue;  // a line "[x]=..." is a section line
         dir.write("quorvante.ini", run.input);

@@ -20,11 +20,9 @@ namespace qv::test {
 // input box the addition opens.
 inline void addUsersSystem(modGame::gameDefList& list, const gameDef& def, FakeMessages& messages,
                            const std::string& label) {
-    const auto red = static_cast<std::int16_t>(modGame::reducedGames().nUser());
-    const auto fix = static_cast<std::int16_t>(modGame::fixedGames().nUser());
     messages.inputs.push_back(label);
     modGame::addGameDef(def, list);
-    ASSERT_TRUE(list(list.count()).save(red, fix));
+    ASSERT_TRUE(modGame::saveAddedGameDef(list));
 }
 
 class GamesFixture : public ::testing::Test {

@@ -2,11 +2,14 @@
 
 #include "core/platform/files.h"
 #include "games/workTables.h"
+#include "support/Child.h"
 #include "gamesFixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,10 +36,15 @@ protected:
     // Stores a definition labelled `label` in the named file under key jeu<k>, as a
     // hand-edited settings file may list it.
     void storeUnder(bool fixedList, int k, const std::string& file, const std::string& label) {
+        storeFile(fixedList, file, label);
+        settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
+    }
+
+    // Stores a definition labelled `label` in the named file, with no key.
+    void storeFile(bool fixedList, const std::string& file, const std::string& label) {
         gameDef def = makeDef(label, fixedList ? 2 : 0, {"01 / 02 / 03 / 04 / 05 / 06"});
         def.setFileName(file);
         ASSERT_TRUE(def.save(-1, -1));
-        settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
     }
 
     // The values of the section's keys jeu0, jeu1, ... up to the first missing one.
@@ -56,6 +64,29 @@ protected:
                 content[name] = folder.read(name);
         }
         return content;
+    }
+
+    // A start that cannot read the settings (the file grown past the reader's bound),
+    // then one that can. The first must move and delete nothing and say that a removal
+    // waits.
+    void startUnreadableThenReadable() {
+        const auto before = folderContent();
+        const std::string ini = settingsFile().path();
+        ASSERT_EQ(::rename(ini.c_str(), folder.file("kept.ini").c_str()), 0);
+        folder.write("quorvante.ini", std::string(ProfileFile::kMaxFileBytes + 1, ';'));
+        fakes.messages.shown.clear();
+        initGames();
+        loadGameDefs();
+        auto now = folderContent();
+        now.erase("kept.ini");
+        EXPECT_EQ(now, before);
+        EXPECT_TRUE(std::any_of(fakes.messages.shown.begin(), fakes.messages.shown.end(), [](const auto& m) {
+            return m.text.find("Une suppression de jeu créé a été interrompue") != std::string::npos;
+        }));
+        ASSERT_EQ(::rename(folder.file("kept.ini").c_str(), ini.c_str()), 0);
+        fakes.messages.shown.clear();
+        initGames();
+        loadGameDefs();
     }
 
     std::vector<std::string> userLabels(const gameDefList& list) const {
@@ -472,6 +503,45 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
     ::chmod(ini.c_str(), 0644);
 }
 
+// A new system whose save fails (its settings key, or its file) is taken back off the
+// list at once: the list shows what the next start lists, and the folder and the
+// settings are as they were.
+TEST_F(ModGameTest, ANewSystemWhoseSaveFailedIsTakenBackFromTheList) {
+    const std::string ini = settingsFile().path();
+    const auto failAt = [](const std::string& suffix) {
+        files::setWriteHook([suffix](files::WriteStep step, const std::string& path) {
+            return step == files::WriteStep::Write && path.ends_with(suffix) ? ENOSPC : 0;
+        });
+    };
+    struct Refusal {
+        const char* what;
+        std::function<void()> refuse;
+    };
+    const Refusal refusals[] = {
+        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }},
+        {"disk full as the key is saved", [&] { failAt("quorvante.ini"); }},
+        {"disk full as the file is written", [&] { failAt(".gam"); }},
+    };
+    storeUserDef(false, 0, "a");
+    loadGameDefs();
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const auto before = folderContent();
+        const std::string iniBefore = folder.read("quorvante.ini");
+        fakes.messages.shown.clear();
+        r.refuse();
+        fakes.messages.inputs.push_back("b");
+        addGameDef(makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"}), reducedGames());
+        EXPECT_FALSE(saveAddedGameDef(reducedGames()));
+        files::setWriteHook(nullptr);
+        ::chmod(ini.c_str(), 0644);
+        EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{"a"});
+        EXPECT_EQ(folderContent(), before);
+        EXPECT_EQ(folder.read("quorvante.ini"), iniBefore);
+        EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    }
+}
+
 // The files of the definitions that move keep what the user made of them: a read-only
 // file stays read-only, a link stays a link to the same place (as every save keeps
 // them). A removed definition's link goes, the file it leads to stays.
@@ -499,13 +569,15 @@ TEST_F(ModGameTest, RenumberingKeepsReadOnlyFilesAndLinks) {
     EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"r1", "r2", "r3"}));
 }
 
-// Keys with a gap, duplicates or a key naming no definition (a hand edit, a crash): the
-// start says every such key in one box and lists every definition the other keys name,
-// whose keys then follow on from jeu0. A new definition then writes over no file, and
-// a removal leaves keys that the next start reads without a word.
+// Keys with a gap, duplicates, a key naming no definition or a repeated section
+// header (a hand edit, a crash): the start says every such key in one box and lists
+// every definition the other keys name, whose keys then follow on from jeu0. A new
+// definition then writes over no file, and a removal leaves keys that the next start
+// reads without a word.
 struct KeyFaultCase {
     const char* what;
-    // "index=file:label" a stored definition, "index=value" a key alone.
+    // "index=file:label" a stored definition, "index=value" a key alone; a leading "^"
+    // puts the key under a second header of the section, at the end of the file.
     std::vector<std::string> reduced, fixed;
     std::vector<std::string> said;    // lines of the box
     std::vector<std::string> labels;  // the reduced systems listed
@@ -539,20 +611,33 @@ const KeyFaultCase kKeyFaults[] = {
       "section [jeux reduits]: jeu2 désigne \"tirages.dbl\", qui n'est pas un fichier de définition de jeu (.gam) du "
       "répertoire du programme"},
      {"a", "b"}},
+    {"a repeated header",
+     {"0=rgame-0.gam:a", "1=rgame-1.gam:b", "^0=rgame-2.gam:c", "^1=rgame-0.gam", "^3=rgame-3.gam:d"},
+     {"0=fgame-0.gam:f"},
+     {"section [jeux reduits]: l'en-tête [jeux reduits] est répété dans le fichier; les jeux désignés sous ses "
+      "répétitions sont chargés à la suite de ceux du premier",
+      "section [jeux reduits]: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
+     {"a", "b", "c", "d"},
+     {"f"}},
 };
 
 class KeyFaults : public ModGameTest, public ::testing::WithParamInterface<KeyFaultCase> {};
 
 TEST_P(KeyFaults, AreSaidOnceAndHideNoDefinition) {
     const KeyFaultCase& c = GetParam();
+    std::string repeated;  // the lines under the second header
     for (const bool fixedList : {false, true})
         for (const std::string& entry : fixedList ? c.fixed : c.reduced) {
+            const bool again = entry.starts_with('^');
             const auto eq = entry.find('='), colon = entry.find(':');
-            const int k = std::stoi(entry.substr(0, eq));
+            const int k = std::stoi(entry.substr(again ? 1 : 0, eq));
             const std::string file = entry.substr(eq + 1, colon == std::string::npos ? colon : colon - eq - 1);
-            if (colon == std::string::npos) settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
-            else storeUnder(fixedList, k, file, entry.substr(colon + 1));
+            if (colon != std::string::npos) storeFile(fixedList, file, entry.substr(colon + 1));
+            if (again) repeated += definitionKey(k) + "=" + file + "\r\n";
+            else settingsFile().writeString(definitionSection(fixedList), definitionKey(k), file);
         }
+    if (!repeated.empty())
+        folder.write("quorvante.ini", folder.read("quorvante.ini") + "[" + definitionSection(false) + "]\r\n" + repeated);
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), c.labels);
     EXPECT_EQ(userLabels(fixedGames()), c.fixedLabels);
@@ -656,6 +741,83 @@ INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRemoval, ::testing::ValuesIn(kKilledR
     for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
+
+// A removal killed just before or just after its settings save, then a start that
+// cannot read the settings (a share not mounted yet, a file grown past the reader's
+// bound): nothing is decided from keys that cannot be read. That start moves and
+// deletes no file and says that the removal waits; the next start that reads the
+// settings finishes or undoes it, every system it lists having its file.
+struct KilledThenUnreadableCase {
+    const char* what;
+    std::vector<std::string> labels;  // the systems, stored as rgame-0.gam, rgame-1.gam, ...
+    files::WriteStep killedAt;        // a step of the settings save (Create: before it)
+};
+inline void PrintTo(const KilledThenUnreadableCase& c, std::ostream* os) { *os << c.what; }
+
+const KilledThenUnreadableCase kKilledThenUnreadable[] = {
+    {"the only system, killed before its settings save", {"a"}, files::WriteStep::Create},
+    {"the only system, killed after its settings save", {"a"}, files::WriteStep::SyncFolder},
+    {"the first of two, killed before its settings save", {"a", "b"}, files::WriteStep::Create},
+    {"the first of two, killed after its settings save", {"a", "b"}, files::WriteStep::SyncFolder},
+};
+
+class KilledThenUnreadable : public ModGameTest, public ::testing::WithParamInterface<KilledThenUnreadableCase> {};
+
+TEST_P(KilledThenUnreadable, NothingIsDecidedUntilTheSettingsCanBeRead) {
+    const KilledThenUnreadableCase& c = GetParam();
+    for (std::size_t k = 0; k < c.labels.size(); ++k) storeUserDef(false, static_cast<int>(k), c.labels[k]);
+    loadGameDefs();
+    const std::string ini = settingsFile().path();
+    const int code = test::exitCodeOf([&] {
+        files::setWriteHook([&](files::WriteStep step, const std::string& path) {
+            if (step == c.killedAt && path == ini) ::raise(SIGKILL);
+            return 0;
+        });
+        removeGameDef(nBuiltinReducedGames + 1, reducedGames());
+        return 0;
+    });
+    ASSERT_EQ(code, -SIGKILL);
+    startUnreadableThenReadable();
+    const std::vector<std::string> removed(c.labels.begin() + 1, c.labels.end());
+    const auto listed = userLabels(reducedGames());
+    EXPECT_TRUE(listed == c.labels || listed == removed) << ::testing::PrintToString(listed);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+    for (const auto& [name, bytes] : folderContent()) EXPECT_EQ(name.find(".~move"), std::string::npos) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThenReadable, KilledThenUnreadable, ::testing::ValuesIn(kKilledThenUnreadable),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// The temporary names of an earlier version's removal (the count of keys in place of
+// a record) wait the same while the settings cannot be read, and are then finished or
+// undone from the files the keys name.
+TEST_F(ModGameTest, AnEarlierVersionsKilledRemovalWaitsThenIsFinishedOrUndone) {
+    struct Case {
+        const char* what;
+        bool keysWritten;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {{"killed before its keys", false, {"a", "b"}}, {"killed after its keys", true, {"b"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directory(folder.path());
+        storeUserDef(false, 0, "a");
+        storeUserDef(false, 1, "b");
+        // The first removed: its file parked, the second's parked on its way to rgame-0.gam.
+        ASSERT_EQ(::rename(folder.file("rgame-0.gam").c_str(), folder.file("rgame-0.gam.~move-r2-").c_str()), 0);
+        ASSERT_EQ(::rename(folder.file("rgame-1.gam").c_str(), folder.file("rgame-1.gam.~move-r2-rgame-0.gam").c_str()), 0);
+        if (c.keysWritten) settingsFile().deleteKey(definitionSection(false), definitionKey(1));
+        startUnreadableThenReadable();
+        EXPECT_EQ(userLabels(reducedGames()), c.labels);
+        EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+        for (const auto& [name, bytes] : folderContent()) EXPECT_EQ(name.find(".~move"), std::string::npos) << name;
+    }
+}
 
 }  // namespace
 }  // namespace qv

@@ -19,6 +19,7 @@ T nextAnswer(std::deque<T>& answers) {
 MsgResult FakeMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
                                    MsgIcon icon) {
     shown.push_back({text, title, buttons, icon});
+    if (whileShown) whileShown(shown.back());
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();

@@ -26,6 +26,8 @@ public:
                                         const std::string& defaultText) override;
 
     std::vector<ShownMessage> shown;
+    // Runs while each box is up, as the user reads it.
+    std::function<void(const ShownMessage&)> whileShown;
     std::deque<MsgResult> answers;                     // next answers; default: Yes / Ok
     std::deque<std::optional<std::string>> inputs;     // next input box answers; default: cancelled
     std::vector<std::string> prompts;

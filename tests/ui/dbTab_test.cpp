@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +261,36 @@ TEST_F(DBTabTest, KeyboardMovesInTheListShowTheDraw) {
     }
 }
 
+// A Ctrl move leaves the focus on a row it does not select: that row is drawn apart
+// from the others, the whole of it, and not as a selected one.
+TEST_F(DBTabTest, TheFocusRowIsDrawnApartFromTheSelectedOne) {
+    answerFileDialog(folder.write("resultats.txt", kResults));
+    press(1);
+    ASSERT_EQ(rows(), 3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    clickRow(0);
+    ASSERT_TRUE(list()->viewport()->parentWidget()->hasFocus());
+    const auto rowImage = [this] { return list()->viewport()->grab().toImage(); };
+    QTest::keyClick(list(), Qt::Key_Down, Qt::ControlModifier);
+    const QImage focused = rowImage();
+    QTest::keyClick(list(), Qt::Key_Up, Qt::ControlModifier);
+    const QImage plain = rowImage();
+    clickRow(1);
+    const QImage selected = rowImage();
+
+    const QRect firstCell = list()->visualRect(list()->model()->index(1, 0));
+    const QRect lastCell = list()->visualRect(list()->model()->index(1, 8));
+    ASSERT_FALSE(firstCell.isEmpty());
+    ASSERT_FALSE(lastCell.isEmpty());
+    for (const QRect& cell : {firstCell, lastCell}) EXPECT_NE(focused.copy(cell), plain.copy(cell)) << cell.x();
+    // Inside the cell, beside its centred number, the focus row keeps the plain
+    // background where the selected row is filled.
+    const QPoint inside(lastCell.left() + 3, lastCell.center().y());
+    EXPECT_EQ(focused.pixel(inside), plain.pixel(inside));
+    EXPECT_NE(focused.pixel(inside), selected.pixel(inside));
+}
+
 TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
     answerFileDialog(folder.write("one.txt", kResults.substr(0, kResults.find("2008101"))));
     press(1);
@@ -327,7 +358,45 @@ protected:
     }
     // Scrolls the list so that row `top` is the first shown.
     void scrollTo(int top) { list()->rowScrollBar()->setValue(top); }
+    struct Step {
+        int row;  // a click on this row (from the top shown); -1 for a key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    // Shows the list from row `top`, then clicks and presses as `steps` say.
+    void gesture(int top, const std::vector<Step>& steps) {
+        scrollTo(top);
+        ASSERT_EQ(list()->topRow(), top);
+        for (const Step& step : steps) {
+            if (step.row >= 0) clickRow(top + step.row, step.modifiers);
+            else QTest::keyClick(list(), step.key, step.modifiers);
+        }
+    }
     QString description() const { return window->findChild<QLabel*>("lblDBCombDesc")->text(); }
+    bool shownWhole(int row) const {
+        const QRect r = list()->rowRect(row);
+        return !r.isEmpty() && r.top() >= 0 && r.bottom() < list()->viewport()->height();
+    }
+    // A draw as the description names it.
+    static QString named(double day, int drawOfDay) {
+        return "Tirage n° " + QString::number(drawOfDay) + " du " + QString::fromStdString(oledate::shortDate(day));
+    }
+    // Answers the next "Modifier" with OK in the number selector and in the date
+    // dialog, which leaves the draw as it was. `opened` receives the draw the date
+    // dialog opened on; `asked` runs while the selector is open.
+    static void acceptModify(QString* opened, std::function<void()> asked = {}) {
+        test::whenShown("frmNbrSelector", [asked](QWidget* dialog) {
+            if (asked) asked();
+            QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
+        });
+        test::whenShown("frmSelDate", [opened](QWidget* dialog) {
+            const QDate day = dialog->findChild<QCalendarWidget*>("mvwDate")->selectedDate();
+            if (opened)
+                *opened = named(oledate::fromCivil({day.year(), day.month(), day.day()}),
+                                dialog->findChild<QLabel*>("lblTirage")->text().toInt());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+    }
 };
 
 TEST_F(LargeDrawListTest, RowsReadTheirDrawsAndTheListKeepsNoItemPerRow) {
@@ -348,11 +417,6 @@ TEST_F(LargeDrawListTest, RowsReadTheirDrawsAndTheListKeepsNoItemPerRow) {
 // "Supprimer" removes the first selected row's draw, whichever way the rows were
 // selected; with none selected it removes nothing.
 TEST_F(LargeDrawListTest, DeleteRemovesTheFirstSelectedDraw) {
-    struct Step {
-        int row;  // a click on this row (from the top shown); -1 for a key
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    };
     const struct {
         const char* name;
         std::vector<Step> steps;
@@ -369,12 +433,7 @@ TEST_F(LargeDrawListTest, DeleteRemovesTheFirstSelectedDraw) {
     const int top = kDraws / 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scrollTo(top);
-        ASSERT_EQ(list()->topRow(), top);
-        for (const Step& step : c.steps) {
-            if (step.row >= 0) clickRow(top + step.row, step.modifiers);
-            else QTest::keyClick(list(), step.key, step.modifiers);
-        }
+        gesture(top, c.steps);
         const int count = rows();
         const int removed = c.removed == kDraws ? 0 : top + c.removed;
         const QStringList next = c.removed < 0 ? QStringList() : row(removed + 1);
@@ -416,6 +475,89 @@ TEST_F(LargeDrawListTest, ModifyCorrectsTheChosenDraw) {
     EXPECT_EQ(row(k + 1), expectedRow(k + 1));
     // Its day and draw of the day stay (the date dialog opened on them).
     EXPECT_EQ(row(k), expectedRow(k).mid(0, 2) + expectedRow(k + 1).mid(2));
+}
+
+// Whatever the gesture, the draw the description names is the one "Modifier" opens on
+// and "Supprimer" removes: the first selected row; a Ctrl move selects nothing and
+// leaves it shown. The parameter is the command's toolbar position.
+class ShownDrawIsActedOnTest : public LargeDrawListTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShownDrawIsActedOnTest, WhateverTheGesture) {
+    constexpr int kFirst = -1;  // the database's first draw
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        int shown;  // from the top row shown, or kFirst
+    } cases[] = {
+        {"click", {{4, {}, {}}}, 4},
+        {"ctrlEnd", {{4, {}, {}}, {-1, Qt::Key_End, Qt::ControlModifier}}, 4},
+        {"ctrlHome", {{4, {}, {}}, {-1, Qt::Key_Home, Qt::ControlModifier}}, 4},
+        {"ctrlDown", {{4, {}, {}}, {-1, Qt::Key_Down, Qt::ControlModifier}}, 4},
+        {"ctrlClickAbove", {{4, {}, {}}, {2, {}, Qt::ControlModifier}}, 2},
+        {"ctrlClickBelow", {{4, {}, {}}, {6, {}, Qt::ControlModifier}}, 4},
+        {"ctrlClickTakesTheFirstAway", {{4, {}, {}}, {6, {}, Qt::ControlModifier}, {4, {}, Qt::ControlModifier}}, 6},
+        {"shiftClickAbove", {{4, {}, {}}, {2, {}, Qt::ShiftModifier}}, 2},
+        {"shiftClickBelow", {{4, {}, {}}, {6, {}, Qt::ShiftModifier}}, 4},
+        {"ctrlA", {{4, {}, {}}, {-1, Qt::Key_A, Qt::ControlModifier}}, kFirst},
+    };
+    const int command = GetParam();
+    const int top = kDraws / 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gesture(top, c.steps);
+        const dbComb& expected = drawDB().Item(c.shown == kFirst ? 1 : top + c.shown + 1);
+        const QString shown = description();
+        EXPECT_EQ(shown.toStdString(), named(expected.day, expected.id).toStdString());
+
+        QString actedOn;
+        if (command == 3) {
+            acceptModify(&actedOn);
+            press(3);
+        } else {
+            // The removed draw is the first one that is no longer at its place.
+            std::vector<std::pair<double, int>> before;
+            for (const dbComb& draw : drawDB()) before.emplace_back(draw.day, draw.id);
+            press(4);
+            ASSERT_EQ(drawDB().Count(), static_cast<int>(before.size()) - 1);
+            std::size_t gone = 0;
+            for (const dbComb& draw : drawDB()) {
+                if (before[gone] != std::pair<double, int>(draw.day, draw.id)) break;
+                ++gone;
+            }
+            actedOn = named(before[gone].first, before[gone].second);
+        }
+        EXPECT_EQ(actedOn.toStdString(), shown.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShownDrawIsActedOnTest, ::testing::Values(3, 4),
+                         [](const auto& info) { return info.param == 3 ? "Modifier" : "Supprimer"; });
+
+// A command on a selected row scrolled out of view brings it into view before it
+// acts: behind the number selector of "Modifier", before "Supprimer" writes the
+// database. Its place is still in view after the refill.
+TEST_F(LargeDrawListTest, ACommandOnARowOffScreenShowsItFirst) {
+    const int k = kDraws / 2;
+    for (const int command : {3, 4}) {
+        SCOPED_TRACE(command);
+        scrollTo(k - 2);
+        clickRow(k);
+        scrollTo(10);
+        ASSERT_FALSE(shownWhole(k));
+        std::optional<bool> seenBeforeActing;
+        const auto look = [&] {
+            if (!seenBeforeActing) seenBeforeActing = shownWhole(k);
+        };
+        if (command == 3) acceptModify(nullptr, look);
+        files::setWriteHook([&](files::WriteStep, const std::string&) {
+            look();
+            return 0;
+        });
+        press(command);
+        files::setWriteHook(nullptr);
+        EXPECT_EQ(seenBeforeActing, std::optional<bool>(true));
+        EXPECT_TRUE(shownWhole(k));
+    }
 }
 
 }  // namespace

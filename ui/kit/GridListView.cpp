@@ -1,5 +1,6 @@
 #include "ui/kit/GridListView.h"
 
+#include "ui/kit/FocusRowDelegate.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/models/GridListModel.h"
 #include "ui/models/RowPageModel.h"
@@ -29,6 +30,7 @@ GridListView::GridListView(QWidget* parent)
     page_->setObjectName("page");
     page_->setFrameShape(QFrame::NoFrame);
     page_->setModel(pageModel_);
+    page_->setItemDelegate(new FocusRowDelegate(page_));
     page_->setSelectionBehavior(QAbstractItemView::SelectRows);
     page_->setSelectionMode(QAbstractItemView::SingleSelection);
     page_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -60,7 +62,9 @@ GridListView::GridListView(QWidget* parent)
     layout->addWidget(page_, 0, 0);
     layout->addWidget(scrollBar_, 0, 1);
 
-    // The list refilled or cleared: no selection, its top shown.
+    // The list refilled or cleared: no selection, its top shown. Not told by
+    // selectionChanged: the model's watchers have its reset, and it may come while
+    // the model's owner is being destroyed.
     connect(pageModel_, &QAbstractItemModel::modelReset, this, [this] {
         current_ = anchor_ = -1;
         selected_.clear();
@@ -77,10 +81,12 @@ GridListView::GridListView(QWidget* parent)
         if (rows.isEmpty()) return;
         // The page shows it already: only the view's own record follows.
         const int row = topRow() + rows.first().row();
-        selected_.assign(row, row);
-        setAnchor(row);
-        current_ = row;
-        emit rowChosen(row);
+        changing([&] {
+            selected_.assign(row, row);
+            setAnchor(row);
+            current_ = row;
+            return true;
+        });
     });
 }
 
@@ -170,6 +176,9 @@ void GridListView::showSelection() {
         selection->setCurrentIndex(pageModel_->index(pageRow, 0), QItemSelectionModel::NoUpdate);
     else if (selection->currentIndex().isValid())
         selection->clearCurrentIndex();
+    // The page repaints the current cell alone; the focus row's outline runs over the
+    // whole row.
+    page_->viewport()->update();
 }
 
 void GridListView::scrollTo(int row) {
@@ -177,6 +186,8 @@ void GridListView::scrollTo(int row) {
     if (row < topRow()) showFrom(row);
     else if (row >= topRow() + wholeRows_) showFrom(row - wholeRows_ + 1);
 }
+
+void GridListView::setTopRow(int row) { showFrom(row); }
 
 void GridListView::makeCurrent(int row) {
     current_ = row;
@@ -209,7 +220,17 @@ void GridListView::extendTo(int row, bool keepOthers) {
 }
 
 void GridListView::selectRow(int row) {
-    if (row >= 0 && row < rowCount()) select(row);
+    changing([&] {
+        if (row >= 0 && row < rowCount()) select(row);
+        return true;
+    });
+}
+
+bool GridListView::changing(const std::function<bool()>& change) {
+    const RowRanges before = selected_;
+    const bool result = change();
+    if (selected_ != before) emit selectionChanged();
+    return result;
 }
 
 int GridListView::selectedRow() const {
@@ -241,9 +262,7 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
         return true;
     }
     if (event->key() == Qt::Key_Space && modifiers == Qt::KeyboardModifiers(Qt::ControlModifier)) {
-        if (current_ < 0) return true;
-        toggle(current_);
-        emit rowChosen(current_);
+        if (current_ >= 0) toggle(current_);
         return true;
     }
     // With no current row, a move starts on the top row shown.
@@ -263,12 +282,11 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
     if (modifiers.testFlag(Qt::ShiftModifier)) extendTo(to, modifiers.testFlag(Qt::ControlModifier));
     else if (modifiers.testFlag(Qt::ControlModifier)) makeCurrent(to);  // the selection stays
     else select(to);
-    emit rowChosen(to);
     return true;
 }
 
 void GridListView::keyPressEvent(QKeyEvent* event) {
-    if (!moveByKey(event)) QFrame::keyPressEvent(event);
+    if (!changing([&] { return moveByKey(event); })) QFrame::keyPressEvent(event);
 }
 
 bool GridListView::mouseOnRows(QMouseEvent* event) {
@@ -292,18 +310,23 @@ bool GridListView::mouseOnRows(QMouseEvent* event) {
     } else {
         select(row);
     }
-    emit rowChosen(row);
     return true;
 }
 
 bool GridListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_ && event->type() == QEvent::KeyPress) return moveByKey(static_cast<QKeyEvent*>(event));
+    if (watched == page_) {
+        if (event->type() == QEvent::KeyPress)
+            return changing([&] { return moveByKey(static_cast<QKeyEvent*>(event)); });
+        // The focus row is outlined only while the list has the focus.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) page_->viewport()->update();
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize: fitPage(); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return mouseOnRows(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove: return changing([&] { return mouseOnRows(static_cast<QMouseEvent*>(event)); });
     case QEvent::MouseButtonRelease: return true;
     case QEvent::Wheel: {
         // Up and down over the whole list; sideways stays with the page.

@@ -5,11 +5,15 @@
 // own scroll bar runs over the whole list, so a list of millions of rows costs no
 // memory per row and scrolls like a short one. Wheel, keys and clicks move over the
 // whole list; the selected rows are kept as rows of the whole list. One row is
-// selected at a time, or, in the extended mode, several with Ctrl and Shift.
+// selected at a time, or, in the extended mode, several with Ctrl and Shift. The row
+// that has the keyboard focus is outlined, so that it is seen apart from the selected
+// rows when a Ctrl move leaves it unselected.
 #include "ui/kit/RowRanges.h"
 
 #include <QAbstractItemView>
 #include <QFrame>
+
+#include <functional>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -48,6 +52,9 @@ public:
     void selectRow(int row);
     // Scrolls the least that shows row `row` (0-based) whole.
     void scrollTo(int row);
+    // Scrolls so that row `row` (0-based) is the top one shown, or as near as the
+    // list's end allows.
+    void setTopRow(int row);
 
     // 0-based row shown at the top, and the count of rows shown whole.
     int topRow() const;
@@ -62,8 +69,10 @@ public:
     QScrollBar* rowScrollBar() const { return scrollBar_; }
 
 signals:
-    // The user clicked row `row` (0-based) or moved onto it with a key.
-    void rowChosen(int row);
+    // The rows selected changed: by a click, a key, a drag or selectRow. A move of the
+    // focus row alone (Ctrl with a moving key) selects nothing and is not told, nor is
+    // the reset of the list that clears the selection.
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +94,9 @@ private:
     void setAnchor(int row);
     bool moveByKey(const QKeyEvent* event);
     bool mouseOnRows(QMouseEvent* event);
+    // Runs `change` (a click, a key...) and tells when it changed the rows selected;
+    // returns what `change` returns.
+    bool changing(const std::function<bool()>& change);
     int rowCount() const;
     int rowHeight() const;
 

@@ -27,6 +27,8 @@ public:
     // The runs held within rows `from` to `to`, cut to them, lowest first.
     std::vector<Range> within(int from, int to) const;
 
+    bool operator==(const RowRanges&) const = default;
+
 private:
     void remove(int row);
 

@@ -46,8 +46,13 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     lvwDBcomb_ = new GridListView(this);
     lvwDBcomb_->setObjectName("lvwDBcomb");
     frmInitDBList();
-    // A click on a row, or a key moving onto one, shows that draw.
-    connect(lvwDBcomb_, &GridListView::rowChosen, this, [this](int row) { showDraw(row + 1); });
+    // The draw shown is the one "Modifier" and "Supprimer" act on, the first selected:
+    // a click, a key or Ctrl+A that changes the selection shows it. A move that
+    // selects nothing (Ctrl with a moving key), or leaves no row selected, leaves the
+    // draw shown as it is.
+    connect(lvwDBcomb_, &GridListView::selectionChanged, this, [this] {
+        if (const int k = frmGetSelectedDBComb(); k > 0) showDraw(k);
+    });
 
     lblDBCombDesc_ = new QLabel(this);
     lblDBCombDesc_->setObjectName("lblDBCombDesc");
@@ -126,9 +131,15 @@ void DBTab::buttonClick(int position) {
     case 4: {
         const int k = frmGetSelectedDBComb();
         if (k < 1) return;
+        // The row acted on is brought into view first, so that it is seen behind the
+        // number selector, and its place stays in view after the refill, which
+        // would show the list's top.
+        lvwDBcomb_->scrollTo(k - 1);
+        const int top = lvwDBcomb_->topRow();
         if (position == 3) db.modify(k);
         else db.Remove(k);
         frmUpdateDBList();
+        lvwDBcomb_->setTopRow(top);
         break;
     }
     case 5: db.PrintDB(); break;

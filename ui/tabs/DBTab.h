@@ -1,7 +1,8 @@
 #pragma once
 // The draw-database tab: the toolbar of its six commands, the list of every draw (a
 // view on the database that keeps nothing per row) and a read-only number grid
-// showing the draw clicked.
+// showing a draw: the latest after a refill, then the first selected one, which the
+// commands act on.
 #include <QWidget>
 
 #include <functional>

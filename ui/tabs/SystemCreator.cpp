@@ -68,14 +68,9 @@ void SystemCreator::showComputed() {
 
 void SystemCreator::add() {
     if (!createdGameDef_) return;
-    auto& reduced = modGame::reducedGames();
-    auto& fixed = modGame::fixedGames();
-    const auto nUserReduced = static_cast<std::int16_t>(reduced.nUser());
-    const auto nUserFixed = static_cast<std::int16_t>(fixed.nUser());
-    modGame::gameDefList& list = nFixed_ == 0 ? reduced : fixed;
+    modGame::gameDefList& list = nFixed_ == 0 ? modGame::reducedGames() : modGame::fixedGames();
     modGame::addGameDef(*createdGameDef_, list);
-    list(list.count()).save(nUserReduced, nUserFixed);
-    if (onSystemsChanged) onSystemsChanged();
+    if (modGame::saveAddedGameDef(list) && onSystemsChanged) onSystemsChanged();
 }
 
 void SystemCreator::openList(QWidget* parent) {
