@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
+#include "core/saveLockWait.h"
 #include "core/services/services.h"
 #include "core/sharedFileNotices.h"
 
@@ -52,8 +53,11 @@ void reportUnreadableSettings(const std::string& path, int error) {
 
 ProfileFile settingsFile() {
     const std::string path = files::join(programFolder(), "quorvante.ini");
-    return ProfileFile(path, reportUnreadableSettings,
-                       [path](const files::SaveLock& lock) { reportUnlockedSave(lock, path); });
+    const auto afterLock = [path](const files::SaveLock& lock, int error) {
+        if (error != 0) showSaveWithoutLock(path, lock.lockPath(), error);
+        else reportOtherLockKind(lock, path);
+    };
+    return ProfileFile(path, reportUnreadableSettings, {std::make_shared<SaveLockWait>(path), afterLock});
 }
 
 bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyChange>& changes) {

@@ -3,6 +3,7 @@
 #include "buildinfo.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
+#include "core/platform/saveLock.h"
 
 #include <cerrno>
 #include <optional>
@@ -81,6 +82,7 @@ std::optional<std::string> danglingLinkTarget(const std::string& path) {
 }  // namespace
 
 void showFileFailure(int errnoValue, const std::string& fullName) {
+    if (errnoValue == files::kSaveRefusedForLock) return;  // its own box said why
     const int number = writeErrorNumber(errnoValue);
     std::string text = systemErrorDescription(number) + "\r\n" + fullName;
     if (number == kErrPathNotFound)

@@ -53,7 +53,8 @@ void showSystemError(int number, const std::string& description);
 // a name too long, a value refused, or another access error.
 int writeErrorNumber(int errnoValue);
 // Shows the system-error box of a file access that failed with errnoValue:
-// description, line break, file name.
+// description, line break, file name. A save refused for want of its lock
+// (kSaveRefusedForLock) has said why already: nothing more is shown.
 void showFileFailure(int errnoValue, const std::string& fullName);
 // The same for a save, from the cause the file layer recorded (files::lastWriteError).
 void showSaveFailure(const std::string& fullName);

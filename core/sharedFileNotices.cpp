@@ -16,21 +16,36 @@ bool firstTime(std::set<std::string>& said, const std::string& key) { return sai
 
 }  // namespace
 
-void reportUnlockedSave(const files::SaveLock& lock, const std::string& fullName) {
+void showSaveWithoutLock(const std::string& fullName, const std::string& lockPath, int error) {
+    std::string why;
+    if (error == ECANCELED)
+        why = "une autre copie du programme est en train de l'enregistrer, et l'attente de la fin de son "
+              "enregistrement a été annulée.";
+    else if (error == ENOLCK)
+        why = "son verrou " + lockPath + " a été supprimé ou remplacé pendant l'enregistrement: une autre copie du "
+              "programme a pu enregistrer le fichier au même moment.";
+    else
+        why = "le programme n'a pas pu le verrouiller par le fichier " + lockPath + " (" +
+              systemErrorDescription(writeErrorNumber(error)) +
+              "). Sans ce verrou, l'enregistrement pourrait effacer celui d'une autre copie du programme qui "
+              "partage ce fichier.";
+    messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré: " + why +
+                              "\r\nLa modification n'a pas été conservée. Réessayez dans un instant.",
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName) {
     static std::set<std::string> said;
-    if (!lock.unavailable() || !firstTime(said, lock.lockPath())) return;
-    const std::string cause =
-        lock.error() == ETIMEDOUT
-            ? "une autre copie du programme le garde depuis plus de " +
-                  std::to_string(files::SaveLock::kWait.count() / 1000) + " secondes"
-            : systemErrorDescription(writeErrorNumber(lock.error()));
-    messages().messageBox(
-        "Le programme n'a pas pu verrouiller le fichier " + lock.lockPath() + " (" + cause +
-            ").\r\nLes enregistrements de " + fullName +
-            " se font sans ce verrou: si une autre copie du programme partage ce fichier, deux enregistrements "
-            "faits au même instant pourraient ne pas se voir. Le programme vérifie toujours, avant chaque "
-            "enregistrement, que le fichier n'a pas changé depuis sa lecture.",
-        curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+    const std::string name = files::saveLockPath(fullName);
+    if (lock.nameTakenBy() == 0 || !firstTime(said, name)) return;
+    const char* what = S_ISDIR(lock.nameTakenBy())   ? "un dossier"
+                       : S_ISLNK(lock.nameTakenBy()) ? "un lien symbolique"
+                       : S_ISFIFO(lock.nameTakenBy()) ? "un tube nommé"
+                                                      : "une entrée qui n'est pas un fichier";
+    messages().messageBox("Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName +
+                              ", est pris par " + what + ".\r\nLes enregistrements de ce fichier sont verrouillés "
+                              "par le fichier " + lock.lockPath() + " à la place.",
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
 }
 
 void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read, nlink_t linksWhenRead) {

@@ -1,8 +1,8 @@
 #pragma once
-// What a copy of the program says, once a run for each file, about a data file that
-// other copies may share (the draw database, the settings file): that its saves go
-// without the lock every copy takes, or that the file has other names a save leaves
-// behind.
+// What a copy of the program says about a data file that other copies may share (the
+// draw database, the settings file): a save not made for want of the lock every copy
+// takes; and, once a run for each file, that the lock is taken under another name, or
+// that the file has other names a save leaves behind.
 #include "core/platform/fileStamp.h"
 #include "core/platform/saveLock.h"
 
@@ -10,9 +10,16 @@
 
 namespace qv {
 
-// When the save lock of `fullName` could not be had (lock.unavailable()), says so the
-// first time for that lock, with the cause: the save goes on under the stamp check alone.
-void reportUnlockedSave(const files::SaveLock& lock, const std::string& fullName);
+// A save of `fullName` that was not made for want of its lock, with `error`: ECANCELED
+// (another copy was saving the file and the wait was cancelled), ENOLCK (the lock file
+// was removed or replaced during the save), or why no lock could be had on `lockPath`.
+// Asks the user to try again.
+void showSaveWithoutLock(const std::string& fullName, const std::string& lockPath, int error);
+
+// After a save of `fullName`, the lock let go: when the lock file's name bore no file
+// (a folder, a link, a pipe), so that the exclusive lock file was taken instead, says
+// so the first time for that name.
+void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName);
 
 // Before a save of `fullName`: when the file this copy read (`read`) had other names
 // then (hard links, `linksWhenRead` names in all), says the first time for that file

@@ -4,11 +4,13 @@
 #include "core/errors.h"
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
+#include "core/saveLockWait.h"
 #include "core/selector.h"
 #include "core/services/services.h"
 #include "core/sharedFileNotices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -174,13 +176,16 @@ void dbCombs::loadFile() {
     }
     if (source.fault() == files::ReadFault::Missing) {
         // Created under the save lock, unless another copy created it meanwhile: then
-        // the next save finds a file it did not read, and says so.
-        files::SaveLock lock(readPath_);
-        reportUnlockedSave(lock, readPath_);
-        if (files::FileStamp::of(readPath_).present) return;
-        const files::SaveResult result = files::replaceAtomically(readPath_, fileBytes(), &readStamp_);
+        // the next save finds a file it did not read, and says so. Without the lock it
+        // is not created: the first save makes it.
+        SaveLockWait wait(readPath_);
+        files::SaveLock lock(readPath_, &wait);
+        if (lock.unavailable() || files::FileStamp::of(readPath_).present) return;
+        const files::SaveResult result =
+            files::replaceAtomically(readPath_, fileBytes(), &readStamp_, [&] { return lock.confirm(); });
         lock.release();
-        reportSave(result, readPath_);
+        reportOtherLockKind(lock, readPath_);
+        if (result || result.error() != ENOLCK) reportSave(result, readPath_);
         return;
     }
     auto refuseUnreadable = [&] {
@@ -331,8 +336,15 @@ bool dbCombs::save(bool replaceUnreadable) {
     // copy's save falls between them. The stamp kept is the new file's own, so a file
     // another copy renames over it afterwards is never taken for it. No box is shown
     // while the lock is held, so another copy's save never waits on this user.
-    files::SaveLock lock(dbFile_.fullName());
-    reportUnlockedSave(lock, dbFile_.fullName());
+    // A save that cannot have the lock is not made, and is taken back as one refused for
+    // a file another copy changed; so is one whose lock file was removed before its
+    // rename (checked there).
+    SaveLockWait wait(dbFile_.fullName());
+    files::SaveLock lock(dbFile_.fullName(), &wait);
+    if (lock.unavailable()) {
+        showSaveWithoutLock(dbFile_.fullName(), lock.lockPath(), lock.error());
+        return false;
+    }
     if (changedSinceRead()) {
         lock.release();
         showChangedByAnother();
@@ -340,8 +352,14 @@ bool dbCombs::save(bool replaceUnreadable) {
     }
     dbFile_.head().initialize(kType);
     files::FileStamp written;
-    const files::SaveResult result = files::replaceAtomically(dbFile_.fullName(), fileBytes(), &written);
+    const files::SaveResult result =
+        files::replaceAtomically(dbFile_.fullName(), fileBytes(), &written, [&] { return lock.confirm(); });
     lock.release();
+    if (!result && result.error() == ENOLCK) {
+        showSaveWithoutLock(dbFile_.fullName(), lock.lockPath(), ENOLCK);
+        return false;
+    }
+    reportOtherLockKind(lock, dbFile_.fullName());
     if (!reportSave(result, dbFile_.fullName())) return false;
     readPath_ = dbFile_.fullName();
     readStamp_ = written;

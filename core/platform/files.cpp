@@ -187,8 +187,10 @@ bool copyTail(const std::string& path, std::uint64_t offset, const std::function
     return true;
 }
 
-SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size, FileStamp* written) {
-    return replaceAtomically(path, [data, size](const PieceWriter& write) { return write(data, size); }, written);
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size, FileStamp* written,
+                             const RenameCheck& beforeRename) {
+    return replaceAtomically(
+        path, [data, size](const PieceWriter& write) { return write(data, size); }, written, beforeRename);
 }
 
 namespace {
@@ -416,7 +418,7 @@ void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 
 SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
-                             FileStamp* written) {
+                             FileStamp* written, const RenameCheck& beforeRename) {
     const auto failed = [](int error) {
         lastError = error;
         return SaveResult(SaveResult::Outcome::Failed, error);
@@ -439,6 +441,7 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     const FileStamp stamp = error == 0 ? FileStamp::ofDescriptor(fd) : FileStamp{};
     // The lock on the new file holds until it carries the old file's name.
     if (error == 0) error = injected(WriteStep::Rename, path);
+    if (error == 0 && beforeRename) error = beforeRename();
     if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
     ::close(fd);

@@ -122,13 +122,18 @@ private:
 // failed; the save counts as made. lastWriteError() gives the cause of either.
 // `written`, when given, receives the stamp of the new file, taken from the file itself
 // before its rename: another copy's file renamed over it since is never taken for it.
+// `beforeRename`, when given, is asked last, just before the rename: an errno it
+// returns fails the save there (the save lock that no longer holds, SaveLock::confirm).
+using RenameCheck = std::function<int()>;
 SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size,
-                             FileStamp* written = nullptr);
-inline SaveResult replaceAtomically(const std::string& path, const Bytes& bytes, FileStamp* written = nullptr) {
-    return replaceAtomically(path, bytes.data(), bytes.size(), written);
+                             FileStamp* written = nullptr, const RenameCheck& beforeRename = {});
+inline SaveResult replaceAtomically(const std::string& path, const Bytes& bytes, FileStamp* written = nullptr,
+                                    const RenameCheck& beforeRename = {}) {
+    return replaceAtomically(path, bytes.data(), bytes.size(), written, beforeRename);
 }
-inline SaveResult replaceAtomically(const std::string& path, std::string_view bytes, FileStamp* written = nullptr) {
-    return replaceAtomically(path, bytes.data(), bytes.size(), written);
+inline SaveResult replaceAtomically(const std::string& path, std::string_view bytes, FileStamp* written = nullptr,
+                                    const RenameCheck& beforeRename = {}) {
+    return replaceAtomically(path, bytes.data(), bytes.size(), written, beforeRename);
 }
 
 // The file a save of `path` replaces: `path` itself or, through its symbolic links, the
@@ -144,7 +149,7 @@ int saveRefusal(const std::string& target, const struct stat& st);
 // it receives (which returns false once a write failed) and returns false to give up.
 using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
 SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
-                             FileStamp* written = nullptr);
+                             FileStamp* written = nullptr, const RenameCheck& beforeRename = {});
 
 // Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
 // from offset head.size() on (copied a piece at a time, never read whole): records

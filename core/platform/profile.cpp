@@ -332,8 +332,13 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
             file.tellRead();
         }
     } quiet(*this);
-    files::SaveLock lock(path_);
-    if (lock.unavailable() && lockObserver_) lockObserver_(lock);
+    files::SaveLock lock(path_, lockObserver_.waiter.get());
+    const auto refusedForLock = [&](int error) {
+        lock.release();
+        if (lockObserver_.after) lockObserver_.after(lock, error);
+        return failedWrite(files::kSaveRefusedForLock);
+    };
+    if (lock.unavailable()) return refusedForLock(lock.error());
     if (const int error = freshForWriting()) return failedWrite(error);
     Content& c = *content_;
     // A code-page file cannot hold every character: one it cannot hold is refused
@@ -356,7 +361,10 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     // start, every setting back to its default and none saved again.
     if (bytes.size() > kMaxFileBytes) return failedWrite(EOVERFLOW);
     FileStamp newStamp;
-    const files::SaveResult result = files::replaceAtomically(path_, bytes, &newStamp);
+    const files::SaveResult result = files::replaceAtomically(path_, bytes, &newStamp, [&] { return lock.confirm(); });
+    if (!result && result.error() == ENOLCK) return refusedForLock(ENOLCK);
+    lock.release();
+    if (lockObserver_.after) lockObserver_.after(lock, 0);
     if (result) {
         c.stamp = newStamp;
         c.lines = std::move(lines);

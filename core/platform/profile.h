@@ -13,7 +13,8 @@
 // keys in one save (writeKeys). A write starts again from the file when another writer
 // changed it since: the check, the write and the rename are made under the save lock
 // every copy of the program takes (files::SaveLock), and the stamp kept is that of the
-// file written, so no other copy's keys are written over.
+// file written, so no other copy's keys are written over. A write that cannot have the
+// lock is not made.
 //
 // A file that is there but cannot be read (no permission, not an ordinary file, a
 // device error, larger than kMaxFileBytes) reads as missing, every key giving its
@@ -54,8 +55,16 @@ public:
         std::optional<std::string> value;
     };
 
-    // Hears of a save made without the save lock every copy takes (lock.unavailable()).
-    using LockObserver = std::function<void(const files::SaveLock& lock)>;
+    // What a save shows around the save lock every copy takes: the wait for another
+    // copy's save (none: it waits until the lock comes), and, once the lock is let go,
+    // what became of the save: error 0 when it went on under the lock; otherwise it was
+    // not made for want of the lock, and failed with files::kSaveRefusedForLock (the
+    // observer says why: ECANCELED, the wait cancelled; ENOLCK, the lock file removed
+    // before the rename; or why no lock could be had).
+    struct LockObserver {
+        std::shared_ptr<files::LockWaiter> waiter;
+        std::function<void(const files::SaveLock& lock, int error)> after;
+    };
 
     explicit ProfileFile(std::string path, ReadObserver observer = {}, LockObserver lockObserver = {});
     const std::string& path() const { return path_; }

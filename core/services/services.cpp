@@ -102,6 +102,18 @@ public:
     std::optional<SlipChoice> previewSlips() override { return std::nullopt; }
 };
 
+// Waits until the lock comes: a headless run has no one to cancel.
+class HeadlessSaveWait final : public SaveWaitDisplay {
+public:
+    void showWindow(const std::string&) override {}
+    bool cancelled() override { return false; }
+};
+
+class HeadlessSaveWaits final : public SaveWaitService {
+public:
+    std::unique_ptr<SaveWaitDisplay> begin() override { return std::make_unique<HeadlessSaveWait>(); }
+};
+
 template <typename T, typename Fallback>
 T& pick(T* installed) {
     static Fallback fallback;
@@ -127,6 +139,8 @@ HelpViewer& helpViewer() { return pick<HelpViewer, HeadlessHelp>(installedServic
 SlipPreviewPrompt& slipPreview() {
     return pick<SlipPreviewPrompt, HeadlessSlipPreview>(installedServices().slipPreview);
 }
+
+SaveWaitService& saveWaits() { return pick<SaveWaitService, HeadlessSaveWaits>(installedServices().saveWaits); }
 
 ScopedServices::ScopedServices(const Services& services) : previous_(installedServices()) {
     installedServices() = services;

@@ -10,6 +10,7 @@
 #include "core/services/messages.h"
 #include "core/services/progress.h"
 #include "core/services/prompts.h"
+#include "core/services/saveWait.h"
 #include "core/services/splash.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ struct Services {
     SplashService* splash = nullptr;
     HelpViewer* help = nullptr;
     SlipPreviewPrompt* slipPreview = nullptr;
+    SaveWaitService* saveWaits = nullptr;
 };
 
 // The installed services, each falling back to its headless form when unset.
@@ -38,6 +40,7 @@ PrinterPrompt& printerPrompt();
 SplashService& splash();
 HelpViewer& helpViewer();
 SlipPreviewPrompt& slipPreview();
+SaveWaitService& saveWaits();
 
 Services& installedServices();
 // Installs a set of services and restores the previous set when it goes out of scope.

@@ -3,9 +3,12 @@
 #include "support/Child.h"
 #include "support/FakeServices.h"
 #include "core/platform/files.h"
+#include "core/platform/saveLock.h"
+#include "core/saveLockWait.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -376,20 +379,22 @@ TEST_F(DrawFile, ADatabaseWithOtherNamesIsSaidOnceBeforeItsFirstSave) {
     EXPECT_EQ(other.read("tirages.dbl"), bytes);
 }
 
-// Where the save lock cannot be taken, the first save says so, and every save goes on
-// under the stamp check alone: a file another copy changed is still never written over.
-TEST_F(DrawFile, WithoutTheSaveLockItIsSaidOnceAndTheStampCheckStays) {
+// A folder bearing the lock file's name is said once, and the saves go on under the
+// exclusive lock file; the stamp check stays: a file another copy changed is still
+// never written over.
+TEST_F(DrawFile, AFolderAtTheLockNameIsSaidOnceAndTheOtherLockServes) {
     folder.write("tirages.dbl", dblBytes(kThree));
     ASSERT_EQ(::mkdir(folder.file("tirages.dbl.lock").c_str(), 0755), 0);
     db.load();
     ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
-    expectOneWarning("Le programme n'a pas pu verrouiller le fichier " + folder.file("tirages.dbl.lock") +
-                     " (Erreur d'accès au chemin/fichier).\r\nLes enregistrements de " + folder.file("tirages.dbl") +
-                     " se font sans ce verrou: si une autre copie du programme partage ce fichier, deux "
-                     "enregistrements faits au même instant pourraient ne pas se voir. Le programme vérifie "
-                     "toujours, avant chaque enregistrement, que le fichier n'a pas changé depuis sa lecture.");
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].text,
+              "Le nom " + folder.file("tirages.dbl.lock") + ", où le programme verrouille les enregistrements de " +
+                  folder.file("tirages.dbl") + ", est pris par un dossier.\r\nLes enregistrements de ce fichier sont "
+                  "verrouillés par le fichier " + folder.file("tirages.dbl.savelock") + " à la place.");
     ASSERT_NE(db.Add(day(2004, 1, 7), 1, oneToSeven(), true), nullptr);
     EXPECT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(folder.kindOf("tirages.dbl.savelock"), 0);
 
     ASSERT_EQ(exitCodeOf([&] {
                   dbCombs theirs;
@@ -403,6 +408,54 @@ TEST_F(DrawFile, WithoutTheSaveLockItIsSaidOnceAndTheStampCheckStays) {
     EXPECT_EQ(file(), theirs);
     ASSERT_EQ(services.messages.shown.size(), 2u);
     EXPECT_TRUE(services.messages.shown[1].text.starts_with("La base de données n'a pas été enregistrée"));
+}
+
+// A save that cannot have the lock is not made: the draw is taken back and one box
+// says why, and to try again. Neither kind of lock can be had here (a folder bears
+// each name); and a wait for another copy's save, shown at once by the wait cursor and
+// past a second by its window, is cancelled.
+TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"no lock", "le programme n'a pas pu le verrouiller par le fichier "},
+        {"cancelled", "une autre copie du programme est en train de l'enregistrer"},
+    };
+    for (const Case& c : cases) {
+        TempFolder here;
+        FakeServices fakes;
+        dbCombs mine;
+        pointAt(mine, here);
+        const std::string bytes = dblBytes(kThree);
+        here.write("tirages.dbl", bytes);
+        mine.load();
+        pid_t holder = -1;
+        if (c.name == std::string("no lock")) {
+            ::mkdir(here.file("tirages.dbl.lock").c_str(), 0755);
+            ::mkdir(here.file("tirages.dbl.savelock").c_str(), 0755);
+        } else {
+            holder = holdingTheSaveLock(here.file("tirages.dbl"));
+            ASSERT_GT(holder, 0);
+            fakes.saveWaits.cancelAfterPolls = 2 * static_cast<int>(SaveLockWait::kWindowAfter / files::SaveLock::kRetry);
+        }
+        EXPECT_EQ(mine.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << c.name;
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            waitChild(holder);
+            EXPECT_EQ(fakes.saveWaits.begun, 1) << c.name;
+            EXPECT_EQ(fakes.saveWaits.windows.size(), 1u) << c.name;
+            EXPECT_EQ(fakes.saveWaits.openNow, 0) << c.name;
+        }
+        EXPECT_EQ(mine.Count(), 3) << c.name;
+        EXPECT_EQ(here.read("tirages.dbl"), bytes) << c.name;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.name;
+        const std::string& text = fakes.messages.shown[0].text;
+        EXPECT_TRUE(text.starts_with("Le fichier " + here.file("tirages.dbl") + " n'a pas été enregistré: " + c.cause))
+            << text;
+        EXPECT_TRUE(text.ends_with("Réessayez dans un instant.")) << text;
+    }
 }
 
 // Once the file can be read again, the next change is saved, the file found at start-up

@@ -9,12 +9,24 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A wait that gives up once it has lasted the time given.
+class GiveUpAfter final : public files::LockWaiter {
+public:
+    explicit GiveUpAfter(std::chrono::milliseconds limit) : limit_(limit) {}
+    bool keepWaiting(std::chrono::milliseconds waited) override { return waited < limit_; }
+
+private:
+    std::chrono::milliseconds limit_;
+};
 
 // Every name of the file leads to one lock, beside the file the links lead to; a lock
 // lives only as long as its save.
@@ -26,9 +38,10 @@ TEST(SaveLock, EveryNameOfAFileTakesTheLockBesideTheFileItself) {
         const files::SaveLock lock(program.file("tirages.dbl"));
         EXPECT_TRUE(lock.held());
         EXPECT_EQ(lock.lockPath(), shared.file("base.dbl.lock"));
-        const files::SaveLock second(shared.file("base.dbl"), 100ms);
+        GiveUpAfter wait(100ms);
+        const files::SaveLock second(shared.file("base.dbl"), &wait);
         EXPECT_FALSE(second.held());
-        EXPECT_EQ(second.error(), ETIMEDOUT);
+        EXPECT_EQ(second.error(), ECANCELED);
         EXPECT_TRUE(second.unavailable());
     }
     EXPECT_TRUE(files::SaveLock(shared.file("base.dbl")).held());
@@ -56,29 +69,50 @@ TEST(SaveLock, ACopyWaitsForTheOtherCopysSave) {
     EXPECT_EQ(waitChild(other), 0);
 }
 
-// A lock file that cannot serve leaves the save without a lock, and says why; a
-// folder where nothing can be written is no reason to say anything (the save itself
-// fails there).
-TEST(SaveLock, ALockFileThatCannotServeLeavesTheSaveUnlocked) {
+// A lock file's name that bears no file (a folder, a link, which is not followed, a
+// pipe) gives the exclusive lock file "<file>.savelock" instead: held by one copy at a
+// time, removed when the save lets it go.
+TEST(SaveLock, ALockFileNameBearingNoFileGivesTheExclusiveLockFile) {
     struct Case {
         const char* name;
         std::function<void(const TempFolder&)> arrange;
-        int error;
+        mode_t kind;
     };
     const Case cases[] = {
-        {"folder", [](const TempFolder& d) { ::mkdir(d.file("tirages.dbl.lock").c_str(), 0755); }, EISDIR},
+        {"folder", [](const TempFolder& d) { ::mkdir(d.file("tirages.dbl.lock").c_str(), 0755); }, S_IFDIR},
         {"link", [](const TempFolder& d) { ::symlink(d.file("elsewhere").c_str(), d.file("tirages.dbl.lock").c_str()); },
-         ELOOP},
+         S_IFLNK},
+        {"pipe", [](const TempFolder& d) { ::mkfifo(d.file("tirages.dbl.lock").c_str(), 0644); }, S_IFIFO},
     };
     for (const Case& c : cases) {
         TempFolder dir;
         dir.write("tirages.dbl", "x");
         c.arrange(dir);
-        const files::SaveLock lock(dir.file("tirages.dbl"));
-        EXPECT_FALSE(lock.held()) << c.name;
-        EXPECT_EQ(lock.error(), c.error) << c.name;
-        EXPECT_TRUE(lock.unavailable()) << c.name;
+        {
+            const files::SaveLock lock(dir.file("tirages.dbl"));
+            EXPECT_TRUE(lock.held()) << c.name;
+            EXPECT_EQ(lock.nameTakenBy(), c.kind) << c.name;
+            EXPECT_EQ(lock.lockPath(), dir.file("tirages.dbl.savelock")) << c.name;
+            GiveUpAfter wait(50ms);
+            const files::SaveLock second(dir.file("tirages.dbl"), &wait);
+            EXPECT_FALSE(second.held()) << c.name;
+            EXPECT_EQ(second.error(), ECANCELED) << c.name;
+        }
+        EXPECT_EQ(dir.kindOf("tirages.dbl.savelock"), 0) << c.name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl.lock"), c.kind) << c.name;
     }
+}
+
+// The lock file takes the data file's permission bits whatever the umask of the copy
+// that makes it, so that every user who may write the data file may take the lock.
+TEST(SaveLock, TheLockFileTakesTheDataFilesPermissions) {
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    const mode_t umask = ::umask(077);
+    { const files::SaveLock lock(file); }
+    ::umask(umask);
+    EXPECT_EQ(dir.entry("tirages.dbl.lock").st_mode & 07777, 0664u);
 }
 
 }  // namespace

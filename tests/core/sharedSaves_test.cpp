@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -144,20 +146,21 @@ void writeItems(const std::string& path, const Items& items) {
     for (int item : items) out << item << "\n";
 }
 
-// Two processes standing for two installs add items for a few seconds, a save at a
-// time, with the given pause between commands.
-class TwoCopiesSaving : public ::testing::TestWithParam<std::tuple<SharedFile, int>> {
-protected:
-    FakeServices services;
+// What two copies saving at once were told, and what of it the file lost.
+struct Outcome {
+    std::size_t reported = 0;
+    std::size_t lost = 0;
 };
 
-TEST_P(TwoCopiesSaving, EveryItemReportedSavedIsInTheFile) {
-    const auto& [file, pauseMs] = GetParam();
-    initIdentity();
-    TwoInstalls installs(file);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    const auto run = [&](int copyNumber, const std::string& path) {
-        return startChild([&, copyNumber, path] {
+// Two processes standing for two installs add items for a few seconds, a save at a
+// time, with the given pause between commands; the second, when asked, as another
+// user (nobody, when the tests run as the superuser).
+Outcome twoCopiesSave(const SharedFile& file, const TwoInstalls& installs, std::chrono::seconds time, int pauseMs,
+                      bool secondAsAnotherUser = false) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    const auto run = [&](int copyNumber, const std::string& path, bool anotherUser) {
+        return startChild([&, copyNumber, path, anotherUser] {
+            if (anotherUser && !becomeOrdinaryUser()) return 100;
             auto copy = file.copy();
             copy->start(path);
             Items saved;
@@ -170,20 +173,33 @@ TEST_P(TwoCopiesSaving, EveryItemReportedSavedIsInTheFile) {
             return 0;
         });
     };
-    const pid_t one = run(1, installs.firstPath());
-    const pid_t two = run(2, installs.secondPath());
-    ASSERT_EQ(waitChild(one), 0);
-    ASSERT_EQ(waitChild(two), 0);
+    const pid_t one = run(1, installs.firstPath(), false);
+    const pid_t two = run(2, installs.secondPath(), secondAsAnotherUser);
+    EXPECT_EQ(waitChild(one), 0);
+    EXPECT_EQ(waitChild(two), 0);
 
     const Items inFile = installs.items();
-    std::size_t reported = 0, lost = 0;
+    Outcome outcome;
     for (int copyNumber : {1, 2})
         for (int item : readItems(installs.shared.file("saved" + std::to_string(copyNumber)))) {
-            ++reported;
-            lost += inFile.count(item) == 0;
+            ++outcome.reported;
+            outcome.lost += inFile.count(item) == 0;
         }
-    EXPECT_GT(reported, 10u);
-    EXPECT_EQ(lost, 0u) << "of " << reported << " items reported saved";
+    return outcome;
+}
+
+class TwoCopiesSaving : public ::testing::TestWithParam<std::tuple<SharedFile, int>> {
+protected:
+    FakeServices services;
+};
+
+TEST_P(TwoCopiesSaving, EveryItemReportedSavedIsInTheFile) {
+    const auto& [file, pauseMs] = GetParam();
+    initIdentity();
+    TwoInstalls installs(file);
+    const Outcome outcome = twoCopiesSave(file, installs, std::chrono::seconds(3), pauseMs);
+    EXPECT_GT(outcome.reported, 10u);
+    EXPECT_EQ(outcome.lost, 0u) << "of " << outcome.reported << " items reported saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, TwoCopiesSaving,
@@ -193,17 +209,14 @@ INSTANTIATE_TEST_SUITE_P(Shared, TwoCopiesSaving,
                                     std::to_string(std::get<1>(info.param)) + "ms";
                          });
 
-// The other copy's save made to land in the middle of ours: while our new file is
-// flushed, or just after our rename. The other copy starts then (reading the file as
-// it is at that moment), adds one item and saves; ours then saves once more.
-class ASaveInTheMiddleOfOurs : public ::testing::TestWithParam<std::tuple<SharedFile, files::WriteStep>> {
-protected:
-    void TearDown() override { files::setWriteHook(nullptr); }
-    FakeServices services;
-};
-
-TEST_P(ASaveInTheMiddleOfOurs, LosesNothingReportedSaved) {
-    const auto& [file, step] = GetParam();
+// Our save with the other copy's save made to land at one of its steps: what befalls
+// ours there is done first, then the other copy starts (reading the file as it is at
+// that moment), adds item 2 and saves, and ours goes on when the other copy is done,
+// or after `otherTime` at most. Ours then saves once more. Every item a copy was told
+// is saved is in the file.
+void expectNothingLostWithAnotherSaveAt(const SharedFile& file, files::WriteStep step,
+                                         std::chrono::milliseconds otherTime,
+                                         const std::function<void(const TwoInstalls&)>& befallsOurs = {}) {
     initIdentity();
     TwoInstalls installs(file);
     auto mine = file.copy();
@@ -211,16 +224,16 @@ TEST_P(ASaveInTheMiddleOfOurs, LosesNothingReportedSaved) {
 
     pid_t other = -1;
     std::optional<int> otherCode;
-    files::setWriteHook([&, step = step](files::WriteStep at, const std::string&) {
+    files::setWriteHook([&](files::WriteStep at, const std::string&) {
         if (at != step || other >= 0) return 0;
+        if (befallsOurs) befallsOurs(installs);
         other = startOtherProgram([&] {
             files::setWriteHook(nullptr);
             auto theirs = file.copy();
             theirs->start(installs.secondPath());
             return theirs->save(2) ? 0 : 1;
         });
-        // Time for the other's save to land, unless it waits for ours.
-        otherCode = waitChildFor(other, std::chrono::milliseconds(300));
+        otherCode = waitChildFor(other, otherTime);
         return 0;
     });
     Items saved;
@@ -237,6 +250,20 @@ TEST_P(ASaveInTheMiddleOfOurs, LosesNothingReportedSaved) {
     EXPECT_GE(saved.size(), 2u);
 }
 
+// The other copy's save made to land in the middle of ours: while our new file is
+// flushed, or just after our rename; it is given time to land, unless it waits for
+// ours.
+class ASaveInTheMiddleOfOurs : public ::testing::TestWithParam<std::tuple<SharedFile, files::WriteStep>> {
+protected:
+    void TearDown() override { files::setWriteHook(nullptr); }
+    FakeServices services;
+};
+
+TEST_P(ASaveInTheMiddleOfOurs, LosesNothingReportedSaved) {
+    const auto& [file, step] = GetParam();
+    expectNothingLostWithAnotherSaveAt(file, step, std::chrono::milliseconds(300));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shared, ASaveInTheMiddleOfOurs,
                          ::testing::Combine(::testing::ValuesIn(kFiles),
                                             ::testing::Values(files::WriteStep::Sync, files::WriteStep::SyncFolder)),
@@ -246,9 +273,130 @@ INSTANTIATE_TEST_SUITE_P(Shared, ASaveInTheMiddleOfOurs,
                                                                                          : "_afterOurRename");
                          });
 
-// Where the settings file's save lock cannot be taken, the first save says so once and
-// the keys are saved all the same.
-TEST(SettingsSaveLock, WhenItCannotBeTakenItIsSaidOnceAndTheKeysAreSaved) {
+// What befalls our save while it stands at its rename, the new file written: it stalls
+// there (a frozen process, a slow share) for longer than any fixed wait while the
+// other copy saves or waits; or its lock file is removed (a clean-up of "*.lock") and
+// the other copy saves.
+struct AtOurRename {
+    const char* name;
+    bool lockFileRemoved;
+    std::chrono::milliseconds stall;  // at most: a stall ends when the other copy is done
+};
+
+const AtOurRename kAtOurRename[] = {
+    {"Stalled", false, std::chrono::milliseconds(6500)},
+    {"LockFileRemoved", true, std::chrono::milliseconds(3000)},
+};
+
+inline void PrintTo(const AtOurRename& event, std::ostream* os) { *os << event.name; }
+
+class WhileOurSaveStandsAtItsRename : public ::testing::TestWithParam<std::tuple<SharedFile, AtOurRename>> {
+protected:
+    void TearDown() override { files::setWriteHook(nullptr); }
+    FakeServices services;
+};
+
+TEST_P(WhileOurSaveStandsAtItsRename, NothingReportedSavedIsLost) {
+    const auto& [file, event] = GetParam();
+    expectNothingLostWithAnotherSaveAt(file, files::WriteStep::Rename, event.stall,
+                                       [removed = event.lockFileRemoved](const TwoInstalls& installs) {
+                                           if (removed) ::unlink(files::saveLockPath(installs.firstPath()).c_str());
+                                       });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, WhileOurSaveStandsAtItsRename,
+                         ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kAtOurRename)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// Where the file system's lock cannot serve (a folder bears the lock file's name, the
+// file system has no locks, the lock file is another user's), or a lock was left by a
+// holder that is gone: two copies saving at once for a few seconds lose nothing they
+// were told saved, and both get their saves in.
+struct LockSituation {
+    const char* name;
+    void (*arrange)(const TwoInstalls& installs);
+    bool secondAsAnotherUser = false;
+};
+
+inline void PrintTo(const LockSituation& situation, std::ostream* os) { *os << situation.name; }
+
+void folderAtTheLockName(const TwoInstalls& installs) {
+    ASSERT_EQ(::mkdir(installs.shared.file("shared.lock").c_str(), 0755), 0);
+}
+
+int failWithoutLocks(const std::string&) { return ENOLCK; }
+
+void fileSystemWithoutLocks(const TwoInstalls&) { files::setLockHook(failWithoutLocks); }
+
+// A copy killed in its save while it held the exclusive lock file.
+void lockOfAKilledCopy(const TwoInstalls& installs) {
+    folderAtTheLockName(installs);
+    const pid_t copy = startOtherProgram([&] {
+        const files::SaveLock lock(installs.firstPath());
+        if (lock.held()) ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(waitChild(copy), -SIGKILL);
+    ASSERT_EQ(installs.shared.kindOf("shared.savelock"), S_IFREG);
+}
+
+// The exclusive lock file of a copy on another host, older than the bound.
+void oldLockOfAnotherHost(const TwoInstalls& installs) {
+    folderAtTheLockName(installs);
+    const std::string lock = installs.shared.write("shared.savelock", "another-host 4242 0\n");
+    const auto old = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
+    const timespec times[2] = {{std::time(nullptr) - old, 0}, {std::time(nullptr) - old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+}
+
+// The lock file made by a copy running under umask 077; the second copy is another
+// user who may write the shared file.
+void lockFileMadeUnderUmask077(const TwoInstalls& installs) {
+    for (const TempFolder* folder : {&installs.shared, &installs.first, &installs.second})
+        ASSERT_EQ(::chmod(folder->path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(installs.shared.file("shared").c_str(), 0666), 0);
+    const mode_t mask = ::umask(077);
+    { const files::SaveLock lock(installs.firstPath()); }
+    ::umask(mask);
+}
+
+const LockSituation kLockSituations[] = {
+    {"FolderAtTheLockName", folderAtTheLockName},
+    {"FileSystemWithoutLocks", fileSystemWithoutLocks},
+    {"LockOfAKilledCopy", lockOfAKilledCopy},
+    {"OldLockOfAnotherHost", oldLockOfAnotherHost},
+    {"AnotherUserUnderUmask077", lockFileMadeUnderUmask077, true},
+};
+
+class TwoCopiesWithoutTheUsualLock : public ::testing::TestWithParam<std::tuple<SharedFile, LockSituation>> {
+protected:
+    void TearDown() override { files::setLockHook(nullptr); }
+    FakeServices services;
+};
+
+TEST_P(TwoCopiesWithoutTheUsualLock, EveryItemReportedSavedIsInTheFile) {
+    const auto& [file, situation] = GetParam();
+    if (situation.secondAsAnotherUser && ::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    initIdentity();
+    TwoInstalls installs(file);
+    situation.arrange(installs);
+    const Outcome outcome =
+        twoCopiesSave(file, installs, std::chrono::seconds(2), 0, situation.secondAsAnotherUser);
+    EXPECT_GT(outcome.reported, 10u);
+    EXPECT_EQ(outcome.lost, 0u) << "of " << outcome.reported << " items reported saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, TwoCopiesWithoutTheUsualLock,
+                         ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kLockSituations)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// Where a folder bears the settings file's lock file name, the first save says so once
+// and the keys are saved under the exclusive lock file.
+TEST(SettingsSaveLock, AFolderAtItsNameIsSaidOnceAndTheKeysAreSavedUnderTheOtherLock) {
     TempFolder dir;
     FakeServices services;
     initIdentity();
@@ -257,10 +405,28 @@ TEST(SettingsSaveLock, WhenItCannotBeTakenItIsSaidOnceAndTheKeysAreSaved) {
     ASSERT_TRUE(saveSettings("partage", {{"a", "1"}}));
     ASSERT_TRUE(saveSettings("partage", {{"b", "2"}}));
     ASSERT_EQ(services.messages.shown.size(), 1u);
-    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le programme n'a pas pu verrouiller le fichier " +
-                                                             dir.file("quorvante.ini.lock")))
+    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le nom " + dir.file("quorvante.ini.lock") + ", où"))
         << services.messages.shown[0].text;
     EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\na=1\r\nb=2\r\n");
+    EXPECT_EQ(dir.kindOf("quorvante.ini.savelock"), 0);
+}
+
+// Where no lock can be had, the keys are not saved and one box says why.
+TEST(SettingsSaveLock, WithoutAnyLockTheKeysAreNotSavedAndOneBoxSaysWhy) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    dir.write("quorvante.ini", "[partage]\r\n");
+    ASSERT_EQ(::mkdir(dir.file("quorvante.ini.lock").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("quorvante.ini.savelock").c_str(), 0755), 0);
+    EXPECT_FALSE(saveSettings("partage", {{"a", "1"}}));
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le fichier " + dir.file("quorvante.ini") +
+                                                             " n'a pas été enregistré: le programme n'a pas pu le "
+                                                             "verrouiller"))
+        << services.messages.shown[0].text;
+    EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\n");
 }
 
 // Whether another program can take the save lock of `path` at once.

@@ -2,6 +2,7 @@
 // A piece of a test run in a child process, for what must not touch the test program
 // itself: a file-size limit, another user's identity.
 #include "core/platform/files.h"
+#include "core/platform/saveLock.h"
 
 #include <chrono>
 #include <functional>
@@ -60,6 +61,24 @@ inline std::optional<int> waitChildFor(pid_t child, std::chrono::milliseconds li
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;
         ::usleep(1000);
     }
+}
+
+// Starts a child process standing for another copy in the middle of a long save of
+// `path`: it holds the file's save lock until it is killed. Returns once it holds it.
+inline pid_t holdingTheSaveLock(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = startChild([&] {
+        const files::SaveLock lock(path);
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+        return 0;
+    });
+    char x = 0;
+    if (child > 0 && ::read(ready[0], &x, 1) != 1) x = 0;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return x == 'x' ? child : -1;
 }
 
 // Runs the body in a child process and waits for it, as waitChild tells.

@@ -92,6 +92,31 @@ std::optional<PrinterChoice> FakePrinters::selectPrinter(const PrinterSettingsVi
     return nextAnswer(answers);
 }
 
+namespace {
+
+class FakeSaveWait final : public SaveWaitDisplay {
+public:
+    explicit FakeSaveWait(FakeSaveWaits& owner) : owner_(owner) { ++owner_.openNow; }
+    ~FakeSaveWait() override { --owner_.openNow; }
+    void showWindow(const std::string& text) override { owner_.windows.push_back(text); }
+    bool cancelled() override {
+        ++polls_;
+        ++owner_.polls;
+        return owner_.cancelAfterPolls >= 0 && polls_ > owner_.cancelAfterPolls;
+    }
+
+private:
+    FakeSaveWaits& owner_;
+    int polls_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SaveWaitDisplay> FakeSaveWaits::begin() {
+    ++begun;
+    return std::make_unique<FakeSaveWait>(*this);
+}
+
 FakeServices::FakeServices() : scope_(make()) {}
 
 std::optional<SlipChoice> FakeSlipPreview::previewSlips() {
@@ -110,6 +135,7 @@ Services FakeServices::make() {
     s.printers = &printers;
     s.splash = &splash;
     s.slipPreview = &slipPreview;
+    s.saveWaits = &saveWaits;
     return s;
 }
 

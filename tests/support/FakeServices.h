@@ -104,6 +104,19 @@ public:
     int shown = 0;
 };
 
+// The waits of saves for another copy's lock: how many began (the wait cursor), the
+// windows shown, and a cancel pressed after a number of polls.
+class FakeSaveWaits final : public SaveWaitService {
+public:
+    std::unique_ptr<SaveWaitDisplay> begin() override;
+    int begun = 0;
+    int openNow = 0;
+    std::vector<std::string> windows;
+    // Polls of a wait after which "Annuler" reads pressed; -1: never.
+    int cancelAfterPolls = -1;
+    int polls = 0;
+};
+
 // Installs a full set of fakes for the lifetime of a test.
 class FakeServices {
 public:
@@ -116,6 +129,7 @@ public:
     FakePrinters printers;
     FakeSplash splash;
     FakeSlipPreview slipPreview;
+    FakeSaveWaits saveWaits;
 
 private:
     Services make();

@@ -6,6 +6,7 @@
 #include "ui/windows/frmNbrSelector.h"
 #include "ui/windows/frmPrintGridPreview.h"
 #include "ui/windows/frmProgress.h"
+#include "ui/windows/frmSaveWait.h"
 #include "ui/windows/frmSelDate.h"
 #include "ui/windows/frmSplash.h"
 
@@ -238,6 +239,8 @@ void QtSplash::close() {
     window_ = nullptr;
 }
 
+std::unique_ptr<SaveWaitDisplay> QtSaveWaits::begin() { return std::make_unique<QtSaveWaitDisplay>(); }
+
 QtServices::QtServices() { installedServices() = services(); }
 
 QtServices::~QtServices() { modPrinter::releasePrinter(); }
@@ -254,6 +257,7 @@ Services QtServices::services() {
     s.splash = &splash;
     s.dates = &dates;
     s.help = &help;
+    s.saveWaits = &saveWaits;
     return s;
 }
 

@@ -73,6 +73,12 @@ private:
     class frmSplash* window_ = nullptr;
 };
 
+// The wait of a save for another copy's save: cursor, then frmSaveWait.
+class QtSaveWaits final : public SaveWaitService {
+public:
+    std::unique_ptr<SaveWaitDisplay> begin() override;
+};
+
 // Owns one of each and installs them for as long as it lives.
 class QtServices {
 public:
@@ -91,6 +97,7 @@ public:
     QtSplash splash;
     QtDates dates;
     QtHelp help;
+    QtSaveWaits saveWaits;
 };
 
 // Converts the "description|pattern|description|pattern" filter form to Qt's.

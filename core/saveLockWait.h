@@ -1,0 +1,28 @@
+#pragma once
+// How a save of the program waits for the lock of a file another copy is saving: the
+// wait cursor at once, past kWindowAfter a small window that names the file, with
+// "Annuler"; the wait lasts until the lock comes or the user cancels.
+#include "core/platform/saveLock.h"
+#include "core/services/saveWait.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class SaveLockWait final : public files::LockWaiter {
+public:
+    static constexpr std::chrono::milliseconds kWindowAfter{1000};
+
+    explicit SaveLockWait(std::string fullName) : fullName_(std::move(fullName)) {}
+    bool keepWaiting(std::chrono::milliseconds waited) override;
+    void waitEnded() override;
+
+private:
+    std::string fullName_;
+    std::unique_ptr<SaveWaitDisplay> display_;
+    bool windowShown_ = false;
+};
+
+}  // namespace qv
