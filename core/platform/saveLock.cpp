@@ -171,9 +171,12 @@ Holder holderOf(const std::string& path) {
         holder.alive = pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
         return holder;
     }
-    // Another host's, or one still being written: judged by its age.
+    // Another host's, or one still being written: judged by its age. A record still
+    // empty long after its file was made is a holder killed between the two steps
+    // (its record follows its creation at once); a holder only stalled there that is
+    // taken for dead loses nothing, as its save checks its lock before its rename.
     const auto age = std::chrono::seconds(std::time(nullptr) - st.st_mtime);
-    holder.alive = age < SaveLock::kStaleAfter;
+    holder.alive = age < (holder.record.empty() ? SaveLock::kUnwrittenStaleAfter : SaveLock::kStaleAfter);
     return holder;
 }
 

@@ -21,7 +21,8 @@
 //   removed at the end of the save. It holds the host, the process id and the time
 //   of its holder. It is stale, and removed by the next copy, when its holder is gone:
 //   on the same host, when that process no longer runs; from another host (or
-//   unreadable), when it is older than kStaleAfter, far above the time of any save.
+//   unreadable), when it is older than kStaleAfter, far above the time of any save;
+//   one still empty, when it is older than kUnwrittenStaleAfter.
 //   Every copy of one file takes this kind for the same cause (the file system, the
 //   name), so all of them take the same lock.
 //
@@ -55,6 +56,8 @@ class SaveLock {
 public:
     // An exclusive lock file this old whose holder cannot be asked is a dead one.
     static constexpr std::chrono::minutes kStaleAfter{10};
+    // One that holds no record yet, this old: its holder died before writing it.
+    static constexpr std::chrono::seconds kUnwrittenStaleAfter{30};
     // The time between two tries while another copy holds the lock.
     static constexpr std::chrono::milliseconds kRetry{5};
 

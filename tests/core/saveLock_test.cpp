@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <functional>
@@ -100,6 +101,32 @@ TEST(SaveLock, ALockFileNameBearingNoFileGivesTheExclusiveLockFile) {
         }
         EXPECT_EQ(dir.kindOf("tirages.dbl.savelock"), 0) << c.name;
         EXPECT_EQ(dir.kindOf("tirages.dbl.lock"), c.kind) << c.name;
+    }
+}
+
+// An exclusive lock file left empty (its holder killed between making it and writing
+// its record) is waited for while it is new, and taken over once it is older than the
+// bound for a record that never came.
+TEST(SaveLock, AnEmptyExclusiveLockFileIsStaleOnceOlderThanItsBound) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds age;
+        bool held;
+    };
+    const auto bound = files::SaveLock::kUnwrittenStaleAfter;
+    const Case cases[] = {{"just made", 0s, false}, {"past the bound", bound + 5s, true}};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dir.write("tirages.dbl", "x");
+        ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+        const std::string empty = dir.write("tirages.dbl.savelock", "");
+        const std::time_t when = std::time(nullptr) - c.age.count();
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, empty.c_str(), times, 0), 0);
+        GiveUpAfter wait(200ms);
+        const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+        EXPECT_EQ(lock.held(), c.held) << c.name;
+        EXPECT_EQ(lock.error(), c.held ? 0 : ECANCELED) << c.name;
     }
 }
 
