@@ -82,7 +82,6 @@ public:
     // the name holds a file (the file system gives no lock, or the system's lock is
     // taken).
     mode_t nameTakenBy() const { return nameTakenBy_; }
-    bool exclusiveFile() const { return exclusive_; }
     // 0 while the lock is still the one on the name (the lock file bearing its name is
     // the one locked); ENOLCK when it was removed or replaced meanwhile. A save checks
     // it before its rename.
