@@ -293,7 +293,9 @@ bool keysName(const std::set<std::string>& keys, const std::set<std::string>& na
 // Whether a removal's keys were written, from the files they name. Before, they named
 // every source; after, every destination and no source that is not one. Nothing when
 // they fit neither or both (a removal that only exchanges names, a key of a missing
-// file that names a destination, a hand edit).
+// file that names a destination, a hand edit), and when they name none of its files:
+// keys that name no destination, where there is none, prove nothing (a settings file
+// lost and made again).
 std::optional<bool> keysWrittenByValues(const ProfileFile& settings, const std::vector<ParkedName>& removal) {
     std::set<std::string> keys, sources, destinations;
     for (const DefinitionKey& key : definitionKeys(settings, removal.front().fixedList)) keys.insert(key.fileName);
@@ -301,7 +303,8 @@ std::optional<bool> keysWrittenByValues(const ProfileFile& settings, const std::
         sources.insert(parked.source);
         if (!parked.destination.empty()) destinations.insert(parked.destination);
     }
-    const bool after = keysName(keys, destinations, sources), before = keysName(keys, sources, destinations);
+    const bool after = !destinations.empty() && keysName(keys, destinations, sources),
+               before = keysName(keys, sources, destinations);
     if (after == before) return std::nullopt;
     return after;
 }
@@ -336,21 +339,54 @@ std::string moveFailure(int error) {
 
 // Ends one temporary name as decided: back to its source, or on to its destination
 // (the removed definition's own file deleted). What became of it, as a line of the
-// box, and whether that was done.
+// box, whether that was done, and the name the file has now when it was renamed.
 struct Ended {
     std::string line;
     bool done;
+    std::string renamed;
 };
 Ended endParked(const ParkedName& parked, bool written) {
     const std::string name = parkedName(parked), path = inFolder(name);
     const std::string line = "\r\n- " + name + ": ";
     if (written && parked.destination.empty()) {
-        if (files::remove(path)) return {line + "supprimé", true};
-        return {line + "n'a pas pu être supprimé (" + moveFailure(errno) + ")", false};
+        if (files::remove(path)) return {line + "supprimé", true, {}};
+        return {line + "n'a pas pu être supprimé (" + moveFailure(errno) + ")", false, {}};
     }
     const std::string to = written ? parked.destination : parked.source;
-    if (files::renameWithoutReplacing(path, inFolder(to))) return {line + "renommé " + to, true};
-    return {line + "n'a pas pu être renommé " + to + " (" + moveFailure(files::lastWriteError()) + ")", false};
+    if (files::renameWithoutReplacing(path, inFolder(to))) return {line + "renommé " + to, true, to};
+    return {line + "n'a pas pu être renommé " + to + " (" + moveFailure(files::lastWriteError()) + ")", false, {}};
+}
+
+// The files the keys of both lists name.
+std::set<std::string> keyedFiles(const ProfileFile& settings) {
+    std::set<std::string> named;
+    for (const bool fixedList : {false, true})
+        for (const DefinitionKey& key : definitionKeys(settings, fixedList)) named.insert(key.fileName);
+    return named;
+}
+
+// Lists again the files a removal gave back their names but no key names (its record
+// and its keys both lost or edited): each gets a key after the list's last one, so
+// that no system is hidden. The paragraph of the box that says so.
+std::string listUnnamed(const ProfileFile& settings, const std::map<bool, std::vector<std::string>>& unnamed) {
+    std::string names;
+    bool written = true;
+    for (const auto& [fixedList, files] : unnamed) {
+        std::int32_t next = 0;
+        for (const DefinitionKey& key : definitionKeys(settings, fixedList)) next = std::max(next, key.index + 1);
+        std::vector<ProfileFile::KeyChange> changes;
+        for (const std::string& file : files) {
+            changes.push_back({definitionKey(next++), file});
+            names += "\r\n- " + file;
+        }
+        written = settings.writeKeys(definitionSection(fixedList), changes) && written;
+    }
+    return "\r\nAucune clé jeuN du fichier de configuration " + settings.path() +
+           " ne désignait ces fichiers de jeux, rendus à leurs noms dans le répertoire du programme: " +
+           (written ? "une clé a été ajoutée pour chacun, et leurs jeux sont de nouveau dans la liste des jeux créés:"
+                    : "le fichier de configuration n'a pas pu être écrit, et leurs jeux ne sont pas dans la liste des "
+                      "jeux créés tant qu'une clé ne les désigne pas:") +
+           names;
 }
 
 // The start-up box of the removals that waited: its first sentence, then a paragraph
@@ -408,7 +444,9 @@ void finishInterruptedRemovals() {
     std::map<std::pair<bool, std::string>, std::vector<ParkedName>> removals;
     for (const ParkedName& parked : found) removals[{parked.fixedList, parked.removal}].push_back(parked);
     const std::set<std::string> recorded[] = {recordedNames(settings, false), recordedNames(settings, true)};
+    const std::set<std::string> keyed = keyedFiles(settings);
     std::string notes, undecided;
+    std::map<bool, std::vector<std::string>> unnamed;  // by list
     for (const auto& [which, removal] : removals) {
         const Decision decision = decide(settings, removal, recorded[which.first]);
         if (!decision.written) {  // left as it is, its bytes whole, and said
@@ -421,6 +459,8 @@ void finishInterruptedRemovals() {
             const Ended ended = endParked(parked, *decision.written);
             lines += ended.line;
             failed = failed || !ended.done;
+            // A system no key names would be hidden: it is listed again, and said.
+            if (!ended.renamed.empty() && keyed.count(ended.renamed) == 0) unnamed[which.first].push_back(ended.renamed);
         }
         if (decision.againstRecord) notes += againstRecordNote(settings, which.first, *decision.written) + lines;
         else if (failed)
@@ -432,6 +472,7 @@ void finishInterruptedRemovals() {
                  " ne disent pas si la suppression avait été enregistrée: ces fichiers restent sous leurs noms "
                  "provisoires dans le répertoire du programme; renommez chacun, selon les jeux à garder, à son "
                  "ancien nom (avant \".~move-\") ou à son nouveau (après le dernier \"-\"):" + undecided;
+    if (!unnamed.empty()) notes += listUnnamed(settings, unnamed);
     for (const bool fixedList : {false, true}) clearRecord(settings, fixedList);
     showRemovalNotes(notes);
 }

@@ -858,13 +858,16 @@ INSTANTIATE_TEST_SUITE_P(ThenReadable, KilledThenUnreadable, ::testing::ValuesIn
 // the record's lines deleted, or moved under a repeated "[jeux reduits]" header, or
 // the keys put back as they were before the removal. The start ends the removal on the
 // side the keys already name, so that every system they list has its file and none
-// is hidden; where the record says the other, the start-up box says so. The next
+// is hidden; where the record says the other, the start-up box says so and names the
+// files. Where the keys name none of the removal's files (the last system removed, its
+// record deleted), it is undone and the file listed again under a new key. The next
 // start finds nothing more to say.
 struct HandEditedRecordCase {
     const char* what;
+    int removed;                                                             // the user index of a, b, c
     std::function<std::string(const std::vector<std::string>& lines)> edit;  // the file's new text from its lines
     std::vector<std::string> labels;  // the systems listed then
-    bool said;                        // the box says that keys and record disagree
+    std::vector<std::string> said;    // what the box says; no box when empty
 };
 inline void PrintTo(const HandEditedRecordCase& c, std::ostream* os) { *os << c.what; }
 
@@ -878,20 +881,31 @@ bool isRecordLine(const std::string& line) { return line.starts_with("deplace");
 bool isOtherLine(const std::string& line) { return !isRecordLine(line); }
 
 const HandEditedRecordCase kHandEditedRecords[] = {
-    {"the record deleted", [](const auto& lines) { return joinedLines(lines, isOtherLine); }, {"b", "c"}, true},
+    {"the record deleted",
+     0,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine); },
+     {"b", "c"},
+     {"y manque: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.", "-rgame-0.gam: renommé rgame-0.gam"}},
     {"the record under a repeated header",
+     0,
      [](const auto& lines) {
          return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + joinedLines(lines, isRecordLine);
      },
      {"b", "c"},
-     false},
+     {}},
     {"the keys put back",
+     0,
      [](const auto& lines) {
          std::string text = joinedLines(lines, [](const std::string&) { return true; });
          return text.insert(text.find("\r\n", text.find("jeu1=")) + 2, "jeu2=rgame-2.gam\r\n");
      },
      {"a", "b", "c"},
-     true},
+     {"la suppression a été annulée d'après les clés", "-rgame-0.gam: renommé rgame-1.gam"}},
+    {"the last system, its record deleted",
+     2,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine); },
+     {"a", "b", "c"},
+     {"une clé a été ajoutée pour chacun", "\r\n- rgame-2.gam"}},
 };
 
 class HandEditedRecord : public ModGameTest, public ::testing::WithParamInterface<HandEditedRecordCase> {};
@@ -906,7 +920,7 @@ TEST_P(HandEditedRecord, TheKeysDecideAndADisagreementIsSaid) {
             if (step == files::WriteStep::SyncFolder && path == ini) ::raise(SIGKILL);
             return 0;
         });
-        removeGameDef(nBuiltinReducedGames + 1, reducedGames());
+        removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames());
         return 0;
     });
     ASSERT_EQ(code, -SIGKILL);
@@ -925,12 +939,11 @@ TEST_P(HandEditedRecord, TheKeysDecideAndADisagreementIsSaid) {
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), c.labels);
     expectNothingHidden();
-    ASSERT_EQ(fakes.messages.shown.size(), c.said ? 1u : 0u);
-    if (c.said) {
+    ASSERT_EQ(fakes.messages.shown.size(), c.said.empty() ? 0u : 1u);
+    if (!c.said.empty()) {
         const std::string& box = fakes.messages.shown[0].text;
         EXPECT_TRUE(box.starts_with("Une suppression de jeu créé a été interrompue avant la fin.")) << box;
-        EXPECT_NE(box.find("d'après les clés"), std::string::npos) << box;
-        EXPECT_NE(box.find("rgame-1.gam.~move-r."), std::string::npos) << box;
+        for (const std::string& part : c.said) EXPECT_NE(box.find(part), std::string::npos) << box;
     }
 
     fakes.messages.shown.clear();
