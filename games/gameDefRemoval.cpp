@@ -20,8 +20,9 @@
 // the record holds belongs to a removal whose keys were written, and any other to one
 // whose keys were not. A record that says the other of the keys (its lines deleted or
 // the keys put back by hand) is said in the start-up box, with what became of each
-// file, and so is a name that neither decides. Never a count of keys, which an
-// unreadable or hand-edited settings file changes as well.
+// file, and so is a name that neither decides; a file given back its name that no key
+// names gets a key of its own, so that no system is hidden. Never a count of keys,
+// which an unreadable or hand-edited settings file changes as well.
 #include "games/modGame.h"
 
 #include "core/appInfo.h"
@@ -371,11 +372,11 @@ std::set<std::string> keyedFiles(const ProfileFile& settings) {
 std::string listUnnamed(const ProfileFile& settings, const std::map<bool, std::vector<std::string>>& unnamed) {
     std::string names;
     bool written = true;
-    for (const auto& [fixedList, files] : unnamed) {
+    for (const auto& [fixedList, given] : unnamed) {
         std::int32_t next = 0;
         for (const DefinitionKey& key : definitionKeys(settings, fixedList)) next = std::max(next, key.index + 1);
         std::vector<ProfileFile::KeyChange> changes;
-        for (const std::string& file : files) {
+        for (const std::string& file : given) {
             changes.push_back({definitionKey(next++), file});
             names += "\r\n- " + file;
         }
