@@ -885,7 +885,8 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      0,
      [](const auto& lines) { return joinedLines(lines, isOtherLine); },
      {"b", "c"},
-     {"y manque: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.", "-rgame-0.gam: renommé rgame-0.gam"}},
+     {"y manque: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.",
+      "-rgame-0.gam: renommé rgame-0.gam"}},
     {"the record under a repeated header",
      0,
      [](const auto& lines) {
