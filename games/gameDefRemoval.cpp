@@ -9,12 +9,20 @@
 // has changed nothing.
 //
 // A removal stopped half way (the program killed, the machine stopped) is finished or
-// undone at the next start that can read the settings. Each temporary name tells where
-// its file came from and where it goes; the settings save that writes the keys also
-// writes the record of the temporary names (keys "deplace0", "deplace1", ... of the
-// list's section), so a name the record holds belongs to a removal whose keys were
-// written, and any other to one whose keys were not. Never a count of keys, which an
-// unreadable or hand-edited settings file changes as well.
+// undone at the next start that can read the settings: never while they cannot be read,
+// nor while the settings file is not there (a link to a share not mounted yet, a file
+// lost), since its keys were there when the removal began. Each temporary name tells
+// where its file came from and where it goes. The keys decide first: where they
+// already name the files of one side of the removal, it ends on that side, so that
+// every system they list has its file. Where they name both sides or neither, the
+// record decides: the settings save that writes the keys also writes the record of the
+// temporary names (keys "deplace0", "deplace1", ... of the list's section), so a name
+// the record holds belongs to a removal whose keys were written, and any other to one
+// whose keys were not. A record that says the other of the keys (its lines deleted or
+// the keys put back by hand) is said in the start-up box, with what became of each
+// file, and so is a name that neither decides; a file given back its name that no key
+// names gets a key of its own, so that no system is hidden. Never a count of keys,
+// which an unreadable or hand-edited settings file changes as well.
 #include "games/modGame.h"
 
 #include "core/appInfo.h"
@@ -166,11 +174,12 @@ bool isRecordKey(const std::string& name) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The temporary names the record of the list's section holds.
+// The temporary names the record of the list's section holds, under whichever of the
+// section's headers a hand-edited file has put them.
 std::set<std::string> recordedNames(const ProfileFile& settings, bool fixedList) {
     std::set<std::string> names;
     for (const auto& key : settings.sectionKeys(definitionSection(fixedList)))
-        if (key.part == 0 && isRecordKey(key.name)) names.insert(key.value);
+        if (isRecordKey(key.name)) names.insert(key.value);
     return names;
 }
 
@@ -282,9 +291,12 @@ bool keysName(const std::set<std::string>& keys, const std::set<std::string>& na
                         [&](const std::string& n) { return named.count(n) == 0 && keys.count(n) != 0; });
 }
 
-// For the names of an earlier version's removal (no record): whether the keys were
-// written, from the files they name. Before, they named every source; after, every
-// destination and no source that is not one. Nothing when they fit neither or both.
+// Whether a removal's keys were written, from the files they name. Before, they named
+// every source; after, every destination and no source that is not one. Nothing when
+// they fit neither or both (a removal that only exchanges names, a key of a missing
+// file that names a destination, a hand edit), and when they name none of its files:
+// keys that name no destination, where there is none, prove nothing (a settings file
+// lost and made again).
 std::optional<bool> keysWrittenByValues(const ProfileFile& settings, const std::vector<ParkedName>& removal) {
     std::set<std::string> keys, sources, destinations;
     for (const DefinitionKey& key : definitionKeys(settings, removal.front().fixedList)) keys.insert(key.fileName);
@@ -292,20 +304,126 @@ std::optional<bool> keysWrittenByValues(const ProfileFile& settings, const std::
         sources.insert(parked.source);
         if (!parked.destination.empty()) destinations.insert(parked.destination);
     }
-    const bool after = keysName(keys, destinations, sources), before = keysName(keys, sources, destinations);
+    const bool after = !destinations.empty() && keysName(keys, destinations, sources),
+               before = keysName(keys, sources, destinations);
     if (after == before) return std::nullopt;
     return after;
+}
+
+// What a start makes of a removal's temporary names: whether its keys were written
+// (nothing: not known, its files stay as they are), and whether its record says the
+// other.
+struct Decision {
+    std::optional<bool> written;
+    bool againstRecord = false;
+};
+
+// The keys are what the start lists from: where they already name the files of one
+// side of the removal, it ends on that side, with or without a record (its lines
+// deleted by hand, the keys put back from a copy), so that every system they list has
+// its file and no file is left without its key. The record decides where the keys fit
+// both sides or neither; an earlier version's names have none.
+Decision decide(const ProfileFile& settings, const std::vector<ParkedName>& removal,
+                const std::set<std::string>& recorded) {
+    const std::optional<bool> byKeys = keysWrittenByValues(settings, removal);
+    if (!removal.front().recorded()) return {byKeys, false};
+    const bool inRecord = std::any_of(removal.begin(), removal.end(),
+                                      [&](const ParkedName& parked) { return recorded.count(parkedName(parked)) != 0; });
+    if (!byKeys) return {inRecord, false};
+    return {byKeys, *byKeys != inRecord};
+}
+
+// Why a file could not be moved, in the words of the box.
+std::string moveFailure(int error) {
+    return error == EEXIST ? "un autre fichier porte déjà ce nom" : systemErrorDescription(writeErrorNumber(error));
+}
+
+// Ends one temporary name as decided: back to its source, or on to its destination
+// (the removed definition's own file deleted). What became of it, as a line of the
+// box, whether that was done, and the name the file has now when it was renamed.
+struct Ended {
+    std::string line;
+    bool done;
+    std::string renamed;
+};
+Ended endParked(const ParkedName& parked, bool written) {
+    const std::string name = parkedName(parked), path = inFolder(name);
+    const std::string line = "\r\n- " + name + ": ";
+    if (written && parked.destination.empty()) {
+        if (files::remove(path)) return {line + "supprimé", true, {}};
+        return {line + "n'a pas pu être supprimé (" + moveFailure(errno) + ")", false, {}};
+    }
+    const std::string to = written ? parked.destination : parked.source;
+    if (files::renameWithoutReplacing(path, inFolder(to))) return {line + "renommé " + to, true, to};
+    return {line + "n'a pas pu être renommé " + to + " (" + moveFailure(files::lastWriteError()) + ")", false, {}};
+}
+
+// The files the keys of both lists name.
+std::set<std::string> keyedFiles(const ProfileFile& settings) {
+    std::set<std::string> named;
+    for (const bool fixedList : {false, true})
+        for (const DefinitionKey& key : definitionKeys(settings, fixedList)) named.insert(key.fileName);
+    return named;
+}
+
+// Lists again the files a removal gave back their names but no key names (its record
+// and its keys both lost or edited): each gets a key after the list's last one, so
+// that no system is hidden. The paragraph of the box that says so.
+std::string listUnnamed(const ProfileFile& settings, const std::map<bool, std::vector<std::string>>& unnamed) {
+    std::string names;
+    bool written = true;
+    for (const auto& [fixedList, given] : unnamed) {
+        std::int32_t next = 0;
+        for (const DefinitionKey& key : definitionKeys(settings, fixedList)) next = std::max(next, key.index + 1);
+        std::vector<ProfileFile::KeyChange> changes;
+        for (const std::string& file : given) {
+            changes.push_back({definitionKey(next++), file});
+            names += "\r\n- " + file;
+        }
+        written = settings.writeKeys(definitionSection(fixedList), changes) && written;
+    }
+    return "\r\nAucune clé jeuN du fichier de configuration " + settings.path() +
+           " ne désignait ces fichiers de jeux, rendus à leurs noms dans le répertoire du programme: " +
+           (written ? "une clé a été ajoutée pour chacun, et leurs jeux sont de nouveau dans la liste des jeux créés:"
+                    : "le fichier de configuration n'a pas pu être écrit, et leurs jeux ne sont pas dans la liste des "
+                      "jeux créés tant qu'une clé ne les désigne pas:") +
+           names;
+}
+
+// The start-up box of the removals that waited: its first sentence, then a paragraph
+// for each cause.
+void showRemovalNotes(const std::string& paragraphs) {
+    if (paragraphs.empty()) return;
+    messages().messageBox("Une suppression de jeu créé a été interrompue avant la fin." + paragraphs,
+                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// Why the keys cannot be read, in the words of the box.
+std::string unreadable(const ProfileFile& settings) {
+    if (settings.readError() != 0) return "ne peut pas être lu";
+    if (files::entryExists(settings.path()))
+        return "est un lien symbolique vers un fichier absent (un volume qui n'est pas monté?)";
+    return "est introuvable";
 }
 
 void showWaitingFiles(const std::vector<ParkedName>& found, const ProfileFile& settings) {
     std::string names;
     for (const ParkedName& parked : found) names += "\r\n- " + parkedName(parked);
-    messages().messageBox("Une suppression de jeu créé a été interrompue avant la fin. Le fichier de configuration " +
-                              settings.path() +
-                              " ne peut pas être lu: les fichiers de ces jeux restent sous leurs noms provisoires "
-                              "dans le répertoire du programme jusqu'à un démarrage où il pourra l'être, qui "
-                              "terminera ou annulera la suppression:" + names,
-                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+    showRemovalNotes(" Le fichier de configuration " + settings.path() + " " + unreadable(settings) +
+                     ": les fichiers de ces jeux restent sous leurs noms provisoires dans le répertoire du programme "
+                     "jusqu'à un démarrage où il pourra être lu, qui terminera ou annulera la suppression:" + names);
+}
+
+// The paragraph of a removal its keys decided against its record.
+std::string againstRecordNote(const ProfileFile& settings, bool fixedList, bool written) {
+    const std::string record = "l'enregistrement des noms provisoires de la suppression (clés " +
+                               std::string(kRecordKey) + "0, " + std::string(kRecordKey) + "1... de la section [" +
+                               definitionSection(fixedList) + "])";
+    return "\r\nLes clés des jeux du fichier de configuration " + settings.path() +
+           (written ? " désignent déjà les fichiers sous leurs nouveaux noms, mais " + record +
+                          " y manque: la suppression a été terminée d'après les clés:"
+                    : " désignent encore les fichiers sous leurs anciens noms, mais " + record +
+                          " dit qu'elles avaient été écrites: la suppression a été annulée d'après les clés:");
 }
 
 }  // namespace
@@ -316,25 +434,48 @@ void finishInterruptedRemovals() {
     for (std::filesystem::directory_iterator it(programFolder(), error), end; !error && it != end; it.increment(error))
         if (const auto parked = parseParkedName(it->path().filename().string())) found.push_back(*parked);
     if (found.empty()) return;
+    std::sort(found.begin(), found.end(), [](const ParkedName& a, const ParkedName& b) {
+        return parkedName(a) < parkedName(b);  // the box lists them in name order
+    });
     const ProfileFile settings = settingsFile();
-    // Keys that cannot be read tell nothing: every file waits, its bytes whole.
-    if (settings.readError() != 0) return showWaitingFiles(found, settings);
+    // Keys that cannot be read tell nothing, and neither does a settings file that is
+    // not there (a link to a share not mounted yet, a file lost) while names of a
+    // removal, whose keys were there, wait: every file waits, its bytes whole.
+    if (settings.readError() != 0 || !settings.found()) return showWaitingFiles(found, settings);
     std::map<std::pair<bool, std::string>, std::vector<ParkedName>> removals;
     for (const ParkedName& parked : found) removals[{parked.fixedList, parked.removal}].push_back(parked);
     const std::set<std::string> recorded[] = {recordedNames(settings, false), recordedNames(settings, true)};
+    const std::set<std::string> keyed = keyedFiles(settings);
+    std::string notes, undecided;
+    std::map<bool, std::vector<std::string>> unnamed;  // by list
     for (const auto& [which, removal] : removals) {
-        const std::optional<bool> written = removal.front().recorded()
-                                                ? std::optional(recorded[which.first].count(parkedName(removal.front())) != 0)
-                                                : keysWrittenByValues(settings, removal);
-        if (!written) continue;  // left as it is, its bytes whole
-        for (const ParkedName& parked : removal) {
-            const std::string path = inFolder(parkedName(parked));
-            if (!*written) files::renameWithoutReplacing(path, inFolder(parked.source));  // undone
-            else if (parked.destination.empty()) files::remove(path);  // the removed file goes
-            else files::renameWithoutReplacing(path, inFolder(parked.destination));
+        const Decision decision = decide(settings, removal, recorded[which.first]);
+        if (!decision.written) {  // left as it is, its bytes whole, and said
+            for (const ParkedName& parked : removal) undecided += "\r\n- " + parkedName(parked);
+            continue;
         }
+        std::string lines;
+        bool failed = false;
+        for (const ParkedName& parked : removal) {
+            const Ended ended = endParked(parked, *decision.written);
+            lines += ended.line;
+            failed = failed || !ended.done;
+            // A system no key names would be hidden: it is listed again, and said.
+            if (!ended.renamed.empty() && keyed.count(ended.renamed) == 0) unnamed[which.first].push_back(ended.renamed);
+        }
+        if (decision.againstRecord) notes += againstRecordNote(settings, which.first, *decision.written) + lines;
+        else if (failed)
+            notes += std::string("\r\nLa suppression a été ") + (*decision.written ? "terminée" : "annulée") +
+                     ", mais des fichiers restent sous leurs noms provisoires jusqu'au prochain démarrage:" + lines;
     }
+    if (!undecided.empty())
+        notes += "\r\nLes clés des jeux du fichier de configuration " + settings.path() +
+                 " ne disent pas si la suppression avait été enregistrée: ces fichiers restent sous leurs noms "
+                 "provisoires dans le répertoire du programme; renommez chacun, selon les jeux à garder, à son "
+                 "ancien nom (avant \".~move-\") ou à son nouveau (après le dernier \"-\"):" + undecided;
+    if (!unnamed.empty()) notes += listUnnamed(settings, unnamed);
     for (const bool fixedList : {false, true}) clearRecord(settings, fixedList);
+    showRemovalNotes(notes);
 }
 
 }  // namespace qv::modGame

@@ -48,6 +48,7 @@ using files::FileStamp;
 
 struct ReadResult {
     int error = 0;  // 0: read, or not there
+    bool found = true;  // false: nothing at its name, or a link to nothing
     FileStamp stamp;
     std::string bytes;
 };
@@ -62,6 +63,7 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
         struct stat st{};
         if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) result.error = EISDIR;  // not a file
         else if (e != ENOENT && e != ENOTDIR) result.error = e ? e : EIO;
+        else result.found = false;
         return result;
     }
     const int fd = ::fileno(f);
@@ -238,6 +240,7 @@ struct ProfileFile::Content {
     bool told = true;  // the observer heard of the last reading
     bool quiet = false;  // readings are told later (the save lock is held)
     int error = 0;
+    bool found = false;
     FileStamp stamp;
     bool utf8 = false;
     std::vector<Line> lines;
@@ -255,6 +258,7 @@ ProfileFile::Content& ProfileFile::content() const {
         ParsedFile parsed = parse(read.bytes);
         content_->loaded = true;
         content_->error = read.error;
+        content_->found = read.found;
         content_->stamp = read.stamp;
         content_->utf8 = parsed.utf8;
         content_->lines = std::move(parsed.lines);
@@ -271,6 +275,8 @@ void ProfileFile::tellRead() const {
 }
 
 int ProfileFile::readError() const { return content().error; }
+
+bool ProfileFile::found() const { return content().found; }
 
 std::string ProfileFile::getString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {

@@ -110,6 +110,10 @@ public:
 
     // The errno that kept the file from being read; 0 when it was read or is missing.
     int readError() const;
+    // Whether there was a file to read (read, or there but unreadable); false when
+    // nothing has its name or its name is a symbolic link to nothing (a share not
+    // mounted yet), both of which read as a file without keys.
+    bool found() const;
 
 private:
     struct Content;

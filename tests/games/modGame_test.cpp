@@ -66,14 +66,19 @@ protected:
         return content;
     }
 
-    // A start that cannot read the settings (the file grown past the reader's bound),
-    // then one that can. The first must move and delete nothing and say that a removal
-    // waits.
-    void startUnreadableThenReadable() {
+    // How a start may find the settings it cannot read.
+    enum class Unreadable { TooLarge, Missing, LinkToNothing };
+
+    // A start that cannot read the settings (the file grown past the reader's bound,
+    // gone, or its name a link to a share not mounted yet), then one that can (the
+    // file back, the share mounted). The first must move and delete nothing and say
+    // that a removal waits.
+    void startUnreadableThenReadable(Unreadable how = Unreadable::TooLarge) {
         const auto before = folderContent();
-        const std::string ini = settingsFile().path();
-        ASSERT_EQ(::rename(ini.c_str(), folder.file("kept.ini").c_str()), 0);
-        folder.write("quorvante.ini", std::string(ProfileFile::kMaxFileBytes + 1, ';'));
+        const std::string ini = settingsFile().path(), kept = folder.file("kept.ini");
+        ASSERT_EQ(::rename(ini.c_str(), kept.c_str()), 0);
+        if (how == Unreadable::TooLarge) folder.write("quorvante.ini", std::string(ProfileFile::kMaxFileBytes + 1, ';'));
+        if (how == Unreadable::LinkToNothing) ASSERT_EQ(::symlink("partage/quorvante.ini", ini.c_str()), 0);
         fakes.messages.shown.clear();
         initGames();
         loadGameDefs();
@@ -83,10 +88,26 @@ protected:
         EXPECT_TRUE(std::any_of(fakes.messages.shown.begin(), fakes.messages.shown.end(), [](const auto& m) {
             return m.text.find("Une suppression de jeu créé a été interrompue") != std::string::npos;
         }));
-        ASSERT_EQ(::rename(folder.file("kept.ini").c_str(), ini.c_str()), 0);
+        if (how == Unreadable::LinkToNothing) {
+            ASSERT_EQ(::mkdir(folder.file("partage").c_str(), 0755), 0);
+            ASSERT_EQ(::rename(kept.c_str(), folder.file("partage/quorvante.ini").c_str()), 0);
+        } else {
+            ASSERT_EQ(::rename(kept.c_str(), ini.c_str()), 0);
+        }
         fakes.messages.shown.clear();
         initGames();
         loadGameDefs();
+    }
+
+    // Whether the start hid no system: every key of the reduced systems names a file
+    // that is there, and every file of the program's pattern has its key.
+    void expectNothingHidden() const {
+        std::set<std::string> files, keyed;
+        for (const auto& [name, bytes] : folderContent())
+            if (isOwnDefinitionName(name)) files.insert(name);
+        for (const std::string& key : keys(false)) keyed.insert(key);
+        EXPECT_EQ(files, keyed);
+        for (const auto& [name, bytes] : folderContent()) EXPECT_EQ(name.find(".~move"), std::string::npos) << name;
     }
 
     std::vector<std::string> userLabels(const gameDefList& list) const {
@@ -690,18 +711,27 @@ const KilledRemovalCase kKilledRemovals[] = {
     {"the last", {"rgame-0.gam:a", "rgame-1.gam:b"}, 1},
 };
 
-class KilledRemoval : public ModGameTest, public ::testing::WithParamInterface<KilledRemovalCase> {};
+class KilledRemoval : public ModGameTest, public ::testing::WithParamInterface<KilledRemovalCase> {
+protected:
+    // The labels of the case's systems, and those left once its system is removed.
+    std::vector<std::string> labels() const {
+        std::vector<std::string> labels;
+        for (const auto& entry : GetParam().reduced) labels.push_back(entry.substr(entry.find(':') + 1));
+        return labels;
+    }
+    std::vector<std::string> removedLabels() const {
+        std::vector<std::string> removed = labels();
+        removed.erase(removed.begin() + GetParam().removed);
+        return removed;
+    }
 
-TEST_P(KilledRemoval, IsFinishedOrUndoneAtTheNextStart) {
-    const KilledRemovalCase& c = GetParam();
-    struct Killed {};
-    std::vector<std::string> labels;
-    for (const auto& entry : c.reduced) labels.push_back(entry.substr(entry.find(':') + 1));
-    std::vector<std::string> removedLabels = labels;
-    removedLabels.erase(removedLabels.begin() + c.removed);
-    bool finishedAfterAKill = false;
-    for (int killAt = 0;; ++killAt) {
-        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+    // Stores the case's systems in a folder of their own and removes its system, the
+    // program killed at its write step `killAt` (each rename, removal and step of a
+    // settings save, counted from 0). Whether it was killed: false once the removal
+    // has fewer steps.
+    bool removeKilledAt(int killAt) {
+        struct Killed {};
+        const KilledRemovalCase& c = GetParam();
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directory(folder.path());
         for (std::size_t k = 0; k < c.reduced.size(); ++k) {
@@ -717,23 +747,55 @@ TEST_P(KilledRemoval, IsFinishedOrUndoneAtTheNextStart) {
         });
         bool killed = false;
         try {
-            ASSERT_TRUE(removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames()));
+            EXPECT_TRUE(removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames()));
         } catch (const Killed&) {
             killed = true;
         }
         files::setWriteHook(nullptr);
+        return killed;
+    }
+};
 
+TEST_P(KilledRemoval, IsFinishedOrUndoneAtTheNextStart) {
+    bool finishedAfterAKill = false;
+    for (int killAt = 0;; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        const bool killed = removeKilledAt(killAt);
         fakes.messages.shown.clear();
         initGames();
         loadGameDefs();
         const auto listed = userLabels(reducedGames());
-        EXPECT_TRUE(listed == labels || listed == removedLabels) << ::testing::PrintToString(listed);
+        EXPECT_TRUE(listed == labels() || listed == removedLabels()) << ::testing::PrintToString(listed);
         EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
         for (const auto& [name, bytes] : folderContent()) EXPECT_EQ(name.find(".~move"), std::string::npos) << name;
-        finishedAfterAKill = finishedAfterAKill || (killed && listed == removedLabels);
+        finishedAfterAKill = finishedAfterAKill || (killed && listed == removedLabels());
         if (!killed) break;
     }
     EXPECT_TRUE(finishedAfterAKill);  // some kills came after the keys were written
+}
+
+// The same kills, then a start that cannot read the settings: the file grown past the
+// reader's bound, the file gone, or its name a link to a share not mounted yet (which
+// reads as no file at all). That start decides nothing and says that the removal
+// waits; the next start that reads them finishes or undoes it without a word, and
+// hides no system.
+TEST_P(KilledRemoval, WaitsWhileTheSettingsCannotBeRead) {
+    for (const Unreadable how : {Unreadable::TooLarge, Unreadable::Missing, Unreadable::LinkToNothing})
+        for (int killAt = 0;; ++killAt) {
+            SCOPED_TRACE("unreadable as " + std::to_string(static_cast<int>(how)) + ", killed at step " +
+                         std::to_string(killAt));
+            const bool killed = removeKilledAt(killAt);
+            if (!killed) break;
+            const auto content = folderContent();
+            if (std::none_of(content.begin(), content.end(),
+                             [](const auto& entry) { return entry.first.find(".~move") != std::string::npos; }))
+                continue;  // killed before the first file moved, or after the last
+            startUnreadableThenReadable(how);
+            const auto listed = userLabels(reducedGames());
+            EXPECT_TRUE(listed == labels() || listed == removedLabels()) << ::testing::PrintToString(listed);
+            EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+            expectNothingHidden();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRemoval, ::testing::ValuesIn(kKilledRemovals), [](const auto& info) {
@@ -791,6 +853,113 @@ INSTANTIATE_TEST_SUITE_P(ThenReadable, KilledThenUnreadable, ::testing::ValuesIn
                              for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// A removal killed just after its settings save, then its settings edited by hand:
+// the record's lines deleted, or moved under a repeated "[jeux reduits]" header, or
+// the keys put back as they were before the removal. The start ends the removal on the
+// side the keys already name, so that every system they list has its file and none
+// is hidden; where the record says the other, the start-up box says so and names the
+// files. Where the keys name none of the removal's files (the last system removed, its
+// record deleted), it is undone and the file listed again under a new key. The next
+// start finds nothing more to say.
+struct HandEditedRecordCase {
+    const char* what;
+    int removed;                                                             // the user index of a, b, c
+    std::function<std::string(const std::vector<std::string>& lines)> edit;  // the file's new text from its lines
+    std::vector<std::string> labels;  // the systems listed then
+    std::vector<std::string> said;    // what the box says; no box when empty
+};
+inline void PrintTo(const HandEditedRecordCase& c, std::ostream* os) { *os << c.what; }
+
+std::string joinedLines(const std::vector<std::string>& lines, bool (*keep)(const std::string&)) {
+    std::string text;
+    for (const std::string& line : lines)
+        if (keep(line)) text += line + "\r\n";
+    return text;
+}
+bool isRecordLine(const std::string& line) { return line.starts_with("deplace"); }
+bool isOtherLine(const std::string& line) { return !isRecordLine(line); }
+
+const HandEditedRecordCase kHandEditedRecords[] = {
+    {"the record deleted",
+     0,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine); },
+     {"b", "c"},
+     {"y manque: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.",
+      "-rgame-0.gam: renommé rgame-0.gam"}},
+    {"the record under a repeated header",
+     0,
+     [](const auto& lines) {
+         return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + joinedLines(lines, isRecordLine);
+     },
+     {"b", "c"},
+     {}},
+    {"the keys put back",
+     0,
+     [](const auto& lines) {
+         std::string text = joinedLines(lines, [](const std::string&) { return true; });
+         return text.insert(text.find("\r\n", text.find("jeu1=")) + 2, "jeu2=rgame-2.gam\r\n");
+     },
+     {"a", "b", "c"},
+     {"la suppression a été annulée d'après les clés", "-rgame-0.gam: renommé rgame-1.gam"}},
+    {"the last system, its record deleted",
+     2,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine); },
+     {"a", "b", "c"},
+     {"une clé a été ajoutée pour chacun", "\r\n- rgame-2.gam"}},
+};
+
+class HandEditedRecord : public ModGameTest, public ::testing::WithParamInterface<HandEditedRecordCase> {};
+
+TEST_P(HandEditedRecord, TheKeysDecideAndADisagreementIsSaid) {
+    const HandEditedRecordCase& c = GetParam();
+    for (int k = 0; k < 3; ++k) storeUserDef(false, k, std::string(1, static_cast<char>('a' + k)));
+    loadGameDefs();
+    const std::string ini = settingsFile().path();
+    const int code = test::exitCodeOf([&] {
+        files::setWriteHook([&](files::WriteStep step, const std::string& path) {
+            if (step == files::WriteStep::SyncFolder && path == ini) ::raise(SIGKILL);
+            return 0;
+        });
+        removeGameDef(nBuiltinReducedGames + 1 + c.removed, reducedGames());
+        return 0;
+    });
+    ASSERT_EQ(code, -SIGKILL);
+    std::vector<std::string> lines;
+    const std::string text = folder.read("quorvante.ini");
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), isRecordLine)) << text;
+    folder.write("quorvante.ini", c.edit(lines));
+
+    fakes.messages.shown.clear();
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), c.labels);
+    expectNothingHidden();
+    ASSERT_EQ(fakes.messages.shown.size(), c.said.empty() ? 0u : 1u);
+    if (!c.said.empty()) {
+        const std::string& box = fakes.messages.shown[0].text;
+        EXPECT_TRUE(box.starts_with("Une suppression de jeu créé a été interrompue avant la fin.")) << box;
+        for (const std::string& part : c.said) EXPECT_NE(box.find(part), std::string::npos) << box;
+    }
+
+    fakes.messages.shown.clear();
+    initGames();
+    loadGameDefs();
+    EXPECT_EQ(userLabels(reducedGames()), c.labels);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
+    EXPECT_EQ(folder.read("quorvante.ini").find("deplace"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAKill, HandEditedRecord, ::testing::ValuesIn(kHandEditedRecords), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 // The temporary names of an earlier version's removal (the count of keys in place of
 // a record) wait the same while the settings cannot be read, and are then finished or
