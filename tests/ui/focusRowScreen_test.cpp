@@ -105,66 +105,62 @@ TEST_P(FocusRowScreenTest, TheFocusRowHasAWholeFrameApartFromItsFill) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_EQ(window->devicePixelRatioF(), c.ratio);
 
-    // Row 2 clicked; a plain row is then taken out of the selection with Ctrl, the
+    // Each row clicked in turn (where the rows fall between device pixels differs from
+    // one to the next); a plain row is then taken out of the selection with Ctrl, the
     // focus staying on it.
-    constexpr int kRow = 2;
-    const QPoint onRow = view->visualRect(view->model()->index(kRow, 1)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
-    if (!c.selected) QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow);
-    const QModelIndex current = view->currentIndex();
-    ASSERT_TRUE(view->hasFocus());
-    ASSERT_EQ(current.row(), kRow);
-    ASSERT_EQ(view->selectionModel()->isSelected(current), c.selected);
-    QTest::qWait(20);
-    QApplication::processEvents();
+    for (int focused = 1; focused <= 6; ++focused) {
+        SCOPED_TRACE(focused);
+        const QPoint onRow = view->visualRect(view->model()->index(focused, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
+        if (!c.selected) QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow);
+        const QModelIndex current = view->currentIndex();
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(current.row(), focused);
+        ASSERT_EQ(view->selectionModel()->isSelected(current), c.selected);
+        QTest::qWait(20);
+        QApplication::processEvents();
 
-    QPaintDevice* store = window->backingStore()->paintDevice();
-    ASSERT_EQ(store->devType(), QInternal::Image);
-    const QImage image = *static_cast<QImage*>(store);
-    // The row's cells in the window, in device pixels (their last ones excluded).
-    QRect row;
-    for (int column = 0; column < view->model()->columnCount(); ++column)
-        row |= view->visualRect(current.siblingAtColumn(column));
-    row.translate(view->viewport()->mapTo(window, QPoint(0, 0)));
-    const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * c.ratio)); };
-    const int left = device(row.left()), top = device(row.top());
-    const int right = device(row.right() + 1), bottom = device(row.bottom() + 1);
-    // Where the frame is looked for: from the row's edge to a logical pixel and a
-    // device pixel inside it; above and below, from a device pixel outside it, on the
-    // rows around (beside it, the list's own border lies there).
-    const int depth = std::max(1, device(1)) + 1;
-
-    const QPalette::ColorGroup group = QPalette::Active;
-    const QRgb around = view->palette().color(group, QPalette::Base).rgb();
-    const QRgb fill = c.selected ? view->palette().color(group, QPalette::Highlight).rgb() : around;
-    // A frame pixel stands apart from both.
-    const auto frame = [&](int x, int y) {
-        const QRgb p = image.pixel(x, y);
-        return distance(p, fill) > 60 && distance(p, around) > 60;
-    };
-    const auto framedAcross = [&](int x, int fromY, int step) {
-        for (int i = 0; i <= depth; ++i)
-            if (frame(x, fromY + i * step)) return true;
-        return false;
-    };
-    const auto framedDown = [&](int y, int fromX, int step) {
-        for (int i = 0; i < depth; ++i)
-            if (frame(fromX + i * step, y)) return true;
-        return false;
-    };
-    int topGaps = 0, bottomGaps = 0, leftGaps = 0, rightGaps = 0;
-    for (int x = left; x < right; ++x) {
-        topGaps += !framedAcross(x, top - 1, 1);
-        bottomGaps += !framedAcross(x, bottom, -1);
+        QPaintDevice* store = window->backingStore()->paintDevice();
+        ASSERT_EQ(store->devType(), QInternal::Image);
+        const QImage image = *static_cast<QImage*>(store);
+        // The row's cells in the window, in device pixels (their last ones excluded).
+        QRect row;
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            row |= view->visualRect(current.siblingAtColumn(column));
+        row.translate(view->viewport()->mapTo(window, QPoint(0, 0)));
+        const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * c.ratio)); };
+        const int left = device(row.left()), top = device(row.top());
+        const int right = device(row.right() + 1), bottom = device(row.bottom() + 1);
+        // Going in from the rows around (above and below, from a device pixel outside the
+        // row; beside it, where the list's own border lies, from its edge), the first pixel
+        // apart from them is the frame's, never the row's fill: the frame runs along the
+        // row's very edge. It is looked for as deep as a logical pixel and a device pixel.
+        const int depth = std::max(1, device(1)) + 2;
+        const QPalette::ColorGroup group = QPalette::Active;
+        const QRgb around = view->palette().color(group, QPalette::Base).rgb();
+        const QRgb fill = c.selected ? view->palette().color(group, QPalette::Highlight).rgb() : around;
+        const auto framedFrom = [&](QPoint p, QPoint step) {
+            for (int i = 0; i < depth; ++i, p += step) {
+                const QRgb pixel = image.pixel(p);
+                if (distance(pixel, around) <= 60) continue;
+                return distance(pixel, fill) > 60;
+            }
+            return false;
+        };
+        int topGaps = 0, bottomGaps = 0, leftGaps = 0, rightGaps = 0;
+        for (int x = left; x < right; ++x) {
+            topGaps += !framedFrom({x, top - 1}, {0, 1});
+            bottomGaps += !framedFrom({x, bottom}, {0, -1});
+        }
+        for (int y = top; y < bottom; ++y) {
+            leftGaps += !framedFrom({left, y}, {1, 0});
+            rightGaps += !framedFrom({right - 1, y}, {-1, 0});
+        }
+        EXPECT_EQ(topGaps, 0) << "of " << right - left << " pixels along the top";
+        EXPECT_EQ(bottomGaps, 0) << "of " << right - left << " pixels along the bottom";
+        EXPECT_EQ(leftGaps, 0) << "of " << bottom - top << " pixels down the left side";
+        EXPECT_EQ(rightGaps, 0) << "of " << bottom - top << " pixels down the right side";
     }
-    for (int y = top; y < bottom; ++y) {
-        leftGaps += !framedDown(y, left, 1);
-        rightGaps += !framedDown(y, right - 1, -1);
-    }
-    EXPECT_EQ(topGaps, 0) << "of " << right - left << " pixels along the top";
-    EXPECT_EQ(bottomGaps, 0) << "of " << right - left << " pixels along the bottom";
-    EXPECT_EQ(leftGaps, 0) << "of " << bottom - top << " pixels down the left side";
-    EXPECT_EQ(rightGaps, 0) << "of " << bottom - top << " pixels down the right side";
 }
 
 std::vector<FrameCase> frameCases() {

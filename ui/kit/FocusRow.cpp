@@ -77,17 +77,22 @@ protected:
         }
         if (row.isEmpty()) return;
 
-        // The row's edges in device pixels, as its cells are filled, and a frame one
-        // logical pixel thick inside them, in whole device pixels.
+        // The row's edges in the window's device pixels, where its cells' fill ends
+        // (the window's pixels are rounded, not the widget's: a widget may stand
+        // between two of them), and a frame one logical pixel thick inside them.
         const qreal ratio = devicePixelRatioF();
-        const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
-        const int left = device(row.left()), top = device(row.top());
-        const int right = device(row.right() + 1), bottom = device(row.bottom() + 1);
-        const int thick = std::max(1, device(1));
+        const QPoint at = mapTo(window(), QPoint(0, 0));
+        const auto deviceX = [&](int x) { return static_cast<int>(std::lround((x + at.x()) * ratio)); };
+        const auto deviceY = [&](int y) { return static_cast<int>(std::lround((y + at.y()) * ratio)); };
+        const int left = deviceX(row.left()), top = deviceY(row.top());
+        const int right = deviceX(row.right() + 1), bottom = deviceY(row.bottom() + 1);
+        const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
         QPainter painter(this);
         const QColor colour = frameColour(view_->selectionModel()->isSelected(current));
+        // Device pixels back to this widget's coordinates: the painter's own scaling
+        // rounds them to the same whole pixels.
         const auto fill = [&](int x, int y, int width, int height) {
-            painter.fillRect(QRectF(x / ratio, y / ratio, width / ratio, height / ratio), colour);
+            painter.fillRect(QRectF(x / ratio - at.x(), y / ratio - at.y(), width / ratio, height / ratio), colour);
         };
         fill(left, top, right - left, thick);
         fill(left, bottom - thick, right - left, thick);
