@@ -609,8 +609,8 @@ TEST_P(ShownDrawIsActedOnTest, WhateverTheGesture) {
         } else {
             const auto before = drawKeys();
             press(4);
+            ASSERT_EQ(drawDB().Count(), static_cast<int>(before.size()) - 1);
             const int gone = removedFrom(before);
-            ASSERT_GE(gone, 0);
             actedOn = named(before[static_cast<std::size_t>(gone)].first, before[static_cast<std::size_t>(gone)].second);
         }
         EXPECT_EQ(actedOn.toStdString(), shown.toStdString());
