@@ -91,18 +91,18 @@ dbComb& dbCombs::Item(std::int32_t index) {
 
 const dbComb& dbCombs::Item(std::int32_t index) const { return const_cast<dbCombs*>(this)->Item(index); }
 
-void dbCombs::Remove(std::int32_t index) {
+bool dbCombs::Remove(std::int32_t index) {
     Item(index);  // checks the position
     const Snapshot before = snapshot();
     draws_.erase(draws_.begin() + (index - 1));
-    commit(before);
+    return commit(before);
 }
 
-void dbCombs::modify(std::int32_t index) {
+bool dbCombs::modify(std::int32_t index) {
     const Snapshot before = snapshot();
     Item(index).modify();
     sort();
-    commit(before);
+    return commit(before);
 }
 
 void dbCombs::sort() {

@@ -29,10 +29,12 @@ public:
     dbComb& Item(std::int32_t index);
     const dbComb& Item(std::int32_t index) const;
     std::int32_t Count() const { return static_cast<std::int32_t>(draws_.size()); }
-    // Removes the draw at a position and writes the file.
-    void Remove(std::int32_t index);
-    // Lets the user correct the draw at a position, then sorts and writes the file.
-    void modify(std::int32_t index);
+    // Removes the draw at a position and writes the file; false when the file could
+    // not be written, the draw then back in its place.
+    bool Remove(std::int32_t index);
+    // Lets the user correct the draw at a position, then sorts and writes the file;
+    // false when the file could not be written, the draws then as they were.
+    bool modify(std::int32_t index);
     // Removes every draw; the file is not touched.
     void clear() { draws_.clear(); }
     // Ascending (day, draw of the day); equal keys may change their order.

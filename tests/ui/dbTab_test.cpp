@@ -10,6 +10,7 @@
 #include "support/FakeServices.h"
 #include "support/Child.h"
 #include "support/TempFolder.h"
+#include "listKeys.h"
 #include "uiDriver.h"
 #include "controlhost/ControlHost.h"
 #include "ui/kit/GridListView.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -104,6 +106,74 @@ protected:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers, list()->rowRect(index).center());
     }
     QString status() const { return window->findChild<QLabel*>("StatusBarPanel1")->text(); }
+    // Every row, one a line.
+    std::string allRows() const {
+        QStringList texts;
+        for (int k = 0; k < rows(); ++k) texts << row(k).join(' ');
+        return texts.join('\n').toStdString();
+    }
+
+    // `count` draws in the database, and the list refilled: two draws a day from
+    // 1 January 1900; draw k holds k + 1, k + 8, ... (mod 49).
+    void fillDraws(int count) {
+        drawDB().clear();
+        for (int k = 0; k < count; ++k) {
+            lotoComb comb;
+            for (int j = 1; j <= 6; ++j) comb.setNum(j, number(k, j));
+            comb.compl_ = number(k, 7);
+            comb.updateSums();
+            drawDB().Add(oledate::fromCivil({1900, 1, 1}) + k / 2, static_cast<std::int16_t>(1 + k % 2), comb, false);
+        }
+        window->dbTab()->frmUpdateDBList();
+    }
+    static std::int16_t number(int k, int j) { return static_cast<std::int16_t>((k + 7 * (j - 1)) % 49 + 1); }
+    // The texts row k of the list must show.
+    static QStringList expectedRow(int k) {
+        QStringList texts{QString::fromStdString(oledate::shortDate(oledate::fromCivil({1900, 1, 1}) + k / 2)),
+                          QString::number(1 + k % 2)};
+        for (int j = 1; j <= 7; ++j) texts << QString::number(number(k, j));
+        return texts;
+    }
+    // The draws as (day, draw of the day), in the database's order.
+    static std::vector<std::pair<double, int>> drawKeys() {
+        std::vector<std::pair<double, int>> keys;
+        for (const dbComb& draw : drawDB()) keys.emplace_back(draw.day, draw.id);
+        return keys;
+    }
+    // The position (0-based) of the one draw of `before` no longer at its place; -1 when
+    // none went.
+    static int removedFrom(const std::vector<std::pair<double, int>>& before) {
+        const auto now = drawKeys();
+        if (now.size() == before.size()) return -1;
+        std::size_t gone = 0;
+        while (gone < now.size() && now[gone] == before[gone]) ++gone;
+        return static_cast<int>(gone);
+    }
+    // Answers the next "Modifier": the numbers `clicks` clicked on the number selector's
+    // grid (each clicked one taken away, each other one picked), OK there and in the
+    // date dialog. `opened` receives the draw the date dialog opened on; `asked` runs
+    // while the selector is open.
+    static void answerModify(std::vector<int> clicks, QString* opened = nullptr, std::function<void()> asked = {}) {
+        test::whenShown("frmNbrSelector", [clicks, asked](QWidget* dialog) {
+            if (asked) asked();
+            const auto cells = dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr");
+            for (int n : clicks)
+                for (auto* cell : cells)
+                    if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
+        });
+        test::whenShown("frmSelDate", [opened](QWidget* dialog) {
+            const QDate day = dialog->findChild<QCalendarWidget*>("mvwDate")->selectedDate();
+            if (opened)
+                *opened = named(oledate::fromCivil({day.year(), day.month(), day.day()}),
+                                dialog->findChild<QLabel*>("lblTirage")->text().toInt());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+    }
+    // A draw as the description names it.
+    static QString named(double day, int drawOfDay) {
+        return "Tirage n° " + QString::number(drawOfDay) + " du " + QString::fromStdString(oledate::shortDate(day));
+    }
 
     test::TempFolder folder;
     QtServices qt;
@@ -291,6 +361,71 @@ TEST_F(DBTabTest, TheFocusRowIsDrawnApartFromTheSelectedOne) {
     EXPECT_NE(focused.pixel(inside), selected.pixel(inside));
 }
 
+// Whatever key follows the clicks, the rows the list paints selected are those the
+// commands take: "Supprimer" removes the first of them, and nothing when none is.
+TEST_F(DBTabTest, TheRowsPaintedSelectedAreThoseDeleteTakes) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+    } gestures[] = {
+        {"oneRow", {{3, {}}}},
+        {"threeRows", {{2, {}}, {4, Qt::ShiftModifier}}},
+        // Row 5 added then taken away: the focus on it, row 3 alone selected.
+        {"focusApart", {{3, {}}, {5, Qt::ControlModifier}, {5, Qt::ControlModifier}}},
+    };
+    for (const auto& gesture : gestures) {
+        for (const test::ListKey& key : test::listKeys()) {
+            SCOPED_TRACE(std::string(gesture.name) + " " + key.name);
+            fillDraws(12);
+            for (const auto& [row, modifiers] : gesture.clicks) clickRow(row, modifiers);
+            test::pressOnList(list(), key);
+            const std::set<int> painted = test::highlightedRows(list());
+            const auto before = drawKeys();
+            press(4);
+            EXPECT_EQ(removedFrom(before), painted.empty() ? -1 : *painted.begin()) << test::describe(painted);
+        }
+    }
+}
+
+// "Supprimer" and "Modifier" made while another copy saves the same file: as long as
+// the wait lasts, the list shows the file, the draw being deleted or changed as it is
+// there; "Annuler" leaves the list so, its row still selected.
+TEST_F(DBTabTest, WhileTheSaveWaitsTheListShowsTheFile) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    for (const int command : {3, 4}) {
+        SCOPED_TRACE(command);
+        fillDraws(6);
+        clickRow(2);
+        const std::string file = allRows();
+        // "Modifier": the draw's numbers taken away and those of the next draw picked.
+        if (command == 3) {
+            std::vector<int> clicks;
+            for (int j = 1; j <= 7; ++j) clicks.push_back(number(2, j));
+            for (int j = 1; j <= 7; ++j) clicks.push_back(number(3, j));
+            answerModify(clicks);
+        }
+        const pid_t other = test::holdingTheSaveLock(folder.file("tirages.dbl"));
+        ASSERT_GT(other, 0);
+        std::string shownWhileWaiting;
+        test::whenShown("frmSaveWait", [&](QWidget* wait) {
+            shownWhileWaiting = allRows();
+            QTest::mouseClick(wait->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        });
+        messages.shown.clear();
+        press(command);
+        ::kill(other, SIGKILL);
+        test::waitChild(other);
+        EXPECT_EQ(messages.shown.size(), 1u);  // the save given up is told
+        EXPECT_EQ(shownWhileWaiting, file);
+        EXPECT_EQ(allRows(), file);
+        EXPECT_EQ(test::highlightedRows(list()), std::set<int>{2});
+        EXPECT_EQ(list()->selectedRow(), 3);
+    }
+}
+
 TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
     answerFileDialog(folder.write("one.txt", kResults.substr(0, kResults.find("2008101"))));
     press(1);
@@ -338,23 +473,7 @@ protected:
 
     void SetUp() override {
         DBTabTest::SetUp();
-        // Two draws a day from 1 January 1900; draw k holds k + 1, k + 8, ... (mod 49).
-        for (int k = 0; k < kDraws; ++k) {
-            lotoComb comb;
-            for (int j = 1; j <= 6; ++j) comb.setNum(j, number(k, j));
-            comb.compl_ = number(k, 7);
-            comb.updateSums();
-            drawDB().Add(oledate::fromCivil({1900, 1, 1}) + k / 2, static_cast<std::int16_t>(1 + k % 2), comb, false);
-        }
-        window->dbTab()->frmUpdateDBList();
-    }
-    static std::int16_t number(int k, int j) { return static_cast<std::int16_t>((k + 7 * (j - 1)) % 49 + 1); }
-    // The texts row k of the list must show.
-    static QStringList expectedRow(int k) {
-        QStringList texts{QString::fromStdString(oledate::shortDate(oledate::fromCivil({1900, 1, 1}) + k / 2)),
-                          QString::number(1 + k % 2)};
-        for (int j = 1; j <= 7; ++j) texts << QString::number(number(k, j));
-        return texts;
+        fillDraws(kDraws);
     }
     // Scrolls the list so that row `top` is the first shown.
     void scrollTo(int top) { list()->rowScrollBar()->setValue(top); }
@@ -377,26 +496,9 @@ protected:
         const QRect r = list()->rowRect(row);
         return !r.isEmpty() && r.top() >= 0 && r.bottom() < list()->viewport()->height();
     }
-    // A draw as the description names it.
-    static QString named(double day, int drawOfDay) {
-        return "Tirage n° " + QString::number(drawOfDay) + " du " + QString::fromStdString(oledate::shortDate(day));
-    }
     // Answers the next "Modifier" with OK in the number selector and in the date
-    // dialog, which leaves the draw as it was. `opened` receives the draw the date
-    // dialog opened on; `asked` runs while the selector is open.
-    static void acceptModify(QString* opened, std::function<void()> asked = {}) {
-        test::whenShown("frmNbrSelector", [asked](QWidget* dialog) {
-            if (asked) asked();
-            QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
-        });
-        test::whenShown("frmSelDate", [opened](QWidget* dialog) {
-            const QDate day = dialog->findChild<QCalendarWidget*>("mvwDate")->selectedDate();
-            if (opened)
-                *opened = named(oledate::fromCivil({day.year(), day.month(), day.day()}),
-                                dialog->findChild<QLabel*>("lblTirage")->text().toInt());
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-        });
-    }
+    // dialog, which leaves the draw as it was.
+    static void acceptModify(QString* opened, std::function<void()> asked = {}) { answerModify({}, opened, asked); }
 };
 
 TEST_F(LargeDrawListTest, RowsReadTheirDrawsAndTheListKeepsNoItemPerRow) {
@@ -459,16 +561,7 @@ TEST_F(LargeDrawListTest, ModifyCorrectsTheChosenDraw) {
     std::vector<int> clicks;
     for (int j = 1; j <= 7; ++j) clicks.push_back(number(k, j));
     for (int j = 1; j <= 7; ++j) clicks.push_back(number(k + 1, j));
-    test::whenShown("frmNbrSelector", [clicks](QWidget* dialog) {
-        const auto cells = dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr");
-        for (int n : clicks)
-            for (auto* cell : cells)
-                if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
-        QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
-    });
-    test::whenShown("frmSelDate", [](QWidget* dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-    });
+    answerModify(clicks);
     press(3);
     ASSERT_EQ(rows(), kDraws);
     EXPECT_EQ(row(k - 1), expectedRow(k - 1));
@@ -514,17 +607,11 @@ TEST_P(ShownDrawIsActedOnTest, WhateverTheGesture) {
             acceptModify(&actedOn);
             press(3);
         } else {
-            // The removed draw is the first one that is no longer at its place.
-            std::vector<std::pair<double, int>> before;
-            for (const dbComb& draw : drawDB()) before.emplace_back(draw.day, draw.id);
+            const auto before = drawKeys();
             press(4);
             ASSERT_EQ(drawDB().Count(), static_cast<int>(before.size()) - 1);
-            std::size_t gone = 0;
-            for (const dbComb& draw : drawDB()) {
-                if (before[gone] != std::pair<double, int>(draw.day, draw.id)) break;
-                ++gone;
-            }
-            actedOn = named(before[gone].first, before[gone].second);
+            const int gone = removedFrom(before);
+            actedOn = named(before[static_cast<std::size_t>(gone)].first, before[static_cast<std::size_t>(gone)].second);
         }
         EXPECT_EQ(actedOn.toStdString(), shown.toStdString());
     }

@@ -1,6 +1,6 @@
 #include "ui/kit/GridListView.h"
 
-#include "ui/kit/FocusRowDelegate.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/models/GridListModel.h"
@@ -31,7 +31,6 @@ GridListView::GridListView(QWidget* parent)
     page_->setObjectName("page");
     page_->setFrameShape(QFrame::NoFrame);
     page_->setModel(pageModel_);
-    page_->setItemDelegate(new FocusRowDelegate(page_));
     page_->setSelectionBehavior(QAbstractItemView::SelectRows);
     page_->setSelectionMode(QAbstractItemView::SingleSelection);
     page_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,6 +50,7 @@ GridListView::GridListView(QWidget* parent)
     page_->horizontalHeader()->setHighlightSections(false);
     page_->installEventFilter(this);
     page_->viewport()->installEventFilter(this);
+    outlineFocusRow(page_);
 
     scrollBar_->setObjectName("rows");
     scrollBar_->setSingleStep(1);
@@ -73,19 +73,22 @@ GridListView::GridListView(QWidget* parent)
         applyColumnWidths();
         fitPage();
     });
-    // A row the page selected by itself (a key it handles, such as a typed letter)
-    // is the selected row; rows moved by a page change are not. The page's current
-    // cell alone (set when it takes the focus) selects nothing.
+    // What the page selects by itself (a typed letter finds a row) is the selection:
+    // the rows highlighted are always those the commands read. Rows moved by a page
+    // change are not a choice; nor is the page's current cell alone (set when it takes
+    // the focus). The page selects rows of its own only, each one alone: rows selected
+    // elsewhere in the list are no longer.
     connect(page_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (paging_) return;
         const QModelIndexList rows = page_->selectionModel()->selectedRows();
-        if (rows.isEmpty()) return;
         // The page shows it already: only the view's own record follows.
-        const int row = topRow() + rows.first().row();
         changing([&] {
-            selected_.assign(row, row);
-            setAnchor(row);
-            current_ = row;
+            selected_.clear();
+            for (const QModelIndex& row : rows) selected_.add(topRow() + row.row(), topRow() + row.row());
+            if (!rows.isEmpty()) {
+                setAnchor(selected_.first());
+                current_ = selected_.first();
+            }
             return true;
         });
     });
@@ -189,9 +192,6 @@ void GridListView::showSelection() {
         selection->setCurrentIndex(pageModel_->index(pageRow, 0), QItemSelectionModel::NoUpdate);
     else if (selection->currentIndex().isValid())
         selection->clearCurrentIndex();
-    // The page repaints the current cell alone; the focus row's outline runs over the
-    // whole row.
-    page_->viewport()->update();
 }
 
 void GridListView::scrollTo(int row) {
@@ -265,6 +265,15 @@ QRect GridListView::visualRect(const QModelIndex& index) const {
 }
 
 bool GridListView::moveByKey(const QKeyEvent* event) {
+    // Left and Right move the page's current cell along its row, which the list does
+    // not show, and the page would select or, with Ctrl, unselect the row as it went:
+    // here they scroll the columns sideways, the rows as they stand.
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        const bool left = (event->key() == Qt::Key_Left) != (layoutDirection() == Qt::RightToLeft);
+        page_->horizontalScrollBar()->triggerAction(left ? QAbstractSlider::SliderSingleStepSub
+                                                         : QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
     const int count = rowCount();
     if (count == 0) return false;
     const Qt::KeyboardModifiers modifiers =
@@ -274,8 +283,14 @@ bool GridListView::moveByKey(const QKeyEvent* event) {
         showSelection();
         return true;
     }
-    if (event->key() == Qt::Key_Space && modifiers == Qt::KeyboardModifiers(Qt::ControlModifier)) {
-        if (current_ >= 0) toggle(current_);
+    // Space selects the focus row as a click does: alone; with Ctrl, added or taken
+    // away; with Shift, the rows from the anchor to it. The page would take a Ctrl+Space
+    // of the one-row list for taking the row away.
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        const int row = current_ >= 0 ? current_ : topRow();
+        if (modifiers.testFlag(Qt::ShiftModifier)) extendTo(row, modifiers.testFlag(Qt::ControlModifier));
+        else if (modifiers.testFlag(Qt::ControlModifier)) toggle(row);
+        else select(row);
         return true;
     }
     // With no current row, a move starts on the top row shown.
@@ -330,8 +345,6 @@ bool GridListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_) {
         if (event->type() == QEvent::KeyPress)
             return changing([&] { return moveByKey(static_cast<QKeyEvent*>(event)); });
-        // The focus row is outlined only while the list has the focus.
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) page_->viewport()->update();
         return QFrame::eventFilter(watched, event);
     }
     if (watched != page_->viewport()) return QFrame::eventFilter(watched, event);

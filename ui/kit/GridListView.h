@@ -4,10 +4,12 @@
 // table holds only the rows that fit on screen (a RowPageModel over the list) and its
 // own scroll bar runs over the whole list, so a list of millions of rows costs no
 // memory per row and scrolls like a short one. Wheel, keys and clicks move over the
-// whole list; the selected rows are kept as rows of the whole list. One row is
-// selected at a time, or, in the extended mode, several with Ctrl and Shift. The row
-// that has the keyboard focus is outlined, so that it is seen apart from the selected
-// rows when a Ctrl move leaves it unselected.
+// whole list; the selected rows are kept as rows of the whole list, and the rows
+// highlighted are those, whatever the key or click: a key either changes the
+// selection or leaves the rows as they are. One row is selected at a time, or, in the
+// extended mode, several with Ctrl and Shift. The row that has the keyboard focus is
+// framed (outlineFocusRow), so that it is seen apart from the selected rows when a
+// Ctrl move leaves it unselected, and on a selected row too.
 #include "ui/kit/RowRanges.h"
 
 #include <QAbstractItemView>
@@ -43,9 +45,11 @@ public:
     // The whole list; a reset of it clears the selection and shows its top again.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const;
-    // SingleSelection (the default) or ExtendedSelection: a click selects its row
-    // alone, Ctrl+click adds or takes it away, Shift+click and Shift with a moving key
-    // select the rows from the last one clicked, Ctrl+A every row.
+    // SingleSelection (the default) or ExtendedSelection: a click or Space selects its
+    // row alone, Ctrl+click or Ctrl+Space adds or takes it away, Shift+click and Shift
+    // with a moving key select the rows from the last one clicked, Ctrl+A every row;
+    // Ctrl with a moving key moves the focus row alone. Left and Right, with any
+    // modifier, scroll the columns and select nothing.
     void setSelectionMode(QAbstractItemView::SelectionMode mode);
 
     // 1-based position of the selected row (the first one in the extended mode); 0

@@ -119,10 +119,13 @@ void DBTab::showDraw(int k) {
 void DBTab::buttonClick(int position) {
     dbCombs& db = drawDB();
     switch (position) {
-    case 1:
+    case 1: {
+        // The list shows the file as it is until the draws are saved (see case 4).
+        const DrawListModel::Hold held(*draws_);
         if (!db.ImportFdjFile()) return;
         frmUpdateDBList();
         break;
+    }
     case 2:
         db.AddNewDBComb();
         frmUpdateDBList();
@@ -136,8 +139,11 @@ void DBTab::buttonClick(int position) {
         // would show the list's top.
         lvwDBcomb_->scrollTo(k - 1);
         const int top = lvwDBcomb_->topRow();
-        if (position == 3) db.modify(k);
-        else db.Remove(k);
+        // The change is made in memory, then saved, which may wait for another copy's
+        // save of the file: the list keeps the draws as they are in the file until
+        // then, and as they were, its rows selected, when the save is given up.
+        const DrawListModel::Hold held(*draws_);
+        if (!(position == 3 ? db.modify(k) : db.Remove(k))) break;
         frmUpdateDBList();
         lvwDBcomb_->setTopRow(top);
         break;

@@ -5,6 +5,7 @@
 #include "statistics/pronostics.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/kit/BusyFlag.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/numberText.h"
@@ -97,7 +98,7 @@ PronoTab::PronoTab(QWidget* frame) : QWidget(frame) {
     lvwPronoResults_->setGeometry(left, top, frame->width() - left - tw(30), frame->height() - top - tw(30));
     lvwPronoResults_->setRootIsDecorated(false);
     lvwPronoResults_->setUniformRowHeights(true);
-    lvwPronoResults_->setAllColumnsShowFocus(true);
+    outlineFocusRow(lvwPronoResults_);
     lvwPronoResults_->setHeaderLabels({"Numéro", "Points"});
     lvwPronoResults_->header()->setStretchLastSection(false);
     lvwPronoResults_->setColumnWidth(0, tw(kColumnWidth));

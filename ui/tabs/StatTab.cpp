@@ -8,6 +8,7 @@
 #include "numbergrid/GridIds.h"
 #include "statistics/statReport.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/ListSort.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/UpDown.h"
@@ -78,7 +79,7 @@ StatTab::StatTab(QWidget* frame, selector& mainSelector) : QWidget(frame), mainS
     lvwStatsResult_->setRootIsDecorated(false);
     lvwStatsResult_->setUniformRowHeights(true);
     lvwStatsResult_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvwStatsResult_->setAllColumnsShowFocus(true);
+    outlineFocusRow(lvwStatsResult_);
     lvwStatsResult_->setColumnCount(0);
     lvwStatsResult_->setHeaderLabels({});
     sortOnHeaderClick(lvwStatsResult_);

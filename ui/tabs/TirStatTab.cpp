@@ -5,6 +5,7 @@
 #include "numbergrid/GridIds.h"
 #include "statistics/drawAnalysis.h"
 #include "controlhost/ControlHost.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/kit/UpDown.h"
 #include "ui/kit/gridSelection.h"
@@ -136,7 +137,7 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
     lvwTirStat_->setGeometry(tw(30), listTop, tw(kListWidth), listHeight);
     lvwTirStat_->setRootIsDecorated(false);
     lvwTirStat_->setUniformRowHeights(true);
-    lvwTirStat_->setAllColumnsShowFocus(true);
+    outlineFocusRow(lvwTirStat_);
     lvwTirStat_->setHeaderLabels({"Type de recherche", "Résultat"});
     lvwTirStat_->header()->setSectionsMovable(false);
     // "Résultat" as narrow as its heading; the labels take the rest of the width.
@@ -163,6 +164,7 @@ TirStatTab::TirStatTab(QWidget* frame, host::ControlHandle* statSelection)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
+    outlineFocusRow(lstStatTirType_);
     connect(lstStatTirType_, &QListWidget::itemChanged, this, &TirStatTab::refresh);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/modMaths.h"
 #include "core/platform/numtext.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
@@ -75,6 +76,7 @@ frmRandomComb::frmRandomComb(QWidget* parent) : QDialog(parent) {
     // where the columns, its frame and its scroll bar need more than its design width.
     lvWComb_->setRootIsDecorated(false);
     lvWComb_->setUniformRowHeights(true);
+    outlineFocusRow(lvWComb_);
     lvWComb_->setHeaderLabels({"N°1", "N°2", "N°3", "N°4", "N°5", "N°6", "C"});
     lvWComb_->header()->setStretchLastSection(false);
     lvWComb_->header()->setMinimumSectionSize(1);

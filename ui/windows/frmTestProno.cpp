@@ -7,6 +7,7 @@
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
 #include "statistics/pronostics.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/shell/displayScale.h"
 #include "ui/kit/Toolbar.h"
@@ -72,7 +73,7 @@ frmTestProno::frmTestProno(QWidget* parent) : QWidget(parent, Qt::Window) {
     lvWResult_ = place(new QTreeWidget(this), "lvWResult", 60, 2640, 5415, 3555);
     lvWResult_->setRootIsDecorated(false);
     lvWResult_->setUniformRowHeights(true);
-    lvWResult_->setAllColumnsShowFocus(true);
+    outlineFocusRow(lvWResult_);
     lvWResult_->setHeaderLabels({"Tirage", "Nombre de numéros"});
     lvWResult_->header()->setStretchLastSection(false);
     lvWResult_->setColumnWidth(0, picture::twipsToPixels(2880));

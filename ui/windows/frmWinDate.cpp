@@ -2,6 +2,7 @@
 
 #include "core/draws/dbCombs.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/ToolbarImages.h"
@@ -34,6 +35,7 @@ frmWinDate::frmWinDate(int winRank, const std::vector<gameWin>& wins, QWidget* p
     auto textWidth = [&metrics](const char* sample) { return metrics.horizontalAdvance(sample); };
     lvwWinDate_->setRootIsDecorated(false);
     lvwWinDate_->setUniformRowHeights(true);
+    outlineFocusRow(lvwWinDate_);
     lvwWinDate_->setHeaderLabels({"Date", "N°", "1", "2", "3", "4", "5", "6", "C", "Gains"});
     lvwWinDate_->header()->setStretchLastSection(false);
     lvwWinDate_->header()->setMinimumSectionSize(1);
