@@ -152,6 +152,22 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
         ASSERT_TRUE(chosen);
         EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
     }
+
+    // A day clicked, the one selected as another, is chosen over what was being typed.
+    for (const QString dayOfMonth : {"3", "10"}) {
+        const auto clicked = askDate({opened, 2}, [&](QWidget* w) {
+            auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+            QTest::keyClicks(view, "30/06/1976");
+            QModelIndex cell;  // the first cell of that day: January's
+            for (int r = view->model()->rowCount() - 1; r >= 0; --r)
+                for (int c = view->model()->columnCount() - 1; c >= 0; --c)
+                    if (view->model()->index(r, c).data().toString() == dayOfMonth) cell = view->model()->index(r, c);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(oledate::formatDdMmYyyy(clicked->date), oledate::formatDdMmYyyy(day(2004, 1, dayOfMonth.toInt())));
+    }
 }
 
 // A draw correction with the real date dialog: it opens on the draw's own date.

@@ -29,11 +29,13 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), c
     box_->hide();
     // The keys reach the calendar's day table, its focus proxy.
     if (auto* days = calendar_->findChild<QTableView*>()) days->installEventFilter(this);
-    // A day clicked or a page turned is the user's new choice: what was typed is dropped.
+    // A day clicked (even the one selected) or a page turned is the user's new choice:
+    // what was typed is dropped.
     const auto dropUnlessSelecting = [this] {
         if (!selecting_) drop();
     };
     connect(calendar_, &QCalendarWidget::selectionChanged, this, dropUnlessSelecting);
+    connect(calendar_, &QCalendarWidget::clicked, this, dropUnlessSelecting);
     connect(calendar_, &QCalendarWidget::currentPageChanged, this, dropUnlessSelecting);
 }
 
@@ -58,7 +60,7 @@ bool CalendarTyping::commit() {
 bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool typing = box_->isVisible();
+    const bool typing = !box_->isHidden();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString text = key->text();
     if (plain && text.size() == 1 && isDateCharacter(text[0]) && (typing || text[0].isDigit())) {
