@@ -153,6 +153,17 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
         EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
     }
 
+    // A day typed alone is one of the month on show, once the page is turned by the mouse.
+    const auto onPage = askDate({opened, 2}, [](QWidget* w) {
+        QTest::mouseClick(child<QToolButton>(w, "qt_calendar_nextmonth"), Qt::LeftButton);
+        auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+        QTest::keyClicks(view, "15");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(onPage);
+    EXPECT_EQ(oledate::formatDdMmYyyy(onPage->date), "15/02/2004");
+
     // A day clicked, the one selected as another, is chosen over what was being typed.
     for (const QString dayOfMonth : {"3", "10"}) {
         const auto clicked = askDate({opened, 2}, [&](QWidget* w) {

@@ -41,8 +41,10 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), c
 
 bool CalendarTyping::commit() {
     if (box_->isHidden()) return true;
-    const QDate shown = calendar_->selectedDate();
-    const auto typed = typedDate::read(box_->text().toStdString(), {shown.year(), shown.month(), shown.day()});
+    // A day or day and month alone belong to the page on show, which may have been
+    // turned away from the selected day.
+    const auto typed =
+        typedDate::read(box_->text().toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
     const QDate date = typed ? QDate(typed->year, typed->month, typed->day) : QDate();
     if (!date.isValid() || date < calendar_->minimumDate() || date > calendar_->maximumDate()) {
         refused_ = true;
