@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +127,74 @@ TEST_F(FrmGameListTest, RemovingWithKeysOutOfFileOrderKeepsEverySystem) {
     ASSERT_EQ(modGame::reducedGames().nUser(), 2);
     EXPECT_EQ(modGame::reducedGames()(10).label(), "deux");
     EXPECT_EQ(modGame::reducedGames()(11).label(), "mon réduit");
+}
+
+// The description is that of the row the buttons act on, however the row was reached:
+// a click, the arrows, Home and End, a typed first letter; empty once no row is selected.
+TEST_F(FrmGameListTest, TheDescriptionFollowsTheSelectedRowWhateverTheKey) {
+    addSystem("trois grilles", 0,
+              {"01 / 02 / 03 / 04 / 05 / 07", "01 / 02 / 03 / 04 / 06 / 07", "01 / 02 / 03 / 05 / 06 / 07"});
+    addSystem("quatre", 1,
+              {"01 / 02 / 03 / 04 / 05 / 06", "01 / 02 / 03 / 04 / 05 / 07", "01 / 02 / 03 / 04 / 06 / 07",
+               "01 / 02 / 03 / 05 / 06 / 07"});
+    frmGameList manager;
+    manager.show();
+    auto* list = manager.findChild<QTreeWidget*>("lvwGame");
+    // Each row's "grilles, gagnants, fixes, sélectionnés"; the grid counts tell the rows apart.
+    const std::vector<std::string> described{"2 3 0 7", "3 3 0 7", "1 3 1 7", "4 3 1 7"};
+    ASSERT_EQ(list->topLevelItemCount(), std::ssize(described));
+    const auto description = [&] {
+        QStringList values;
+        for (const char* name : {"lblnGrid", "lblnWin", "lblnFixed", "lblnSelected"})
+            values << manager.findChild<QLabel*>(name)->text();
+        return values.join(' ').toStdString();
+    };
+    const auto selectedRows = [&] {
+        QList<int> rows;
+        for (QTreeWidgetItem* item : list->selectedItems()) rows << list->indexOfTopLevelItem(item);
+        return rows;
+    };
+
+    clickRow(list, 0);
+    EXPECT_EQ(description(), described[0]);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;  // the row then highlighted, selected and described; -1: none
+    };
+    for (const Step& step : {Step{Qt::Key_Down, {}, 1}, {Qt::Key_Down, {}, 2}, {Qt::Key_Up, {}, 1},
+                             {Qt::Key_End, {}, 3}, {Qt::Key_Home, {}, 0}, {Qt::Key_Q, {}, 3},
+                             {Qt::Key_PageUp, {}, 0}, {Qt::Key_Down, Qt::ControlModifier, 1},
+                             {Qt::Key_Space, Qt::ControlModifier, -1}, {Qt::Key_Space, {}, 1}}) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(list, step.key, step.modifiers);
+        EXPECT_EQ(selectedRows(), step.row < 0 ? QList<int>{} : QList<int>{step.row});
+        EXPECT_EQ(description(), step.row < 0 ? "   " : described[step.row]);
+    }
+
+    // "Voir" and "Supprimer" take the row described: "trois grilles".
+    QString shown;
+    test::whenShown("frmDisplayGame", [&](QWidget* w) {
+        shown = w->windowTitle();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+    });
+    press(&manager, 5);
+    EXPECT_EQ(shown, "trois grilles");
+    press(&manager, 1);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "mon fixe");
+    EXPECT_TRUE(selectedRows().isEmpty());
+    EXPECT_EQ(description(), "   ");
+
+    // A Ctrl click on the selected row leaves none selected: nothing described, nothing done.
+    clickRow(list, 2);
+    EXPECT_EQ(description(), "4 3 1 7");
+    const QRect r = list->visualItemRect(list->topLevelItem(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+    EXPECT_TRUE(selectedRows().isEmpty());
+    EXPECT_EQ(description(), "   ");
+    press(&manager, 1);
+    EXPECT_EQ(list->topLevelItemCount(), 3);
 }
 
 TEST_F(FrmGameListTest, ClosingFromTheTitleBarReportsTheChangedFlagAsQuitterDoes) {

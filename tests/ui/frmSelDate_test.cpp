@@ -1,5 +1,6 @@
 // The draw date dialog, driven by clicks and keys, alone and behind a draw correction.
 #include "../core/drawFixtures.h"
+#include "core/platform/oledate.h"
 #include "support/FakeServices.h"
 #include "ui/services/QtServices.h"
 #include "ui/windows/frmSelDate.h"
@@ -75,6 +76,108 @@ TEST(frmSelDate, EnterAndEscapeDoNothing) {
         });
         ASSERT_TRUE(chosen) << key;
         EXPECT_EQ(chosen->date, day(2004, 1, 3));
+    }
+}
+
+// A date typed on the calendar as a French user writes it is the date the dialog gives
+// back, whether Return or OK ends the typing; a date that does not exist (or that the
+// calendar does not offer) changes nothing: OK keeps the dialog open until Escape drops it.
+TEST(frmSelDate, ATypedDateIsTheDateTypedOrNoChange) {
+    const double opened = day(2004, 1, 3);
+    struct Case {
+        const char* typed;
+        double given;  // the date the dialog gives back
+    };
+    const Case cases[] = {
+        {"30/06/1976", day(1976, 6, 30)}, {"30061976", day(1976, 6, 30)}, {"1/2/2000", day(2000, 2, 1)},
+        {"01/2/2000", day(2000, 2, 1)},   {"30/06/76", day(1976, 6, 30)}, {"300676", day(1976, 6, 30)},
+        {"5/1/14", day(2014, 1, 5)},      {"5/1/15", day(1915, 1, 5)},    {"3006", day(2004, 6, 30)},
+        {"30/6", day(2004, 6, 30)},       {"15", day(2004, 1, 15)},       {"7", day(2004, 1, 7)},
+        {"29/02/2000", day(2000, 2, 29)}, {"30.06.1976", day(1976, 6, 30)},
+        // Not a date: nothing changes.
+        {"31/02/2000", opened}, {"00/13/1999", opened}, {"29/02/1900", opened}, {"31/12/1752", opened},
+        {"32", opened}, {"3061976", opened}, {"30/06/1976/1", opened}, {"30//1976", opened}, {"30/06/", opened},
+        {"0", opened}, {"30/06/976", opened},
+    };
+    for (const Case& c : cases) {
+        for (const bool withReturn : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (withReturn ? " Return" : " OK"));
+            const auto chosen = askDate({opened, 2}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                QTest::keyClicks(view, c.typed);
+                if (withReturn) QTest::keyClick(view, Qt::Key_Return);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                EXPECT_EQ(w->isVisible(), c.given == opened);
+                if (!w->isVisible()) return;
+                QTest::keyClick(view, Qt::Key_Escape);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();  // no date: the test fails, but ends
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
+            EXPECT_EQ(chosen->drawOfDay, 2);
+        }
+    }
+}
+
+// The calendar's keys move it as ever, dropping what was being typed; Escape drops
+// it too; Backspace corrects it; a refused text gives way to the next one typed.
+TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
+    const double opened = day(2004, 1, 3);
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        const char* then;  // typed after the key, before Return and OK
+        double given;
+    };
+    const Case cases[] = {
+        {"30/06", Qt::Key_Right, "", day(2004, 1, 4)},
+        {"30/06", Qt::Key_PageDown, "", day(2004, 2, 3)},
+        {"30/06/1976", Qt::Key_Escape, "", opened},
+        {"30/06/19777", Qt::Key_Backspace, "", day(1977, 6, 30)},
+        {"31/02/2000", Qt::Key_Return, "29/02/2000", day(2000, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto chosen = askDate({opened, 2}, [&](QWidget* w) {
+            auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+            QTest::keyClicks(view, c.typed);
+            QTest::keyClick(view, c.key);
+            QTest::keyClicks(view, c.then);
+            QTest::keyClick(view, Qt::Key_Return);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+            EXPECT_FALSE(w->isVisible());
+            if (w->isVisible()) w->close();  // no date: the test fails, but ends
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
+    }
+
+    // A day typed alone is one of the month on show, once the page is turned by the mouse.
+    const auto onPage = askDate({opened, 2}, [](QWidget* w) {
+        QTest::mouseClick(child<QToolButton>(w, "qt_calendar_nextmonth"), Qt::LeftButton);
+        auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+        QTest::keyClicks(view, "15");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(onPage);
+    EXPECT_EQ(oledate::formatDdMmYyyy(onPage->date), "15/02/2004");
+
+    // A day clicked, the one selected as another, is chosen over what was being typed.
+    for (const QString dayOfMonth : {"3", "10"}) {
+        const auto clicked = askDate({opened, 2}, [&](QWidget* w) {
+            auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+            QTest::keyClicks(view, "30/06/1976");
+            QModelIndex cell;  // the first cell of that day: January's
+            for (int r = view->model()->rowCount() - 1; r >= 0; --r)
+                for (int c = view->model()->columnCount() - 1; c >= 0; --c)
+                    if (view->model()->index(r, c).data().toString() == dayOfMonth) cell = view->model()->index(r, c);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(oledate::formatDdMmYyyy(clicked->date), oledate::formatDdMmYyyy(day(2004, 1, dayOfMonth.toInt())));
     }
 }
 

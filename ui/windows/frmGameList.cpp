@@ -52,8 +52,9 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     lvwGame_->header()->setStretchLastSection(false);
     lvwGame_->setColumnWidth(0, picture::twipsToPixels(3600));
     lvwGame_->setColumnWidth(1, picture::twipsToPixels(1200));
-    connect(lvwGame_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { itemClick(lvwGame_->indexOfTopLevelItem(item) + 1); });
+    // The description is that of the row the buttons act on, so it follows the selection
+    // however it changed: a click, the arrows, Home and End, a typed first letter, a Ctrl click.
+    connect(lvwGame_, &QTreeWidget::itemSelectionChanged, this, &frmGameList::describeSelectedRow);
 
     auto* frame = place(new QGroupBox("Description du jeu", this), "frameDesc", 5100, 840, 3480, 1920);
     const char* titles[] = {"Nombre de grilles", "Numéros gagnants", "Numéros fixes", "Numéros sélectionnés"};
@@ -87,6 +88,8 @@ void frmGameList::frmListCreatedGames() {
     const int room = lvwGame_->width() - listChrome(lvwGame_);
     lvwGame_->setColumnWidth(1, files);
     lvwGame_->setColumnWidth(0, std::min(picture::twipsToPixels(3600), room - files));
+    // Refilling drops the selection without a signal: no row is left to describe.
+    describeSelectedRow();
 }
 
 int frmGameList::frmGetSelectedItem() const {
@@ -103,8 +106,12 @@ gameDef& frmGameList::definitionOfRow(int r, bool& fixedList, int& listIndex) co
     return list(listIndex);
 }
 
-void frmGameList::itemClick(int row) {
-    if (row < 1) return;
+void frmGameList::describeSelectedRow() {
+    const int row = frmGetSelectedItem();
+    if (row < 1) {
+        for (QLabel* label : {lblnGrid_, lblnWin_, lblnFixed_, lblnSelected_}) label->clear();
+        return;
+    }
     bool fixedList = false;
     int index = 0;
     const gameDef& def = definitionOfRow(row, fixedList, index);
@@ -130,7 +137,6 @@ void frmGameList::buttonClick(int index) {
         if (modGame::removeGameDef(listIndex, fixedList ? modGame::fixedGames() : modGame::reducedGames()))
             changed_ = true;
         frmListCreatedGames();
-        for (QLabel* label : {lblnGrid_, lblnWin_, lblnFixed_, lblnSelected_}) label->clear();
         break;
     case 2:
         def.rename();

@@ -34,7 +34,8 @@ public:
 private:
     // The definition of list row r (1-based) and whether it is a system with fixed numbers.
     gameDef& definitionOfRow(int r, bool& fixedList, int& listIndex) const;
-    void itemClick(int row);
+    // Shows the counts of the first selected row's definition; clears them when none is.
+    void describeSelectedRow();
     void buttonClick(int index);
 
     QToolBar* tbar_;

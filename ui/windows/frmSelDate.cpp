@@ -2,6 +2,7 @@
 
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/CalendarTyping.h"
 #include "ui/kit/DialogKeys.h"
 
 #include <QCalendarWidget>
@@ -43,6 +44,7 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     mvwDate_->setMinimumDate(QDate(1753, 1, 1));
     mvwDate_->setMaximumDate(QDate(9999, 12, 31));
     mvwDate_->setSelectedDate(toQDate(initial.date));
+    typing_ = new CalendarTyping(mvwDate_);
 
     auto* lblTirageTitle = new QLabel("Tirage");
     lblTirageTitle->setObjectName("lblTirageTitle");
@@ -78,7 +80,12 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     cmdOK_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmdOK_->setToolTip("Utiliser la date définie");
     cmdOK_->setAutoDefault(false);
-    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    // A date still being typed is taken first; one that is no date keeps the dialog
+    // open, the calendar holding the keys so that the user corrects it or drops it.
+    connect(cmdOK_, &QPushButton::clicked, this, [this] {
+        if (typing_->commit()) accept();
+        else mvwDate_->setFocus();
+    });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblTirageTitle);

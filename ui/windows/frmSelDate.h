@@ -1,7 +1,8 @@
 #pragma once
-// The draw date dialog: a month calendar for the day of the draw and an up-down
-// for the draw of the day (1 or 2). Its only button accepts; Enter and Escape do
-// nothing, closing the window leaves it without a date.
+// The draw date dialog: a month calendar for the day of the draw (picked, moved to
+// with the keys, or typed in the French order) and an up-down for the draw of the
+// day (1 or 2). Its only button accepts; Enter and Escape do not end it, closing the
+// window leaves it without a date.
 #include "core/services/prompts.h"
 
 #include <QDialog>
@@ -12,6 +13,8 @@ class QPushButton;
 class QToolButton;
 
 namespace qv::ui {
+
+class CalendarTyping;
 
 class frmSelDate final : public QDialog {
     Q_OBJECT
@@ -28,6 +31,7 @@ private:
     void stepTirage(int delta);
 
     QCalendarWidget* mvwDate_;
+    CalendarTyping* typing_;
     QLabel* lblTirage_;
     QToolButton* up_;
     QToolButton* down_;

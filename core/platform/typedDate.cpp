@@ -1,0 +1,72 @@
+#include "core/platform/typedDate.h"
+
+#include <vector>
+
+namespace qv::typedDate {
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '.' || c == '-'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int toInt(std::string_view digits) {
+    int v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    return v;
+}
+
+// The fields between separators; empty when a field is empty or holds another character.
+std::vector<std::string_view> fields(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i])) {
+            if (!isDigit(text[i])) return {};
+            continue;
+        }
+        if (i == start) return {};
+        result.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return result;
+}
+
+// Digits alone are split in two-digit day and month, then the year; one or two are the day.
+std::vector<std::string_view> splitDigits(std::string_view digits) {
+    switch (digits.size()) {
+    case 1:
+    case 2: return {digits};
+    case 4: return {digits.substr(0, 2), digits.substr(2, 2)};
+    case 6:
+    case 8: return {digits.substr(0, 2), digits.substr(2, 2), digits.substr(4)};
+    default: return {};
+    }
+}
+
+// The year ending in `twoDigits` among shown - 89 .. shown + 10: the draws a user types
+// are mostly past ones, seldom more than a few years ahead.
+int fullYear(int twoDigits, int shownYear) {
+    const int last = shownYear + 10;
+    const int year = last - last % 100 + twoDigits;
+    return year > last ? year - 100 : year;
+}
+
+}  // namespace
+
+std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown) {
+    std::vector<std::string_view> parts = fields(text);
+    if (parts.size() == 1) parts = splitDigits(parts[0]);
+    if (parts.empty() || parts.size() > 3 || parts[0].size() > 2) return std::nullopt;
+    if (parts.size() > 1 && parts[1].size() > 2) return std::nullopt;
+    oledate::CivilDate date = shown;
+    date.day = toInt(parts[0]);
+    if (parts.size() > 1) date.month = toInt(parts[1]);
+    if (parts.size() > 2) {
+        if (parts[2].size() == 2) date.year = fullYear(toInt(parts[2]), shown.year);
+        else if (parts[2].size() == 4) date.year = toInt(parts[2]);
+        else return std::nullopt;
+    }
+    if (!oledate::isValid(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
+
+}  // namespace qv::typedDate

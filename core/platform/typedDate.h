@@ -1,0 +1,18 @@
+#pragma once
+// A date as a French user types it: the day, then the month, then the year, with
+// "/", "." or "-" between them, or as digits alone.
+#include "core/platform/oledate.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qv::typedDate {
+
+// Reads "d", "d/m", "d/m/yy" or "d/m/yyyy" (a day or month of one or two digits),
+// or without separators "d", "dd", "ddmm", "ddmmyy" or "ddmmyyyy". A missing month
+// or year is that of `shown`, the month the user sees; a two-digit year is the one
+// of the hundred years that end ten years after `shown`'s year. Empty when the text
+// is none of these forms or names no real day: never a date the user did not type.
+std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown);
+
+}  // namespace qv::typedDate
