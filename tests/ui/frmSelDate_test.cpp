@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -178,6 +179,44 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
         });
         ASSERT_TRUE(clicked);
         EXPECT_EQ(oledate::formatDdMmYyyy(clicked->date), oledate::formatDdMmYyyy(day(2004, 1, dayOfMonth.toInt())));
+    }
+}
+
+// A page turned by the month arrows or the year box takes the selection along: OK
+// gives the day marked on the page on show, never one of a page the user left.
+TEST(frmSelDate, APageTurnedByItsBarCarriesTheSelectedDay) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> turn;
+        const char* given;
+    };
+    const auto click = [](const char* button) {
+        return [button](QWidget* w) { QTest::mouseClick(child<QToolButton>(w, button), Qt::LeftButton); };
+    };
+    const Case cases[] = {
+        {"next month", click("qt_calendar_nextmonth"), "31/01/2004"},
+        {"next month, shorter", [&](QWidget* w) { click("qt_calendar_nextmonth")(w); click("qt_calendar_nextmonth")(w); },
+         "29/02/2004"},
+        {"previous month", click("qt_calendar_prevmonth"), "30/11/2003"},
+        {"year typed", [](QWidget* w) {
+             QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+             auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
+             year->selectAll();
+             QTest::keyClicks(year, "1976");
+             QTest::keyClick(year, Qt::Key_Return);
+         },
+         "31/12/1976"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Opened on 31/12/2003, the last day of a long month.
+        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+            c.turn(w);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+            if (w->isVisible()) w->close();
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
     }
 }
 

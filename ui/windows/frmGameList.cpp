@@ -1,6 +1,7 @@
 #include "ui/windows/frmGameList.h"
 
 #include "games/modGame.h"
+#include "ui/kit/FocusRow.h"
 #include "ui/kit/TextRoom.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ValueLabel.h"
@@ -47,7 +48,6 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     lvwGame_->setRootIsDecorated(false);
     lvwGame_->setUniformRowHeights(true);
     lvwGame_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwGame_->setAllColumnsShowFocus(true);
     lvwGame_->setHeaderLabels({"Descriptif du jeu", "Fichier"});
     lvwGame_->header()->setStretchLastSection(false);
     lvwGame_->setColumnWidth(0, picture::twipsToPixels(3600));
@@ -55,6 +55,7 @@ frmGameList::frmGameList(QWidget* parent) : QDialog(parent) {
     // The description is that of the row the buttons act on, so it follows the selection
     // however it changed: a click, the arrows, Home and End, a typed first letter, a Ctrl click.
     connect(lvwGame_, &QTreeWidget::itemSelectionChanged, this, &frmGameList::describeSelectedRow);
+    outlineFocusRow(lvwGame_);
 
     auto* frame = place(new QGroupBox("Description du jeu", this), "frameDesc", 5100, 840, 3480, 1920);
     const char* titles[] = {"Nombre de grilles", "Numéros gagnants", "Numéros fixes", "Numéros sélectionnés"};

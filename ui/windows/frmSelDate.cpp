@@ -45,6 +45,15 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     mvwDate_->setMaximumDate(QDate(9999, 12, 31));
     mvwDate_->setSelectedDate(toQDate(initial.date));
     typing_ = new CalendarTyping(mvwDate_);
+    // A page turned by the month arrows, the month menu or the year box takes the
+    // selection along (the same day, or the month's last), so that the date OK gives is
+    // always the one marked on the page the user sees.
+    connect(mvwDate_, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate selected = mvwDate_->selectedDate();
+        if (selected.year() == year && selected.month() == month) return;
+        const int lastDay = QDate(year, month, 1).daysInMonth();
+        mvwDate_->setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+    });
 
     auto* lblTirageTitle = new QLabel("Tirage");
     lblTirageTitle->setObjectName("lblTirageTitle");
