@@ -69,6 +69,8 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
     if (error == ECANCELED) {
         why = "une autre copie du programme est en train de l'enregistrer, et l'attente de la fin de son "
               "enregistrement a été annulée.";
+        if (!lock.holder().lockPath.empty())
+            why += "\r\nSon verrou est le fichier " + lock.holder().lockPath + ". " + holderDescription(lock.holder());
     } else if (error == ENOLCK) {
         why = "son verrou " + lock.lockPath() + " a été supprimé ou remplacé pendant l'enregistrement: une autre "
               "copie du programme a pu enregistrer le fichier au même moment.";

@@ -69,7 +69,13 @@ std::string thisHost() {
 }
 
 std::string recordOfThisProcess(bool systemLock) {
-    static const std::string start = std::to_string(startOf(::getpid()).value_or(0));
+    // Kept for the process that measured it (a forked child measures its own).
+    thread_local pid_t measuredFor = 0;
+    thread_local std::string start;
+    if (measuredFor != ::getpid()) {
+        measuredFor = ::getpid();
+        start = std::to_string(startOf(measuredFor).value_or(0));
+    }
     return thisHost() + " " + std::to_string(::getpid()) + " " + std::to_string(std::time(nullptr)) + " " +
            bootMark() + " " + start + " " + (systemLock ? "systeme" : "fichier") + "\n";
 }
