@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -83,7 +84,9 @@ std::string recordOfThisProcess(bool systemLock) {
 HolderRecord parseRecord(const std::string& text) {
     HolderRecord record;
     std::istringstream in(text);
-    record.parsed = static_cast<bool>(in >> record.host >> record.pid >> record.time) && record.pid > 0;
+    // A process id past what the system gives is no holder's.
+    record.parsed = static_cast<bool>(in >> record.host >> record.pid >> record.time) && record.pid > 0 &&
+                    record.pid <= std::numeric_limits<pid_t>::max();
     std::string kind;
     record.hasIdentity = record.parsed && static_cast<bool>(in >> record.boot >> record.start >> kind);
     record.systemLock = kind == "systeme";
