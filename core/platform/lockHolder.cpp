@@ -97,8 +97,10 @@ Life lifeOf(const HolderRecord& record) {
     if (!record.parsed || record.host != thisHost()) return Life::Unknown;
     const auto start = startOf(record.pid);
     if (record.hasIdentity) {
-        // Written before the machine last started ("-": a system that gives no boot id).
-        if (record.boot != "-" && bootMark() != "-" && record.boot != bootMark()) return Life::Gone;
+        // Another boot ("-": a system that gives no boot id): written before the machine
+        // last started, or, written since, on another machine of the same name.
+        if (record.boot != "-" && bootMark() != "-" && record.boot != bootMark())
+            return bootTime() > 0 && record.time >= bootTime() ? Life::Unknown : Life::Gone;
         if (start && record.start != 0) {
             if (*start != record.start) return Life::Gone;  // the id is another process's now
         } else if (!start && !processExists(record.pid)) {

@@ -31,7 +31,8 @@ enum class Life {
     Alive,      // the process that wrote the record runs on this host
     Gone,       // it does not: ended, or before the machine's last start
     ThisOne,    // this very process wrote it
-    Unknown,    // another host's, or a record that cannot be read: judged by its age
+    Unknown,    // another host's (also one of the same name), or a record that cannot be
+                // read: judged by its age
 };
 
 // What becomes of the holder, as this host can tell.

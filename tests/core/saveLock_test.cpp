@@ -229,7 +229,9 @@ std::string hostName() {
 // An exclusive lock file is waited for only while the process that wrote it runs:
 // not after the machine started again, nor once its process id is another process's
 // (its records with and without the boot id and start time); nor one of another host
-// stamped past the bound in the future of the file system's clock.
+// stamped past the bound in the future of the file system's clock. One of another
+// boot written since this one is another machine's of the same name, judged by its
+// age.
 TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
     const pid_t running = startChild([] {
         for (;;) ::pause();
@@ -238,6 +240,7 @@ TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
     ::usleep(20000);  // so that it started a tick after the records written "now" - 1 s
     const std::string host = hostName();
     const std::string boot = bootIdOfThisMachine();
+    const std::string otherBoot = "0f0f0f0f-0000-4000-8000-000000000000";
     const std::string now = std::to_string(std::time(nullptr) - 1);
     const std::string runningPid = std::to_string(running);
     const std::string runningStart = startOfProcess(running);
@@ -250,7 +253,8 @@ TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
     };
     const Case cases[] = {
         {"earlier version's, before the boot, id in use", host + " 1 " + std::to_string(bootTimeOfThisMachine() - 3600) + "\n", 0, false},
-        {"another boot, id in use", host + " 1 " + now + " 0f0f0f0f-0000-4000-8000-000000000000 1 fichier\n", 0, false},
+        {"another boot, id in use", host + " 1 " + std::to_string(bootTimeOfThisMachine() - 3600) + " " + otherBoot + " 1 fichier\n", 0, false},
+        {"another machine of the same name, just now", host + " 1 " + now + " " + otherBoot + " 1 fichier\n", 0, true},
         {"id now another process's", host + " " + runningPid + " " + now + " " + boot + " " +
                                          std::to_string(std::stoull(runningStart) + 7) + " fichier\n", 0, false},
         {"earlier version's, its id taken since", host + " " + runningPid + " " + std::to_string(std::time(nullptr) - 600) + "\n", 0, false},
