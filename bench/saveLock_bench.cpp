@@ -1,7 +1,9 @@
 // A save of a 1,000,000-draw database under the save lock every copy takes, beside the
-// same save without it, in the same run: the lock (its file opened, locked, checked to
-// be the one on the name, checked again before the rename) costs next to nothing
-// beside the write and the flush of the file. Each iteration saves both ways, in
+// same save without it, in the same run: the lock (its file opened and brought to the
+// data file's permissions, the record lock taken, the exclusive lock file created with
+// its record, both checked to be the ones on their names after they are taken and
+// again before the rename, the exclusive file moved away, checked and removed at the
+// end) costs next to nothing beside the write and the flush of the file. Each iteration saves both ways, in
 // turns, so that both see the same disk and the same load; the counters give both
 // times in milliseconds, their ratio (with the lock / without), and the machine's load.
 #include "busyCores.h"

@@ -1,9 +1,9 @@
 #include "controlhost/Registry.h"
 
 #include "core/platform/files.h"
+#include "core/platform/recordLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,17 +68,17 @@ std::string readText(const std::string& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// Holds an exclusive lock on "<registry>.lock" for its lifetime.
+// Holds an exclusive lock on "<registry>.lock" for its lifetime: a record lock, which
+// the registrations run on the clients of a file server sharing the program folder
+// take on the server too.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    explicit FileLock(const std::string& path)
+        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) (void)files::lockWholeFile(fd_, files::LockMode::Exclusive, true);
     }
     ~FileLock() {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
+        if (fd_ >= 0) ::close(fd_);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

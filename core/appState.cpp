@@ -54,7 +54,7 @@ void reportUnreadableSettings(const std::string& path, int error) {
 ProfileFile settingsFile() {
     const std::string path = files::join(programFolder(), "quorvante.ini");
     const auto afterLock = [path](const files::SaveLock& lock, int error) {
-        if (error != 0) showSaveWithoutLock(path, lock.lockPath(), error);
+        if (error != 0) showSaveWithoutLock(path, lock, error);
         else reportOtherLockKind(lock, path);
     };
     return ProfileFile(path, reportUnreadableSettings, {std::make_shared<SaveLockWait>(path), afterLock});

@@ -12,9 +12,15 @@ namespace qv {
 
 // A save of `fullName` that was not made for want of its lock, with `error`: ECANCELED
 // (another copy was saving the file and the wait was cancelled), ENOLCK (the lock file
-// was removed or replaced during the save), or why no lock could be had on `lockPath`.
-// Asks the user to try again.
-void showSaveWithoutLock(const std::string& fullName, const std::string& lockPath, int error);
+// was removed or replaced during the save), or why no lock could be had (a stale lock
+// file that could not be removed, named with its holder; a lock file's name taken by
+// a folder or a link; the system's cause). Asks the user to try again only where
+// that can help.
+void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& lock, int error);
+
+// The sentence that says who holds a lock (its process, host and since when), or that
+// its holder is not known.
+std::string holderDescription(const files::LockHolder& holder);
 
 // After a save of `fullName`, the lock let go: when the lock file's name bore no file
 // (a folder, a link, a pipe), so that the exclusive lock file was taken instead, says

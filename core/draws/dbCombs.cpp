@@ -342,7 +342,7 @@ bool dbCombs::save(bool replaceUnreadable) {
     SaveLockWait wait(dbFile_.fullName());
     files::SaveLock lock(dbFile_.fullName(), &wait);
     if (lock.unavailable()) {
-        showSaveWithoutLock(dbFile_.fullName(), lock.lockPath(), lock.error());
+        showSaveWithoutLock(dbFile_.fullName(), lock, lock.error());
         return false;
     }
     if (changedSinceRead()) {
@@ -356,7 +356,7 @@ bool dbCombs::save(bool replaceUnreadable) {
         files::replaceAtomically(dbFile_.fullName(), fileBytes(), &written, [&] { return lock.confirm(); });
     lock.release();
     if (!result && result.error() == ENOLCK) {
-        showSaveWithoutLock(dbFile_.fullName(), lock.lockPath(), ENOLCK);
+        showSaveWithoutLock(dbFile_.fullName(), lock, ENOLCK);
         return false;
     }
     reportOtherLockKind(lock, dbFile_.fullName());

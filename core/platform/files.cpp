@@ -1,6 +1,7 @@
 #include "core/platform/files.h"
 
 #include "core/platform/cp1252.h"
+#include "core/platform/recordLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,8 +273,10 @@ int replacementRefused(const std::string& target, const struct stat& st) {
 
 // Removes the temporary files an earlier save of `target` left when it was killed:
 // regular files named "<stem>XXXXXX" (and "<name>.~new" of older versions). A save
-// holds a lock on its temporary file until it is renamed, so a temporary whose lock
-// can be taken has no live writer; another process's save in progress is left alone.
+// holds a write lock on its temporary file until it is renamed (a record lock, which
+// the copies on a file server's clients hold on the server too), so a temporary on
+// which a read lock can be had has no live writer; another process's save in
+// progress is left alone.
 void removeStaleTemporaries(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, nameOf(target));
@@ -289,7 +291,7 @@ void removeStaleTemporaries(const std::string& target) {
         const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
         ::close(fd);
     }
@@ -313,7 +315,7 @@ int createTemporary(const std::string& path, const std::string& target, const st
         // Another save's clean-up may have taken the new file for a dead one between
         // its creation and the lock: then it is gone, and a new name is tried. (A file
         // system without locks keeps the file unlocked: no clean-up can lock it either.)
-        (void)::flock(fd, LOCK_EX);
+        (void)lockWholeFile(fd, LockMode::Exclusive, true);
         struct stat st{};
         if (::fstat(fd, &st) != 0) {
             const int e = errno;

@@ -1,6 +1,7 @@
 #include "core/platform/folderGuard.h"
 
 #include "core/platform/files.h"
+#include "core/platform/recordLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,22 +13,33 @@ namespace qv {
 namespace {
 
 // The lock file, created when missing; a copy that may not write it (the file of
-// another user, a read-only folder) opens it for reading, which locks the same.
-int openLockFile(const std::string& path) {
+// another user, a read-only folder) opens it for reading. `writable` says which.
+int openLockFile(const std::string& path, bool& writable) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    writable = true;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
     if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+    writable = false;
     return ::open(path.c_str(), O_RDONLY | kFlags);
 }
 
-// Locks what fd is open on, without waiting. Held: fd is kept in `held`; taken by
-// another copy: HeldByAnother; otherwise Unavailable, with the cause in `error`.
-FolderGuard::Outcome lock(int fd, int& held, int& error) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+// Locks what fd is open on, without waiting: the folder itself with flock (a folder
+// cannot be opened for writing, which a record lock needs), the lock file with a
+// record lock, which a copy on a client of the file server holds on the server too
+// (a shared one where the file is open for reading only: it still finds a copy that
+// holds the file). Held: fd is kept in `held`; taken by another copy: HeldByAnother;
+// otherwise Unavailable, with the cause in `error`.
+enum class Kind { Folder, WritableFile, ReadOnlyFile };
+
+FolderGuard::Outcome lock(int fd, Kind kind, int& held, int& error) {
+    const int e = kind == Kind::Folder ? (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno)
+                                       : files::lockWholeFile(fd, kind == Kind::WritableFile ? files::LockMode::Exclusive
+                                                                                             : files::LockMode::Shared);
+    if (e == 0) {
         held = fd;
         return FolderGuard::Outcome::Held;
     }
-    error = errno;
+    error = e;
     ::close(fd);
     return error == EWOULDBLOCK ? FolderGuard::Outcome::HeldByAnother : FolderGuard::Outcome::Unavailable;
 }
@@ -39,9 +51,10 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     error_ = 0;
     int folderError = 0;
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0 && lock(folderFd, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
+    if (folderFd >= 0 && lock(folderFd, Kind::Folder, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
 
-    const int fileFd = openLockFile(files::join(folder, kLockName));
+    bool writable = true;
+    const int fileFd = openLockFile(files::join(folder, kLockName), writable);
     struct stat st{};
     if (fileFd < 0)
         error_ = errno;
@@ -51,7 +64,7 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
         error_ = EISDIR;
     if (error_ != 0) {
         if (fileFd >= 0) ::close(fileFd);
-    } else if (lock(fileFd, fileFd_, error_) == Outcome::HeldByAnother) {
+    } else if (lock(fileFd, writable ? Kind::WritableFile : Kind::ReadOnlyFile, fileFd_, error_) == Outcome::HeldByAnother) {
         release();
         return Outcome::HeldByAnother;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // One copy of the program per program folder. A copy holds, for as long as it runs,
 // an exclusive lock on the folder itself and one on the file "quorvante.lock" of the
-// folder; a second copy started on the same folder finds either lock taken. Two locks,
+// folder (a record lock, which the copies on a file server's clients hold on the
+// server too); a second copy started on the same folder finds either lock taken. Two locks,
 // because each holds where the other cannot: the folder's needs no file that this user
 // may open (the lock file may be a link, a folder, or another user's file left by a run
 // under another account), and the file's holds where a folder cannot be locked (a

@@ -1,16 +1,19 @@
 #include "core/platform/saveLock.h"
 
 #include "core/platform/files.h"
+#include "core/platform/lockHolder.h"
+#include "core/platform/recordLock.h"
 
 #include <cerrno>
-#include <csignal>
-#include <ctime>
+#include <cstdio>
 #include <fcntl.h>
-#include <sstream>
-#include <sys/file.h>
+#include <mutex>
+#include <random>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace qv::files {
 namespace {
@@ -25,6 +28,34 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// The exclusive lock files this process holds now (device, inode): a record of this
+// process found under the name is alive only while it is one of them.
+class HeldHere {
+public:
+    static void add(const struct stat& st) {
+        const std::lock_guard guard(mutex());
+        files().insert({st.st_dev, st.st_ino});
+    }
+    static void remove(const struct stat& st) {
+        const std::lock_guard guard(mutex());
+        files().erase({st.st_dev, st.st_ino});
+    }
+    static bool has(const struct stat& st) {
+        const std::lock_guard guard(mutex());
+        return files().count({st.st_dev, st.st_ino}) > 0;
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<std::pair<dev_t, ino_t>>& files() {
+        static std::set<std::pair<dev_t, ino_t>> held;
+        return held;
+    }
+};
 
 // The permission bits and group a lock file takes: the data file's, so that every user
 // who may write the data file may open its lock file, whatever the umask of the copy
@@ -41,17 +72,32 @@ Sharing sharingOf(const std::string& target) {
     return {true, static_cast<mode_t>(st.st_mode & 0666), st.st_gid};
 }
 
-void share(int fd, const Sharing& sharing) {
+// Brings a lock file of this user's to the data file's permissions and group.
+void share(int fd, const Sharing& sharing, const struct stat* now = nullptr) {
     if (!sharing.known) return;
-    (void)!::fchown(fd, static_cast<uid_t>(-1), sharing.group);  // a group the user is not in stays the user's
-    (void)::fchmod(fd, sharing.mode);
+    if (!now || now->st_gid != sharing.group)
+        (void)!::fchown(fd, static_cast<uid_t>(-1), sharing.group);  // a group the user is not in stays the user's
+    if (!now || (now->st_mode & 07777) != sharing.mode) (void)::fchmod(fd, sharing.mode);
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether the name still leads to the open file: it was neither removed nor replaced.
 bool nameLeadsTo(int fd, const std::string& path) {
     struct stat open{}, named{};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+}
+
+// Whether the name leads to the open file, waiting a moment while the file is only
+// moved away (another copy's takeover checking what it moved puts it back at once).
+bool nameStillLeadsTo(int fd, const std::string& path) {
+    const auto end = std::chrono::steady_clock::now() + SaveLock::kMovedAwayAtMost;
+    for (;;) {
+        if (nameLeadsTo(fd, path)) return true;
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0 || std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // The kind of entry bearing the name when it is no file (S_IFDIR, S_IFLNK...), else 0.
@@ -61,52 +107,54 @@ mode_t kindIfNoFile(const std::string& path) {
     return st.st_mode & S_IFMT;
 }
 
-// The wait of a copy while another holds the lock: the waiter is asked between tries,
-// and told when the wait is over.
-class Waiting {
-public:
-    explicit Waiting(LockWaiter* waiter) : waiter_(waiter) {}
-    ~Waiting() {
-        if (started_ && waiter_) waiter_->waitEnded();
+std::string uniqueName(const std::string& path, const char* mark) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device device;
+    std::string name = path + mark;
+    for (int n = 0; n < 8; ++n) name += kChars[device() % (sizeof kChars - 1)];
+    return name;
+}
+
+// Removes the file bearing `path` only if it is the open file `fd`, so that a lock file
+// another copy made under the name meanwhile is never removed in its place: the file
+// is moved to a name of its own, checked, and removed; another file moved so is put
+// back (unless yet another was made under the name since: its holder then finds its
+// lock gone, and its save is refused). 0, or why the file could not be moved.
+int removeIfItIs(const std::string& path, int fd) {
+    const std::string aside = uniqueName(path, ".~out.");
+    if (::rename(path.c_str(), aside.c_str()) != 0) return errno == ENOENT ? 0 : errno;
+    struct stat expected{}, moved{};
+    if (::fstat(fd, &expected) == 0 && ::lstat(aside.c_str(), &moved) == 0 && sameFile(expected, moved)) {
+        ::unlink(aside.c_str());
+        return 0;
     }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-
-    // False when the waiter gives the wait up; otherwise true after a pause.
-    bool goOn() {
-        const auto now = std::chrono::steady_clock::now();
-        if (!started_) start_ = now;
-        started_ = true;
-        if (waiter_ && !waiter_->keepWaiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)))
-            return false;
-        std::this_thread::sleep_for(SaveLock::kRetry);
-        return true;
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    // A file system that cannot refuse the replacement in a rename refuses it in a link.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(aside.c_str(), path.c_str()) == 0) {
+        ::unlink(aside.c_str());
+        return 0;
     }
+    ::unlink(aside.c_str());
+    return 0;
+}
 
-private:
-    LockWaiter* waiter_;
-    bool started_ = false;
-    std::chrono::steady_clock::time_point start_;
-};
-
-// The lock file, created when missing with the data file's permissions; a copy that may
-// not write it (the file of another user) opens it for reading, which locks the same
-// on a local disk. -1 with errno set when it cannot be opened.
+// The lock file, created when missing with the data file's permissions, brought to
+// them when it is this user's. -1 with errno set when it cannot be opened for writing.
 int openLockFile(const std::string& path, const Sharing& sharing) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
-        if (fd >= 0) {
-            share(fd, sharing);
-        } else if (errno == EEXIST) {
-            fd = ::open(path.c_str(), O_RDWR | kFlags);
-            if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags);
-            if (fd < 0 && errno == ENOENT) continue;  // removed in between: made again
-        }
+        int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        bool made = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
+        if (fd < 0 && errno == ENOENT) continue;  // removed in between: made again
         if (fd < 0) return -1;
         struct stat st{};
         const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
-        if (e == 0) return fd;
+        if (e == 0) {
+            if (made) share(fd, sharing);
+            else if (st.st_uid == ::geteuid()) share(fd, sharing, &st);
+            return fd;
+        }
         ::close(fd);
         errno = e;
         return -1;
@@ -118,66 +166,73 @@ int openLockFile(const std::string& path, const Sharing& sharing) {
 int trySystemLock(int fd, const std::string& path) {
     if (lockHook())
         if (const int e = lockHook()(path)) return e;
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    return lockWholeFile(fd, LockMode::Exclusive);
 }
 
-// The file system gives no lock of this kind there.
-bool noSystemLock(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
+// A wait of a copy while another holds the lock: the waiter is asked at every pass,
+// and told when the wait is over.
+class Waiting {
+public:
+    explicit Waiting(LockWaiter* waiter) : waiter_(waiter) {}
+    ~Waiting() {
+        if (started_ && waiter_) waiter_->waitEnded();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
 
-std::string hostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return "?";
-    return name;
-}
+    // False when the waiter gives the wait up; otherwise true after a pause.
+    bool goOn(const LockHolder& holder) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!started_) start_ = now;
+        started_ = true;
+        if (waiter_) {
+            waiter_->heldBy(holder);
+            if (!waiter_->keepWaiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - start_)))
+                return false;
+        }
+        std::this_thread::sleep_for(SaveLock::kRetry);
+        return true;
+    }
 
-// What an exclusive lock file says of its holder: "<host> <process id> <time>".
-std::string holderRecord() {
-    return hostName() + " " + std::to_string(::getpid()) + " " + std::to_string(std::time(nullptr)) + "\n";
-}
-
-// An exclusive lock file as another copy finds it.
-struct Holder {
-    bool gone = false;    // no entry under the name any more
-    mode_t notAFile = 0;  // the kind of entry bearing the name when it is no file
-    bool alive = true;
-    ino_t ino = 0;
-    std::string record;
+private:
+    LockWaiter* waiter_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point start_;
 };
 
-Holder holderOf(const std::string& path) {
-    Holder holder;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        holder.gone = errno == ENOENT;
-        holder.notAFile = holder.gone ? 0 : kindIfNoFile(path);
-        return holder;
-    }
+// An exclusive lock file as another copy finds it: held open (so that its inode is
+// not given to another file while it is judged), with its record when it can be read.
+struct Found {
+    int fd = -1;  // -1: no entry under the name any more
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        holder.notAFile = S_ISREG(st.st_mode) ? 0 : st.st_mode & S_IFMT;
-        ::close(fd);
-        return holder;
+    bool read = false;
+    std::string record;
+
+    Found() = default;
+    Found(const Found&) = delete;
+    Found& operator=(const Found&) = delete;
+    ~Found() {
+        if (fd >= 0) ::close(fd);
     }
-    holder.ino = st.st_ino;
-    char buffer[512];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    holder.record.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-    std::istringstream in(holder.record);
-    std::string host;
-    long long pid = 0, time = 0;
-    if (in >> host >> pid >> time && host == hostName() && pid > 0) {
-        // A holder on this host: alive as long as its process runs.
-        holder.alive = pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-        return holder;
+};
+
+// Opens the entry bearing the name whatever it is (O_PATH needs no permission).
+// False with errno when nothing could be opened but the entry is there.
+bool find(const std::string& path, Found& found) {
+    found.fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (found.fd < 0) return errno == ENOENT;
+    if (::fstat(found.fd, &found.st) != 0 || !S_ISREG(found.st.st_mode)) return true;
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) return true;
+    struct stat st{};
+    if (::fstat(reader, &st) == 0 && sameFile(st, found.st)) {
+        char buffer[512];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        found.read = n >= 0;
+        found.record.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
     }
-    // Another host's, or one still being written: judged by its age. A record still
-    // empty long after its file was made is a holder killed between the two steps
-    // (its record follows its creation at once); a holder only stalled there that is
-    // taken for dead loses nothing, as its save checks its lock before its rename.
-    const auto age = std::chrono::seconds(std::time(nullptr) - st.st_mtime);
-    holder.alive = age < (holder.record.empty() ? SaveLock::kUnwrittenStaleAfter : SaveLock::kStaleAfter);
-    return holder;
+    ::close(reader);
+    return true;
 }
 
 }  // namespace
@@ -189,105 +244,185 @@ std::string saveLockPath(const std::string& path) {
     return target.empty() ? target : target + ".lock";
 }
 
-SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : lockPath_(saveLockPath(path)) {
-    if (lockPath_.empty()) {
+SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replacedFile(path)) {
+    if (target_.empty()) {
         error_ = errno ? errno : EIO;
         return;
     }
-    const std::string target = lockPath_.substr(0, lockPath_.size() - std::string_view(".lock").size());
-    if (!takeSystemLock(target, waiter)) takeExclusiveFile(target, waiter);
-}
-
-// The system's lock on "<file>.lock": false when it cannot serve there, so that the
-// exclusive lock file is taken instead; true when held, or when error_ says why not.
-bool SaveLock::takeSystemLock(const std::string& target, LockWaiter* waiter) {
-    const Sharing sharing = sharingOf(target);
+    systemPath_ = target_ + ".lock";
+    exclusivePath_ = target_ + ".savelock";
+    lockPath_ = systemPath_;
     Waiting wait(waiter);
     for (;;) {
-        const int fd = openLockFile(lockPath_, sharing);
-        if (fd < 0) {
-            error_ = errno;
-            nameTakenBy_ = kindIfNoFile(lockPath_);
-            return nameTakenBy_ == 0;
-        }
-        int e = trySystemLock(fd, lockPath_);
-        // While another copy holds it, the name is watched too: a lock file removed or
-        // replaced meanwhile is opened again under its name.
-        while ((e == EWOULDBLOCK || e == EINTR) && nameLeadsTo(fd, lockPath_)) {
-            if (!wait.goOn()) {
-                ::close(fd);
-                error_ = ECANCELED;
-                return true;
-            }
-            e = trySystemLock(fd, lockPath_);
-        }
-        if (e == 0 && nameLeadsTo(fd, lockPath_)) {
-            fd_ = fd;
-            error_ = 0;
-            return true;
-        }
-        ::close(fd);
-        if (e == 0 || e == EWOULDBLOCK || e == EINTR) continue;  // the file locked no longer bears the name
-        error_ = e;
-        return !noSystemLock(e);
-    }
-}
-
-// The exclusive lock file "<file>.savelock", made by this copy; one whose holder is
-// gone is removed, one whose holder lives is waited for.
-void SaveLock::takeExclusiveFile(const std::string& target, LockWaiter* waiter) {
-    lockPath_ = target + ".savelock";
-    exclusive_ = true;
-    const Sharing sharing = sharingOf(target);
-    Waiting wait(waiter);
-    for (;;) {
-        const int fd = ::open(lockPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            share(fd, sharing);
-            const std::string record = holderRecord();
-            if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
-                error_ = errno ? errno : ENOSPC;
-                ::unlink(lockPath_.c_str());
-                ::close(fd);
-                return;
-            }
-            fd_ = fd;
+        Pass pass = systemKind_ ? takeSystemLock() : Pass::Held;
+        if (pass == Pass::Held) pass = takeExclusiveFile();
+        if (pass == Pass::Held) {
             error_ = 0;
             return;
         }
-        if (errno != EEXIST) {
-            error_ = errno;
-            return;
-        }
-        const Holder holder = holderOf(lockPath_);
-        if (holder.notAFile != 0) {
-            error_ = EEXIST;
-            return;
-        }
-        if (holder.gone) continue;
-        if (!holder.alive) {
-            // Removed only while it is still the file judged, so that a lock another
-            // copy made since is never taken for the dead one.
-            const Holder again = holderOf(lockPath_);
-            if (again.ino == holder.ino && again.record == holder.record) ::unlink(lockPath_.c_str());
-            continue;
-        }
-        if (!wait.goOn()) {
+        if (systemFd_ >= 0) ::close(systemFd_);
+        systemFd_ = -1;
+        if (pass == Pass::Refused) return;
+        if (!wait.goOn(holder_)) {
             error_ = ECANCELED;
             return;
         }
     }
 }
 
+// The system's lock on "<file>.lock". Where it cannot serve, the exclusive lock file
+// alone is taken from then on (Held is returned, systemKind_ cleared).
+SaveLock::Pass SaveLock::takeSystemLock() {
+    const int fd = openLockFile(systemPath_, sharingOf(target_));
+    if (fd < 0) {
+        error_ = errno;
+        nameTakenBy_ = kindIfNoFile(systemPath_);
+        // No file bears the name, or this user may only read it: a record lock needs
+        // the file open for writing.
+        if (nameTakenBy_ == 0 && error_ != EACCES && error_ != EPERM) return Pass::Refused;
+        systemKind_ = false;
+        return Pass::Held;
+    }
+    const int e = trySystemLock(fd, systemPath_);
+    if (e == 0 && nameLeadsTo(fd, systemPath_)) {
+        systemFd_ = fd;
+        return Pass::Held;
+    }
+    ::close(fd);
+    if (e == 0 || e == EINTR) return Pass::Again;  // the file locked no longer bears the name
+    if (e == EWOULDBLOCK) {
+        // Its holder's record, when it is one of the program's copies.
+        Found found;
+        holder_ = LockHolder{};
+        holder_.lockPath = systemPath_;
+        if (find(exclusivePath_, found) && found.read) {
+            const HolderRecord record = parseRecord(found.record);
+            if (record.parsed && record.systemLock)
+                holder_ = {systemPath_, true, record.host, record.pid, static_cast<std::time_t>(record.time)};
+        }
+        return Pass::Busy;
+    }
+    if (noLockThere(e)) {
+        systemKind_ = false;
+        return Pass::Held;
+    }
+    error_ = e;
+    return Pass::Refused;
+}
+
+// The exclusive lock file "<file>.savelock", made by this copy; one whose holder is
+// gone is taken over, one whose holder lives is waited for.
+SaveLock::Pass SaveLock::takeExclusiveFile() {
+    const int fd = ::open(exclusivePath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        share(fd, sharingOf(target_));
+        const std::string record = recordOfThisProcess(systemFd_ >= 0);
+        struct stat st{};
+        if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) || ::fstat(fd, &st) != 0) {
+            error_ = errno ? errno : ENOSPC;
+            lockPath_ = exclusivePath_;
+            removeIfItIs(exclusivePath_, fd);
+            ::close(fd);
+            return Pass::Refused;
+        }
+        HeldHere::add(st);
+        markFd_ = fd;
+        lockPath_ = systemFd_ >= 0 ? systemPath_ : exclusivePath_;
+        return Pass::Held;
+    }
+    lockPath_ = exclusivePath_;
+    if (errno != EEXIST) {
+        error_ = errno;
+        return Pass::Refused;
+    }
+    Found found;
+    if (!find(exclusivePath_, found)) {
+        error_ = errno;
+        return Pass::Refused;
+    }
+    if (found.fd < 0) return Pass::Again;  // let go meanwhile
+    if (!S_ISREG(found.st.st_mode)) {
+        exclusiveTakenBy_ = found.st.st_mode & S_IFMT;
+        error_ = EEXIST;
+        return Pass::Refused;
+    }
+    const bool alive = holderAlive(found.record, found.read, found.st);
+    const HolderRecord record = parseRecord(found.record);
+    holder_ = LockHolder{};
+    holder_.lockPath = exclusivePath_;
+    if (record.parsed) {
+        holder_.known = true;
+        holder_.host = record.host;
+        holder_.pid = record.pid;
+        // The holder's own clock on this host; the file's stamp, brought to this
+        // machine's clock, for another.
+        holder_.since = record.host == thisHost() ? static_cast<std::time_t>(record.time)
+                                                  : found.st.st_mtime - clockOffset_.value_or(0);
+    }
+    if (alive) return Pass::Busy;
+    if (const int e = removeIfItIs(exclusivePath_, found.fd)) {
+        error_ = e;
+        staleLeft_ = true;
+        return Pass::Refused;
+    }
+    return Pass::Again;
+}
+
+bool SaveLock::holderAlive(const std::string& text, bool recordRead, const struct stat& st) {
+    const HolderRecord record = parseRecord(text);
+    // On this host the system's lock is one lock table: one who held it has let it go.
+    if (record.parsed && record.systemLock && systemFd_ >= 0 && record.host == thisHost()) return false;
+    switch (lifeOf(record)) {
+    case Life::Alive: return true;
+    case Life::Gone: return false;
+    case Life::ThisOne: return HeldHere::has(st);
+    case Life::Unknown: break;
+    }
+    // Judged by its age on the file system's clock; a record still empty long after
+    // its file was made is a holder killed between the two steps (its record follows
+    // its creation at once). A holder only stalled there that is taken for dead loses
+    // nothing: its save checks its lock before its rename.
+    const auto bound = recordRead && text.empty() ? std::chrono::seconds(kUnwrittenStaleAfter)
+                                                  : std::chrono::seconds(kStaleAfter);
+    const std::time_t age = fileSystemNow() - st.st_mtime;
+    return age < bound.count() && -age < bound.count();
+}
+
+// Now on the clock of the file system the lock files lie on: the stamp it gives a file
+// touched now, measured once per lock and kept as an offset to this machine's clock.
+std::time_t SaveLock::fileSystemNow() {
+    if (!clockOffset_) {
+        clockOffset_ = 0;
+        const std::string probe = uniqueName(exclusivePath_, ".~clock.");
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::time_t before = std::time(nullptr);
+            struct stat st{};
+            if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0) clockOffset_ = st.st_mtime - before;
+            ::unlink(probe.c_str());
+            ::close(fd);
+        }
+    }
+    return std::time(nullptr) + *clockOffset_;
+}
+
 SaveLock::~SaveLock() { release(); }
 
-int SaveLock::confirm() const { return held() && nameLeadsTo(fd_, lockPath_) ? 0 : ENOLCK; }
+int SaveLock::confirm() const {
+    if (!held() || (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_))) return ENOLCK;
+    return nameStillLeadsTo(markFd_, exclusivePath_) ? 0 : ENOLCK;
+}
 
 void SaveLock::release() {
-    if (fd_ < 0) return;
-    if (exclusive_ && confirm() == 0) ::unlink(lockPath_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    if (markFd_ >= 0) {
+        struct stat st{};
+        if (::fstat(markFd_, &st) == 0) HeldHere::remove(st);
+        if (nameStillLeadsTo(markFd_, exclusivePath_)) removeIfItIs(exclusivePath_, markFd_);
+        ::close(markFd_);
+        markFd_ = -1;
+    }
+    if (systemFd_ >= 0) ::close(systemFd_);
+    systemFd_ = -1;
 }
 
 bool SaveLock::unavailable() const {

@@ -5,34 +5,45 @@
 // one step that no other copy's save can enter. A save that cannot have the lock is
 // not made: a save told made is never one another copy's save may undo.
 //
-// Two kinds of lock, both beside the file a save replaces (its symbolic links
+// Both parts of the lock lie beside the file a save replaces (its symbolic links
 // followed), so every copy takes the same lock whatever name it reaches the file by:
-// - The system's lock (flock) on "<file>.lock". The file holds nothing, is created
-//   when missing and never removed (removing it could let two copies lock two
-//   different files of the same name); the system lets go of the lock when the
-//   process ends, however it ends. It is created with the data file's own permission
-//   bits and group, whatever the umask, so every user who may write the data file may
-//   open it and take the same lock. After the lock is taken, the name is checked to
-//   still lead to the file locked; a lock file removed and made again meanwhile is
-//   taken again. The save checks the same just before its rename (confirm()).
-// - Where the system gives no such lock (a file system without locks: ENOLCK,
-//   EOPNOTSUPP), or where "<file>.lock" is no file (a folder, a link, a pipe), the
-//   lock is the file "<file>.savelock" itself, created exclusively (O_EXCL) and
-//   removed at the end of the save. It holds the host, the process id and the time
-//   of its holder. It is stale, and removed by the next copy, when its holder is gone:
-//   on the same host, when that process no longer runs; from another host (or
-//   unreadable), when it is older than kStaleAfter, far above the time of any save;
-//   one still empty, when it is older than kUnwrittenStaleAfter.
-//   Every copy of one file takes this kind for the same cause (the file system, the
-//   name), so all of them take the same lock.
+// - The system's lock: a whole-file record lock (recordLock.h) on "<file>.lock", the
+//   kind a file server takes for its clients, so the copies on the server and those
+//   on its clients exclude each other. The file holds nothing, is created when
+//   missing and never removed (removing it could let two copies lock two different
+//   files of the same name); the system lets go of the lock when the process ends,
+//   however it ends. The lock file takes the data file's permission bits and group,
+//   when it is made and at each save of the user who owns it, whatever the umask, so
+//   every user who may write the data file may take it. After the lock is taken, the
+//   name is checked to still lead to the file locked.
+// - The exclusive lock file "<file>.savelock", created (O_EXCL) by every copy, under
+//   the system's lock where it has it, and removed at the end of the save. A copy
+//   without the system's lock (a file system without locks: ENOLCK; "<file>.lock" a
+//   folder, a link or a pipe; a lock file this user may only read) takes it alone, so
+//   two copies never save at once whatever kind each can have, nor when the kind
+//   changes during a save. It records its holder: host, process id, time, the
+//   machine's boot id, the start time of the process and whether it holds the
+//   system's lock too. A holder is gone, and its file taken over, when on this host
+//   the machine has started since, or the process id is no longer the process that
+//   wrote it; when it held the system's lock on this host and this copy holds it
+//   now; when its record cannot be judged so (another host, a record unreadable or
+//   still empty), by its age on the file system's own clock (kStaleAfter,
+//   kUnwrittenStaleAfter). The takeover moves the file to a name of its own, checks
+//   that the file moved is the one judged, and only then removes it; a live lock
+//   moved in its place is put back. A stale lock file this copy may not remove ends
+//   the save with its cause: it is never waited for.
+// The save checks both just before its rename (confirm()).
 //
 // A copy that finds the lock taken waits until it comes: it tries again without
-// blocking every few milliseconds on its own thread, and asks its LockWaiter between
-// tries whether to go on (the window shows that it waits, and the user may cancel).
+// blocking every few milliseconds on its own thread, and asks its LockWaiter at every
+// pass whether to go on (the window shows whom it waits for, and the user may cancel).
 // Nothing is left behind by a wait: no thread, no open file.
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace qv::files {
@@ -41,12 +52,23 @@ namespace qv::files {
 // the user: the reports of failed saves say nothing more of it.
 constexpr int kSaveRefusedForLock = ECANCELED;
 
+// Who holds a lock another copy waits for, or left a lock that could not be removed.
+struct LockHolder {
+    std::string lockPath;     // the lock file
+    bool known = false;       // its record was read: the fields below are set
+    std::string host;
+    long long pid = 0;
+    std::time_t since = 0;    // on this machine's clock; 0 when unknown
+};
+
 // What a copy shows while it waits for another copy's save.
 class LockWaiter {
 public:
     virtual ~LockWaiter() = default;
-    // Called between tries while the lock is taken, with the time waited so far;
-    // false gives the wait up (the lock is then not held, error() ECANCELED).
+    // Called at every pass of a wait, before keepWaiting: whom the wait is for.
+    virtual void heldBy(const LockHolder&) {}
+    // Called at every pass of a wait, with the time waited so far; false gives the
+    // wait up (the lock is then not held, error() ECANCELED).
     virtual bool keepWaiting(std::chrono::milliseconds waited) = 0;
     // The wait is over: the lock came, or the wait was given up.
     virtual void waitEnded() {}
@@ -54,12 +76,16 @@ public:
 
 class SaveLock {
 public:
-    // An exclusive lock file this old whose holder cannot be asked is a dead one.
+    // An exclusive lock file this old on the file system's clock, whose holder cannot
+    // be asked, is a dead one (as is one stamped this far in that clock's future).
     static constexpr std::chrono::minutes kStaleAfter{10};
     // One that holds no record yet, this old: its holder died before writing it.
     static constexpr std::chrono::seconds kUnwrittenStaleAfter{30};
     // The time between two tries while another copy holds the lock.
     static constexpr std::chrono::milliseconds kRetry{5};
+    // How long a holder whose exclusive lock file is moved away by another copy's
+    // takeover (which puts it back at once) waits for it to come back.
+    static constexpr std::chrono::milliseconds kMovedAwayAtMost{1000};
 
     // Takes the lock of a save of `path`. While another copy holds it, waits until it
     // comes or the waiter gives the wait up; without a waiter, until it comes.
@@ -68,35 +94,52 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return markFd_ >= 0; }
     // Why the lock is not held (an errno; ECANCELED: the wait was given up while
     // another copy held it), 0 when it is.
     int error() const { return error_; }
     // Not held, and not because nothing can be written beside the file at all (a
     // read-only folder, where the save itself fails and says why).
     bool unavailable() const;
-    // The lock file taken (or tried last).
+    // The lock file taken ("<file>.lock" with the system's lock, else
+    // "<file>.savelock"), or the one that could not be had.
     const std::string& lockPath() const { return lockPath_; }
-    // Why "<file>.lock" could not serve, so that the exclusive lock file is used: the
-    // kind of entry that bears the name (S_IFDIR, S_IFLNK, S_IFIFO...), or 0 when
-    // the name holds a file (the file system gives no lock, or the system's lock is
-    // taken).
+    // Why "<file>.lock" could not serve, so that the exclusive lock file alone is
+    // used: the kind of entry that bears the name (S_IFDIR, S_IFLNK, S_IFIFO...), or
+    // 0 when the name holds a file.
     mode_t nameTakenBy() const { return nameTakenBy_; }
-    // 0 while the lock is still the one on the name (the lock file bearing its name is
-    // the one locked); ENOLCK when it was removed or replaced meanwhile. A save checks
-    // it before its rename.
+    // The kind of entry bearing "<file>.savelock" when it is no file (then error() is
+    // EEXIST), else 0.
+    mode_t exclusiveNameTakenBy() const { return exclusiveTakenBy_; }
+    // The lock file found stale could not be removed (error() says why); holder()
+    // names it and what its record says.
+    bool staleLockLeft() const { return staleLeft_; }
+    const LockHolder& holder() const { return holder_; }
+    // 0 while the lock is still the one on the names; ENOLCK when a lock file was
+    // removed or replaced meanwhile. A save checks it before its rename.
     int confirm() const;
     // Lets go of the lock before the end of the object's life (before a box is shown).
     void release();
 
 private:
-    bool takeSystemLock(const std::string& target, LockWaiter* waiter);
-    void takeExclusiveFile(const std::string& target, LockWaiter* waiter);
+    enum class Pass { Held, Busy, Again, Refused };
+    Pass takeSystemLock();
+    Pass takeExclusiveFile();
+    bool holderAlive(const std::string& record, bool recordRead, const struct stat& st);
+    std::time_t fileSystemNow();
 
-    int fd_ = -1;
+    std::string target_;
+    std::string systemPath_;
+    std::string exclusivePath_;
+    bool systemKind_ = true;
+    int systemFd_ = -1;
+    int markFd_ = -1;
     int error_ = 0;
-    bool exclusive_ = false;
     mode_t nameTakenBy_ = 0;
+    mode_t exclusiveTakenBy_ = 0;
+    bool staleLeft_ = false;
+    LockHolder holder_;
+    std::optional<std::time_t> clockOffset_;  // the file system's clock minus this machine's
     std::string lockPath_;
 };
 

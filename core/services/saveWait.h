@@ -4,15 +4,23 @@
 // that says what it waits for, with "Annuler". Never a silent freeze.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv {
+
+// A piece of the window's text: words, wrapped to the window's width, or a file's
+// path, kept whole on a line of its own (elided in its middle if it must be).
+struct SaveWaitPiece {
+    std::string text;
+    bool path = false;
+};
 
 class SaveWaitDisplay {
 public:
     // Ending the display puts the cursor back and closes the window.
     virtual ~SaveWaitDisplay() = default;
     // Shows the small window with the text and its "Annuler" button.
-    virtual void showWindow(const std::string& text) = 0;
+    virtual void showWindow(const std::vector<SaveWaitPiece>& text) = 0;
     // Lets the window system process its events (only the small window takes input);
     // true once "Annuler" was pressed.
     virtual bool cancelled() = 0;

@@ -105,7 +105,7 @@ public:
 // Waits until the lock comes: a headless run has no one to cancel.
 class HeadlessSaveWait final : public SaveWaitDisplay {
 public:
-    void showWindow(const std::string&) override {}
+    void showWindow(const std::vector<SaveWaitPiece>&) override {}
     bool cancelled() override { return false; }
 };
 

@@ -411,17 +411,21 @@ TEST_F(DrawFile, AFolderAtTheLockNameIsSaidOnceAndTheOtherLockServes) {
 }
 
 // A save that cannot have the lock is not made: the draw is taken back and one box
-// says why, and to try again. Neither kind of lock can be had here (a folder bears
-// each name); and a wait for another copy's save, shown at once by the wait cursor and
-// past a second by its window, is cancelled.
+// says why, and to try again where that can help. Neither kind of lock can be had
+// here (a folder bears each name: said, and no use trying again until it is gone);
+// and a wait for another copy's save, shown at once by the wait cursor and past a
+// second by its window, is cancelled.
 TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
     struct Case {
         const char* name;
         const char* cause;
+        const char* ending;
     };
     const Case cases[] = {
-        {"no lock", "le programme n'a pas pu le verrouiller par le fichier "},
-        {"cancelled", "une autre copie du programme est en train de l'enregistrer"},
+        {"no lock", "le programme n'a pas pu le verrouiller par le fichier ",
+         "ce nom est pris par un dossier.\r\nRenommez-le ou supprimez-le: les enregistrements se feront de "
+         "nouveau.\r\nLa modification n'a pas été conservée."},
+        {"cancelled", "une autre copie du programme est en train de l'enregistrer", "Réessayez dans un instant."},
     };
     for (const Case& c : cases) {
         TempFolder here;
@@ -454,7 +458,7 @@ TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
         const std::string& text = fakes.messages.shown[0].text;
         EXPECT_TRUE(text.starts_with("Le fichier " + here.file("tirages.dbl") + " n'a pas été enregistré: " + c.cause))
             << text;
-        EXPECT_TRUE(text.ends_with("Réessayez dans un instant.")) << text;
+        EXPECT_TRUE(text.ends_with(c.ending)) << text;
     }
 }
 

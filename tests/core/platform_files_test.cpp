@@ -255,23 +255,30 @@ TEST(Files, ALongestLegalNameCanBeSaved) {
     }
 }
 
-// A temporary file whose save is still running in another process (it holds the
-// file's lock) is not taken for a killed save's leftover.
+// A temporary file whose save is still running in another process (it holds a write
+// record lock on the file: an open-file-description one, as the program's saves take
+// it, or a process's one, as a file server holds it for a save of one of its
+// clients) is not taken for a killed save's leftover.
 TEST(Files, ASaveLeavesTheTemporaryOfALiveSaveAlone) {
-    test::TempFolder dir;
-    const std::string path = dir.write("tirages.dbl", "old");
-    const std::string live = dir.write("tirages.dbl.~new.Live01", "half of another copy's save");
-    const std::string dead = dir.write("tirages.dbl.~new.Dead01", "left by a killed save");
-    const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new")));
-    EXPECT_EQ(dir.read("tirages.dbl"), "new");
-    EXPECT_EQ(dir.read("tirages.dbl.~new.Live01"), "half of another copy's save");
-    EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new.Dead01"), 0);
-    ::close(fd);  // the other save is over (here: died) and its leftover goes next time
-    ASSERT_TRUE(files::replaceAtomically(path, std::string_view("again")));
-    EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new"), 0);
+    for (const int command : {F_OFD_SETLK, F_SETLK}) {
+        test::TempFolder dir;
+        const std::string path = dir.write("tirages.dbl", "old");
+        const std::string live = dir.write("tirages.dbl.~new.Live01", "half of another copy's save");
+        const std::string dead = dir.write("tirages.dbl.~new.Dead01", "left by a killed save");
+        const int fd = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, command, &lock), 0);
+        ASSERT_TRUE(files::replaceAtomically(path, std::string_view("new")));
+        EXPECT_EQ(dir.read("tirages.dbl"), "new");
+        EXPECT_EQ(dir.read("tirages.dbl.~new.Live01"), "half of another copy's save") << command;
+        EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new.Dead01"), 0);
+        ::close(fd);  // the other save is over (here: died) and its leftover goes next time
+        ASSERT_TRUE(files::replaceAtomically(path, std::string_view("again")));
+        EXPECT_EQ(dir.countStartingWith("tirages.dbl.~new"), 0);
+    }
 }
 
 // A file-size limit makes the write fail (the signal is ignored), never kills the program.

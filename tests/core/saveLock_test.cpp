@@ -7,10 +7,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <vector>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +145,197 @@ TEST(SaveLock, TheLockFileTakesTheDataFilesPermissions) {
     { const files::SaveLock lock(file); }
     ::umask(umask);
     EXPECT_EQ(dir.entry("tirages.dbl.lock").st_mode & 07777, 0664u);
+}
+
+// A whole-file record lock on the lock file, the kind a file server takes for its
+// clients, and the save lock exclude each other, whichever comes first.
+TEST(SaveLock, ARecordLockOnTheLockFileAndTheSaveLockExcludeEachOther) {
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    const std::string lockFile = file + ".lock";
+    // Tries a record lock on the lock file in another program, as a server's client
+    // would have it: 0 when it is refused, 1 when it is granted.
+    const auto recordLockRefused = [&] {
+        return exitCodeOf([&] {
+            ::close_range(3, ~0U, 0);
+            const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+            struct flock lock{};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES) ? 0 : 1;
+        });
+    };
+    {
+        const files::SaveLock held(file);
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(recordLockRefused(), 0) << "a record lock granted while the save lock is held";
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t server = startChild([&] {  // this process holds no lock now
+        const int fd = ::open(lockFile.c_str(), O_RDWR);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) return 1;
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    });
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    GiveUpAfter wait(300ms);
+    const files::SaveLock lock(file, &wait);
+    ::kill(server, SIGKILL);
+    waitChild(server);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_FALSE(lock.held()) << "the save lock taken while a record lock was held";
+    EXPECT_EQ(lock.error(), ECANCELED);
+}
+
+std::string bootIdOfThisMachine() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+// Field 22 of a process's stat line: its start, in clock ticks since the boot.
+std::string startOfProcess(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int n = 3; n <= 22; ++n) fields >> field;
+    return field;
+}
+
+long long bootTimeOfThisMachine() {
+    std::ifstream in("/proc/stat");
+    std::string word;
+    long long value = 0;
+    while (in >> word)
+        if (word == "btime" && in >> value) break;
+    return value;
+}
+
+std::string hostName() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// An exclusive lock file is waited for only while the process that wrote it runs:
+// not after the machine started again, nor once its process id is another process's
+// (its records with and without the boot id and start time); nor one of another host
+// stamped past the bound in the future of the file system's clock. One of another
+// boot written since this one is another machine's of the same name, judged by its
+// age.
+TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
+    const pid_t running = startChild([] {
+        for (;;) ::pause();
+        return 0;
+    });
+    ::usleep(20000);  // so that it started a tick after the records written "now" - 1 s
+    const std::string host = hostName();
+    const std::string boot = bootIdOfThisMachine();
+    const std::string otherBoot = "0f0f0f0f-0000-4000-8000-000000000000";
+    const std::string now = std::to_string(std::time(nullptr) - 1);
+    const std::string runningPid = std::to_string(running);
+    const std::string runningStart = startOfProcess(running);
+    const auto future = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
+    struct Case {
+        const char* name;
+        std::string record;
+        long long stampAhead;  // seconds
+        bool alive;
+    };
+    const Case cases[] = {
+        {"earlier version's, before the boot, id in use", host + " 1 " + std::to_string(bootTimeOfThisMachine() - 3600) + "\n", 0, false},
+        {"another boot, id in use", host + " 1 " + std::to_string(bootTimeOfThisMachine() - 3600) + " " + otherBoot + " 1 fichier\n", 0, false},
+        {"another machine of the same name, just now", host + " 1 " + now + " " + otherBoot + " 1 fichier\n", 0, true},
+        {"id now another process's", host + " " + runningPid + " " + now + " " + boot + " " +
+                                         std::to_string(std::stoull(runningStart) + 7) + " fichier\n", 0, false},
+        {"earlier version's, its id taken since", host + " " + runningPid + " " + std::to_string(std::time(nullptr) - 600) + "\n", 0, false},
+        {"another host's, stamped in the future", "another-host 4242 0\n", future, false},
+        {"its process runs", host + " " + runningPid + " " + now + " " + boot + " " + runningStart + " fichier\n", 0, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        dir.write("tirages.dbl", "x");
+        ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+        const std::string record = dir.write("tirages.dbl.savelock", c.record);
+        if (c.stampAhead) {
+            const timespec times[2] = {{std::time(nullptr) + c.stampAhead, 0}, {std::time(nullptr) + c.stampAhead, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, record.c_str(), times, 0), 0);
+        }
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+        EXPECT_EQ(lock.held(), !c.alive) << c.name;
+    }
+    ::kill(running, SIGKILL);
+    waitChild(running);
+}
+
+// Two copies finding one stale exclusive lock file at the same moment, round after
+// round: one takes it over, the other waits for it; no copy ever removes the live lock
+// of the other (each holder finds its lock on the name at the end of its hold, and
+// never are both inside at once).
+TEST(SaveLock, TwoCopiesTakingOverOneStaleFileNeverRemoveALiveLock) {
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+    const std::string inside = dir.file("inside");
+    constexpr int kRounds = 300;
+    int go[2][2], done[2][2];
+    std::vector<pid_t> copies;
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_EQ(::pipe(go[n]), 0);
+        ASSERT_EQ(::pipe(done[n]), 0);
+    }
+    for (int n = 0; n < 2; ++n)
+        copies.push_back(startChild([&, n] {
+            char x = 0;
+            for (int round = 0; round < kRounds && ::read(go[n][0], &x, 1) == 1; ++round) {
+                char result = 'k';
+                {
+                    GiveUpAfter wait(5s);
+                    files::SaveLock lock(file, &wait);
+                    if (!lock.held()) {
+                        result = 'n';
+                    } else {
+                        const int fd = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                        if (fd < 0) result = 'o';
+                        ::usleep(2000);
+                        if (lock.confirm() != 0) result = 'r';
+                        if (fd >= 0) {
+                            ::close(fd);
+                            ::unlink(inside.c_str());
+                        }
+                    }
+                }
+                (void)!::write(done[n][1], &result, 1);
+            }
+            return 0;
+        }));
+    // Left empty by a copy killed before it wrote its record, long ago.
+    const long long old = files::SaveLock::kUnwrittenStaleAfter.count() + 60;
+    std::map<char, int> results;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string stale = dir.write("tirages.dbl.savelock", "");
+        const timespec times[2] = {{std::time(nullptr) - old, 0}, {std::time(nullptr) - old, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+        for (int n = 0; n < 2; ++n) ASSERT_EQ(::write(go[n][1], "g", 1), 1);
+        for (int n = 0; n < 2; ++n) {
+            char result = 0;
+            ASSERT_EQ(::read(done[n][0], &result, 1), 1);
+            ++results[result];
+        }
+    }
+    for (const pid_t copy : copies) EXPECT_EQ(waitChild(copy), 0);
+    EXPECT_EQ(results['k'], 2 * kRounds) << "removed: " << results['r'] << ", both inside: " << results['o']
+                                         << ", never held: " << results['n'];
 }
 
 }  // namespace

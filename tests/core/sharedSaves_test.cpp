@@ -156,11 +156,12 @@ struct Outcome {
 // time, with the given pause between commands; the second, when asked, as another
 // user (nobody, when the tests run as the superuser).
 Outcome twoCopiesSave(const SharedFile& file, const TwoInstalls& installs, std::chrono::seconds time, int pauseMs,
-                      bool secondAsAnotherUser = false) {
+                      bool secondAsAnotherUser = false, void (*inSecondCopy)() = nullptr) {
     const auto end = std::chrono::steady_clock::now() + time;
     const auto run = [&](int copyNumber, const std::string& path, bool anotherUser) {
         return startChild([&, copyNumber, path, anotherUser] {
             if (anotherUser && !becomeOrdinaryUser()) return 100;
+            if (copyNumber == 2 && inSecondCopy) inSecondCopy();
             auto copy = file.copy();
             copy->start(path);
             Items saved;
@@ -216,9 +217,11 @@ INSTANTIATE_TEST_SUITE_P(Shared, TwoCopiesSaving,
 // is saved is in the file.
 void expectNothingLostWithAnotherSaveAt(const SharedFile& file, files::WriteStep step,
                                          std::chrono::milliseconds otherTime,
-                                         const std::function<void(const TwoInstalls&)>& befallsOurs = {}) {
+                                         const std::function<void(const TwoInstalls&)>& befallsOurs = {},
+                                         const std::function<void(const TwoInstalls&)>& before = {}) {
     initIdentity();
     TwoInstalls installs(file);
+    if (before) before(installs);
     auto mine = file.copy();
     mine->start(installs.firstPath());
 
@@ -276,16 +279,30 @@ INSTANTIATE_TEST_SUITE_P(Shared, ASaveInTheMiddleOfOurs,
 // What befalls our save while it stands at its rename, the new file written: it stalls
 // there (a frozen process, a slow share) for longer than any fixed wait while the
 // other copy saves or waits; or its lock file is removed (a clean-up of "*.lock") and
-// the other copy saves.
+// the other copy saves; or the kind of lock changes: ours took the exclusive lock
+// file (a folder bore the lock file's name), the folder is removed, and the other copy
+// can take the system's lock.
 struct AtOurRename {
     const char* name;
-    bool lockFileRemoved;
+    void (*before)(const TwoInstalls&);
+    void (*atRename)(const TwoInstalls&);
     std::chrono::milliseconds stall;  // at most: a stall ends when the other copy is done
 };
 
+void lockFileRemoved(const TwoInstalls& installs) { ::unlink(files::saveLockPath(installs.firstPath()).c_str()); }
+
+void folderAtTheLockName(const TwoInstalls& installs) {
+    ASSERT_EQ(::mkdir(installs.shared.file("shared.lock").c_str(), 0755), 0);
+}
+
+void folderAtTheLockNameRemoved(const TwoInstalls& installs) {
+    ASSERT_EQ(::rmdir(installs.shared.file("shared.lock").c_str()), 0);
+}
+
 const AtOurRename kAtOurRename[] = {
-    {"Stalled", false, std::chrono::milliseconds(6500)},
-    {"LockFileRemoved", true, std::chrono::milliseconds(3000)},
+    {"Stalled", nullptr, nullptr, std::chrono::milliseconds(6500)},
+    {"LockFileRemoved", nullptr, lockFileRemoved, std::chrono::milliseconds(3000)},
+    {"LockKindSwitched", folderAtTheLockName, folderAtTheLockNameRemoved, std::chrono::milliseconds(1500)},
 };
 
 inline void PrintTo(const AtOurRename& event, std::ostream* os) { *os << event.name; }
@@ -298,10 +315,13 @@ protected:
 
 TEST_P(WhileOurSaveStandsAtItsRename, NothingReportedSavedIsLost) {
     const auto& [file, event] = GetParam();
-    expectNothingLostWithAnotherSaveAt(file, files::WriteStep::Rename, event.stall,
-                                       [removed = event.lockFileRemoved](const TwoInstalls& installs) {
-                                           if (removed) ::unlink(files::saveLockPath(installs.firstPath()).c_str());
-                                       });
+    const auto call = [](void (*step)(const TwoInstalls&)) {
+        return [step](const TwoInstalls& installs) {
+            if (step) step(installs);
+        };
+    };
+    expectNothingLostWithAnotherSaveAt(file, files::WriteStep::Rename, event.stall, call(event.atRename),
+                                       call(event.before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, WhileOurSaveStandsAtItsRename,
@@ -318,17 +338,18 @@ struct LockSituation {
     const char* name;
     void (*arrange)(const TwoInstalls& installs);
     bool secondAsAnotherUser = false;
+    void (*inSecondCopy)() = nullptr;  // the second copy's own situation
 };
 
 inline void PrintTo(const LockSituation& situation, std::ostream* os) { *os << situation.name; }
 
-void folderAtTheLockName(const TwoInstalls& installs) {
-    ASSERT_EQ(::mkdir(installs.shared.file("shared.lock").c_str(), 0755), 0);
-}
-
 int failWithoutLocks(const std::string&) { return ENOLCK; }
 
 void fileSystemWithoutLocks(const TwoInstalls&) { files::setLockHook(failWithoutLocks); }
+
+void noSystemLockHere() { files::setLockHook(failWithoutLocks); }
+
+void asItIs(const TwoInstalls&) {}
 
 // A copy killed in its save while it held the exclusive lock file.
 void lockOfAKilledCopy(const TwoInstalls& installs) {
@@ -368,6 +389,9 @@ const LockSituation kLockSituations[] = {
     {"LockOfAKilledCopy", lockOfAKilledCopy},
     {"OldLockOfAnotherHost", oldLockOfAnotherHost},
     {"AnotherUserUnderUmask077", lockFileMadeUnderUmask077, true},
+    // The second copy's lock call fails (a share without a lock manager, a passing
+    // failure) while the first has the system's lock.
+    {"OneCopyWithoutTheSystemsLock", asItIs, false, noSystemLockHere},
 };
 
 class TwoCopiesWithoutTheUsualLock : public ::testing::TestWithParam<std::tuple<SharedFile, LockSituation>> {
@@ -382,8 +406,8 @@ TEST_P(TwoCopiesWithoutTheUsualLock, EveryItemReportedSavedIsInTheFile) {
     initIdentity();
     TwoInstalls installs(file);
     situation.arrange(installs);
-    const Outcome outcome =
-        twoCopiesSave(file, installs, std::chrono::seconds(2), 0, situation.secondAsAnotherUser);
+    const Outcome outcome = twoCopiesSave(file, installs, std::chrono::seconds(situation.inSecondCopy ? 3 : 2), 0,
+                                          situation.secondAsAnotherUser, situation.inSecondCopy);
     EXPECT_GT(outcome.reported, 10u);
     EXPECT_EQ(outcome.lost, 0u) << "of " << outcome.reported << " items reported saved";
 }
@@ -429,12 +453,17 @@ TEST(SettingsSaveLock, WithoutAnyLockTheKeysAreNotSavedAndOneBoxSaysWhy) {
     EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\n");
 }
 
-// Whether another program can take the save lock of `path` at once.
+// Whether another program can take the save lock of `path` at once: its first try
+// finds it free, without waiting.
 bool lockIsFree(const std::string& path) {
+    struct NoWait final : files::LockWaiter {
+        bool keepWaiting(std::chrono::milliseconds) override { return false; }
+    };
     return exitCodeOf([&] {
         ::close_range(3, ~0U, 0);
-        const int fd = ::open(files::saveLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+        NoWait noWait;
+        const files::SaveLock lock(path, &noWait);
+        return lock.held() ? 0 : 1;
     }) == 0;
 }
 
@@ -460,6 +489,90 @@ TEST(SettingsSaveLock, NoBoxWaitsWithTheLockHeld) {
     ASSERT_FALSE(freeWhileShown.empty());
     for (std::size_t n = 0; n < freeWhileShown.size(); ++n)
         EXPECT_TRUE(freeWhileShown[n]) << "box " << n << ": " << services.messages.shown[n].text;
+}
+
+// An exclusive lock file of another user in a folder with the sticky bit, where only
+// its owner may remove it, the system's lock out of use (a folder at its name): a
+// stale one ends the save at once, refused with one box that names it; a live one is
+// waited for until the user cancels. Saved by an ordinary user (nobody) when the tests
+// run as the superuser; the copy is given 20 s at most.
+TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Case {
+        const char* name;
+        long long age;  // seconds
+        const char* says;
+    };
+    const long long stale = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
+    const Case cases[] = {
+        {"stale", stale, "a été laissé par une copie du programme qui n'enregistre plus"},
+        {"live", 0, "une autre copie du programme est en train de l'enregistrer"},
+    };
+    for (const Case& c : cases) {
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        ASSERT_EQ(::chmod(data.c_str(), 0666), 0);
+        ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+        const std::string lock = dir.write("tirages.dbl.savelock", "another-host 4242 0\n");
+        const timespec times[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lock.c_str(), times, 0), 0);
+        services.saveWaits.cancelAfterPolls = 20;
+        const pid_t copy = startOtherProgram([&] {
+            if (!becomeOrdinaryUser()) return 100;
+            DatabaseCopy mine;
+            mine.start(data);
+            if (mine.save(1)) return 101;
+            const auto& shown = services.messages.shown;
+            if (shown.size() != 1) return 102;
+            dir.write("said-" + std::to_string(::getpid()), shown[0].text);
+            return shown[0].text.find(c.says) != std::string::npos && shown[0].text.find(lock) != std::string::npos
+                       ? 0
+                       : 103;
+        });
+        std::optional<int> code = waitChildFor(copy, std::chrono::seconds(20));
+        if (!code) {
+            ::kill(copy, SIGKILL);
+            waitChild(copy);
+        }
+        EXPECT_EQ(code, std::optional<int>(0)) << c.name << " (nullopt: the save never ended): "
+                                               << dir.read("said-" + std::to_string(copy));
+        EXPECT_EQ(DatabaseCopy().itemsIn(data), Items{}) << c.name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl.savelock"), S_IFREG) << c.name;
+    }
+}
+
+// The first save of a database that did not exist, made under umask 077, makes the
+// database and its lock file private to their owner. Once the database is opened to
+// every user, the owner's next save opens the lock file likewise, and another user's
+// save is made.
+TEST(SharedSaveLock, ALockFileFollowsItsDatabaseOpenedToAllUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string data = dir.file("tirages.dbl");
+    DatabaseCopy owner;
+    const mode_t mask = ::umask(077);
+    owner.start(data);  // makes the file
+    ::umask(mask);
+    ASSERT_EQ(dir.entry("tirages.dbl").st_mode & 0777, 0600u);
+    ASSERT_EQ(dir.entry("tirages.dbl.lock").st_mode & 0777, 0600u);
+    ASSERT_EQ(::chmod(data.c_str(), 0666), 0);
+    ASSERT_TRUE(owner.save(1));
+    EXPECT_EQ(dir.entry("tirages.dbl.lock").st_mode & 0777, 0666u);
+    const int code = exitCodeOf([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        DatabaseCopy other;
+        other.start(data);
+        return other.save(2) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2}));
+    EXPECT_TRUE(services.messages.shown.empty());
 }
 
 // A database with another name (a hard link) read by two copies, one through each

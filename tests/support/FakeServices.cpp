@@ -98,7 +98,12 @@ class FakeSaveWait final : public SaveWaitDisplay {
 public:
     explicit FakeSaveWait(FakeSaveWaits& owner) : owner_(owner) { ++owner_.openNow; }
     ~FakeSaveWait() override { --owner_.openNow; }
-    void showWindow(const std::string& text) override { owner_.windows.push_back(text); }
+    // The window's text, a line for each piece.
+    void showWindow(const std::vector<SaveWaitPiece>& text) override {
+        std::string lines;
+        for (const SaveWaitPiece& piece : text) lines += (lines.empty() ? "" : "\n") + piece.text;
+        owner_.windows.push_back(lines);
+    }
     bool cancelled() override {
         ++polls_;
         ++owner_.polls;

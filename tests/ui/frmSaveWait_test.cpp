@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 namespace qv::test {
@@ -23,14 +25,20 @@ namespace {
 
 TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     initIdentity();
-    TempFolder folder;
+    TempFolder top;
+    // A path far wider than the window.
+    const std::string deep = top.file("dossier-partage-de-la-famille-sur-le-serveur-du-salon-" + std::string(60, 'x'));
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    const std::string path = deep + "/tirages.dbl";
     FakeServices fakes;
     dbCombs db;
-    pointAt(db, folder);
+    db.dbFile().setPath(deep);
+    db.dbFile().setName("tirages.dbl");
     db.load();
-    const std::string before = folder.read("tirages.dbl");
+    const auto before = files::readAll(path);
+    ASSERT_TRUE(before.has_value());
     // Another copy in the middle of a long save of the file.
-    const pid_t other = holdingTheSaveLock(folder.file("tirages.dbl"));
+    const pid_t other = holdingTheSaveLock(path);
     ASSERT_GT(other, 0);
 
     ui::QtSaveWaits qtSaveWaits;
@@ -50,9 +58,21 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
         windowEarly = visibleWindow("frmSaveWait") != nullptr;
     });
     qint64 shownAfter = 0;
+    // Each path whole on a line of its own, its middle elided where the window is too
+    // narrow for it: the file's, and its lock file's.
     whenShown("frmSaveWait", [&](QWidget* w) {
         shownAfter = clock.elapsed();
-        EXPECT_TRUE(w->findChild<QLabel*>("lblWait")->text().contains(QString::fromStdString(folder.file("tirages.dbl"))));
+        for (const auto& [name, whole] : {std::pair{"lblPath", path}, std::pair{"lblPath1", path + ".lock"}}) {
+            const auto* label = w->findChild<QLabel*>(name);
+            ASSERT_NE(label, nullptr) << name;
+            const QString shown = label->text();
+            EXPECT_EQ(label->toolTip(), QString::fromStdString(whole)) << name;
+            EXPECT_FALSE(label->wordWrap()) << name;
+            EXPECT_TRUE(shown.startsWith("/") && shown.endsWith(QString::fromStdString(whole.substr(whole.rfind('/')))) &&
+                        shown.contains(QChar(0x2026)))
+                << shown.toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), w->width()) << name;
+        }
         auto* cancel = w->findChild<QPushButton*>("cmdCancel");
         EXPECT_EQ(cancel->text(), "Annuler");
         QTest::mouseClick(cancel, Qt::LeftButton);
@@ -68,9 +88,9 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(visibleWindow("frmSaveWait"), nullptr);
     EXPECT_EQ(db.Count(), 0);
-    EXPECT_EQ(folder.read("tirages.dbl"), before);
+    EXPECT_EQ(files::readAll(path), before);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
-    EXPECT_TRUE(fakes.messages.shown[0].text.starts_with("Le fichier " + folder.file("tirages.dbl") +
+    EXPECT_TRUE(fakes.messages.shown[0].text.starts_with("Le fichier " + path +
                                                           " n'a pas été enregistré: une autre copie du programme"));
 }
 

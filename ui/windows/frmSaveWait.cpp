@@ -10,16 +10,30 @@
 
 namespace qv::ui {
 
-frmSaveWait::frmSaveWait(const std::string& text, QWidget* parent) : QDialog(parent) {
+frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent) : QDialog(parent) {
     setObjectName("frmSaveWait");
     setWindowTitle(QString::fromStdString(curAppInfo().name));
     // Modal to the whole program: no command can start while the save waits.
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
-    lblWait_ = new QLabel(QString::fromStdString(text));
-    lblWait_->setObjectName("lblWait");
-    lblWait_->setWordWrap(true);
-    layout->addWidget(lblWait_);
+    // The text's width: about sixty characters, or the widest path when it is narrower.
+    const int width = fontMetrics().averageCharWidth() * 60;
+    int words = 0, paths = 0;
+    for (const SaveWaitPiece& piece : text) {
+        const QString full = QString::fromStdString(piece.text);
+        auto* label = new QLabel;
+        if (piece.path) {
+            label->setObjectName(paths++ == 0 ? QString("lblPath") : QString("lblPath%1").arg(paths - 1));
+            label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
+            label->setToolTip(full);
+        } else {
+            label->setObjectName(words++ == 0 ? QString("lblWait") : QString("lblWait%1").arg(words - 1));
+            label->setText(full);
+            label->setWordWrap(true);
+            label->setMinimumWidth(width);
+        }
+        layout->addWidget(label);
+    }
     cmdCancel_ = new QPushButton("Annuler");
     cmdCancel_->setObjectName("cmdCancel");
     connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
@@ -42,7 +56,7 @@ QtSaveWaitDisplay::~QtSaveWaitDisplay() {
     QApplication::restoreOverrideCursor();
 }
 
-void QtSaveWaitDisplay::showWindow(const std::string& text) {
+void QtSaveWaitDisplay::showWindow(const std::vector<SaveWaitPiece>& text) {
     if (window_) return;
     window_ = new frmSaveWait(text, findMainWindow());
     // The pointer shows that the program works, yet may press "Annuler".
