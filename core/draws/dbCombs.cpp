@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -71,14 +72,15 @@ void showDamagedFile(const xFile& file, const std::string& what) {
 }  // namespace
 
 dbComb* dbCombs::Add(double day, std::int16_t id, const lotoComb& comb, bool save) {
-    const Snapshot before = save ? snapshot() : Snapshot{};
+    std::optional<Change> change;
+    if (save) change.emplace(*this);
     auto draw = std::make_unique<dbComb>();
     draw->day = day;
     draw->id = id;
     draw->setComb(comb);
     draws_.push_back(std::move(draw));
     dbComb* added = draws_.back().get();
-    if (save && !commit(before)) return nullptr;
+    if (save && !commit(change->before())) return nullptr;
     return added;
 }
 
@@ -93,16 +95,16 @@ const dbComb& dbCombs::Item(std::int32_t index) const { return const_cast<dbComb
 
 bool dbCombs::Remove(std::int32_t index) {
     Item(index);  // checks the position
-    const Snapshot before = snapshot();
+    const Change change(*this);
     draws_.erase(draws_.begin() + (index - 1));
-    return commit(before);
+    return commit(change.before());
 }
 
 bool dbCombs::modify(std::int32_t index) {
-    const Snapshot before = snapshot();
+    const Change change(*this);
     Item(index).modify();
     sort();
-    return commit(before);
+    return commit(change.before());
 }
 
 void dbCombs::sort() {
@@ -366,6 +368,12 @@ bool dbCombs::save(bool replaceUnreadable) {
     readLinks_ = 1;
     return true;
 }
+
+dbCombs::Change::Change(dbCombs& db) : db_(db), before_(db.snapshot()), outer_(db.unchanged_) {
+    if (!outer_) db_.unchanged_ = &before_;
+}
+
+dbCombs::Change::~Change() { db_.unchanged_ = outer_; }
 
 dbCombs::Snapshot dbCombs::snapshot() const {
     Snapshot copy;

@@ -37,6 +37,11 @@ public:
     bool modify(std::int32_t index);
     // Removes every draw; the file is not touched.
     void clear() { draws_.clear(); }
+    // While a change of the draws is made and saved (an addition, a correction, a
+    // removal, an import; its save may wait for another copy's save of the file), the
+    // draws as they stood before it, which the file still holds: a view shows these
+    // rather than a change that may yet be taken back. Null when no change is under way.
+    const std::vector<dbComb>* unchangedDraws() const { return unchanged_; }
     // Ascending (day, draw of the day); equal keys may change their order.
     void sort();
     // Asks for seven numbers and a date and appends the draw.
@@ -84,6 +89,21 @@ public:
 
 private:
     using Snapshot = std::vector<dbComb>;
+    // A change of the draws under way: the draws as they were, kept to take the change
+    // back and shown meanwhile (unchangedDraws()).
+    class Change {
+    public:
+        explicit Change(dbCombs& db);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        const Snapshot& before() const { return before_; }
+
+    private:
+        dbCombs& db_;
+        const Snapshot before_;
+        const Snapshot* outer_;  // a change this one is part of
+    };
     // The body of load(); an allocation that fails leaves it as an exception.
     void loadFile();
     Snapshot snapshot() const;
@@ -112,6 +132,7 @@ private:
     bool backUpRefusedFile();
 
     std::vector<std::unique_ptr<dbComb>> draws_;
+    const Snapshot* unchanged_ = nullptr;  // while a Change is under way
     xFile dbFile_;
     bool fileRefused_ = false;
     // The file was there but could not be read (permission, a folder, a pipe, a link

@@ -74,11 +74,11 @@ bool dbCombs::ImportFdjFile() {
 }
 
 bool dbCombs::importFdjPath(const std::string& path) {
-    const Snapshot before = snapshot();
+    const Change change(*this);
     try {
-        return importFdj(path, before);
+        return importFdj(path, change.before());
     } catch (const std::bad_alloc&) {
-        restore(before);  // the draws of before the import; the file was not written
+        restore(change.before());  // the draws of before the import; the file was not written
         throw;
     }
 }

@@ -23,14 +23,16 @@ int openLockFile(const std::string& path, bool& writable) {
     return ::open(path.c_str(), O_RDONLY | kFlags);
 }
 
+// What a lock is taken on: the folder, or its lock file open for writing or only for
+// reading.
+enum class Kind { Folder, WritableFile, ReadOnlyFile };
+
 // Locks what fd is open on, without waiting: the folder itself with flock (a folder
 // cannot be opened for writing, which a record lock needs), the lock file with a
 // record lock, which a copy on a client of the file server holds on the server too
 // (a shared one where the file is open for reading only: it still finds a copy that
 // holds the file). Held: fd is kept in `held`; taken by another copy: HeldByAnother;
 // otherwise Unavailable, with the cause in `error`.
-enum class Kind { Folder, WritableFile, ReadOnlyFile };
-
 FolderGuard::Outcome lock(int fd, Kind kind, int& held, int& error) {
     const int e = kind == Kind::Folder ? (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno)
                                        : files::lockWholeFile(fd, kind == Kind::WritableFile ? files::LockMode::Exclusive

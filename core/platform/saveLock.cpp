@@ -346,8 +346,8 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
         error_ = EEXIST;
         return Pass::Refused;
     }
-    const bool alive = holderAlive(found.record, found.read, found.st);
     const HolderRecord record = parseRecord(found.record);
+    const bool alive = holderAlive(record, found.record.empty() && found.read, found.st);
     holder_ = LockHolder{};
     holder_.lockPath = exclusivePath_;
     if (record.parsed) {
@@ -368,8 +368,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     return Pass::Again;
 }
 
-bool SaveLock::holderAlive(const std::string& text, bool recordRead, const struct stat& st) {
-    const HolderRecord record = parseRecord(text);
+bool SaveLock::holderAlive(const HolderRecord& record, bool readEmpty, const struct stat& st) {
     // On this host the system's lock is one lock table: one who held it has let it go.
     if (record.parsed && record.systemLock && systemFd_ >= 0 && record.host == thisHost()) return false;
     switch (lifeOf(record)) {
@@ -382,8 +381,7 @@ bool SaveLock::holderAlive(const std::string& text, bool recordRead, const struc
     // its file was made is a holder killed between the two steps (its record follows
     // its creation at once). A holder only stalled there that is taken for dead loses
     // nothing: its save checks its lock before its rename.
-    const auto bound = recordRead && text.empty() ? std::chrono::seconds(kUnwrittenStaleAfter)
-                                                  : std::chrono::seconds(kStaleAfter);
+    const auto bound = readEmpty ? std::chrono::seconds(kUnwrittenStaleAfter) : std::chrono::seconds(kStaleAfter);
     const std::time_t age = fileSystemNow() - st.st_mtime;
     return age < bound.count() && -age < bound.count();
 }

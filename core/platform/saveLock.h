@@ -48,6 +48,8 @@
 
 namespace qv::files {
 
+struct HolderRecord;
+
 // The errno of a save refused for want of its lock once the refusal has been said to
 // the user: the reports of failed saves say nothing more of it.
 constexpr int kSaveRefusedForLock = ECANCELED;
@@ -125,7 +127,9 @@ private:
     enum class Pass { Held, Busy, Again, Refused };
     Pass takeSystemLock();
     Pass takeExclusiveFile();
-    bool holderAlive(const std::string& record, bool recordRead, const struct stat& st);
+    // Whether the holder of the exclusive lock file `st` still holds it; `readEmpty`:
+    // the file was read and holds no record yet.
+    bool holderAlive(const HolderRecord& record, bool readEmpty, const struct stat& st);
     std::time_t fileSystemNow();
 
     std::string target_;

@@ -78,7 +78,9 @@ protected:
         const std::string ini = settingsFile().path(), kept = folder.file("kept.ini");
         ASSERT_EQ(::rename(ini.c_str(), kept.c_str()), 0);
         if (how == Unreadable::TooLarge) folder.write("quorvante.ini", std::string(ProfileFile::kMaxFileBytes + 1, ';'));
-        if (how == Unreadable::LinkToNothing) ASSERT_EQ(::symlink("partage/quorvante.ini", ini.c_str()), 0);
+        if (how == Unreadable::LinkToNothing) {
+            ASSERT_EQ(::symlink("partage/quorvante.ini", ini.c_str()), 0);
+        }
         fakes.messages.shown.clear();
         initGames();
         loadGameDefs();

@@ -119,13 +119,10 @@ void DBTab::showDraw(int k) {
 void DBTab::buttonClick(int position) {
     dbCombs& db = drawDB();
     switch (position) {
-    case 1: {
-        // The list shows the file as it is until the draws are saved (see case 4).
-        const DrawListModel::Hold held(*draws_);
+    case 1:
         if (!db.ImportFdjFile()) return;
         frmUpdateDBList();
         break;
-    }
     case 2:
         db.AddNewDBComb();
         frmUpdateDBList();
@@ -140,9 +137,9 @@ void DBTab::buttonClick(int position) {
         lvwDBcomb_->scrollTo(k - 1);
         const int top = lvwDBcomb_->topRow();
         // The change is made in memory, then saved, which may wait for another copy's
-        // save of the file: the list keeps the draws as they are in the file until
-        // then, and as they were, its rows selected, when the save is given up.
-        const DrawListModel::Hold held(*draws_);
+        // save of the file: the list shows the draws the file holds until then (the
+        // model reads them from the database), and keeps its rows selected when the
+        // save is given up.
         if (!(position == 3 ? db.modify(k) : db.Remove(k))) break;
         frmUpdateDBList();
         lvwDBcomb_->setTopRow(top);
