@@ -1,9 +1,10 @@
 // The focus frame of a list of rows as the screen shows it, read from its window's
 // backing store: on screens of pixel ratio 1 and fractional ones, the row that has the
 // focus has a frame whole on its four sides, apart in colour from what fills the row
-// and from the rows around it, on a selected row as on a plain one. For a grid list
-// and for the winning dates' list. The screens are those of support/scaledScreens.json
-// (the CTest test focusRowScreenPixels); elsewhere the cases without a screen skip.
+// and from the rows around it, on a selected row as on a plain one, and on a plain one
+// below a selected row. For a grid list and for the winning dates' list. The screens
+// are those of support/scaledScreens.json (the CTest test focusRowScreenPixels);
+// elsewhere the cases without a screen skip.
 #include "core/draws/dbCombs.h"
 #include "games/gameFixtures.h"
 #include "games/gameResult.h"
@@ -29,15 +30,22 @@ namespace {
 
 enum class List { GridList, WinningDates };
 
+// The focus row selected, plain, or plain just below a selected row.
+enum class Row { Selected, Plain, BelowSelected };
+
 struct FrameCase {
     double ratio;
     List list;
-    bool selected;
+    Row row;
 };
 
+const char* nameOf(Row row) {
+    return row == Row::Selected ? "selected" : row == Row::Plain ? "plain" : "belowSelected";
+}
+
 void PrintTo(const FrameCase& c, std::ostream* os) {
-    *os << (c.list == List::GridList ? "grid list" : "winning dates") << " at ratio " << c.ratio
-        << (c.selected ? ", selected row" : ", plain row");
+    *os << (c.list == List::GridList ? "grid list" : "winning dates") << " at ratio " << c.ratio << ", "
+        << nameOf(c.row) << " row";
 }
 
 QScreen* screenOfRatio(double ratio) {
@@ -107,16 +115,23 @@ TEST_P(FocusRowScreenTest, TheFocusRowHasAWholeFrameApartFromItsFill) {
 
     // Each row clicked in turn (where the rows fall between device pixels differs from
     // one to the next); a plain row is then taken out of the selection with Ctrl, the
-    // focus staying on it.
+    // focus staying on it. Below a selected row: the row above clicked, the row added
+    // with Ctrl, then taken away.
+    const bool selected = c.row == Row::Selected;
     for (int focused = 1; focused <= 6; ++focused) {
         SCOPED_TRACE(focused);
-        const QPoint onRow = view->visualRect(view->model()->index(focused, 1)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow);
-        if (!c.selected) QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow);
+        const auto onRow = [&](int r) { return view->visualRect(view->model()->index(r, 1)).center(); };
+        if (c.row == Row::BelowSelected) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow(focused - 1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow(focused));
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onRow(focused));
+        }
+        if (!selected) QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, onRow(focused));
         const QModelIndex current = view->currentIndex();
         ASSERT_TRUE(view->hasFocus());
         ASSERT_EQ(current.row(), focused);
-        ASSERT_EQ(view->selectionModel()->isSelected(current), c.selected);
+        ASSERT_EQ(view->selectionModel()->isSelected(current), selected);
         QTest::qWait(20);
         QApplication::processEvents();
 
@@ -137,9 +152,12 @@ TEST_P(FocusRowScreenTest, TheFocusRowHasAWholeFrameApartFromItsFill) {
         // row's very edge. It is looked for as deep as a logical pixel and a device pixel.
         const int depth = std::max(1, device(1)) + 2;
         const QPalette::ColorGroup group = QPalette::Active;
-        const QRgb around = view->palette().color(group, QPalette::Base).rgb();
-        const QRgb fill = c.selected ? view->palette().color(group, QPalette::Highlight).rgb() : around;
+        const QRgb base = view->palette().color(group, QPalette::Base).rgb();
+        const QRgb highlight = view->palette().color(group, QPalette::Highlight).rgb();
+        const QRgb fill = selected ? highlight : base;
         const auto framedFrom = [&](QPoint p, QPoint step) {
+            // Above the row, the selected row's fill where there is one.
+            const QRgb around = c.row == Row::BelowSelected && step.y() > 0 ? highlight : base;
             for (int i = 0; i < depth; ++i, p += step) {
                 const QRgb pixel = image.pixel(p);
                 if (distance(pixel, around) <= 60) continue;
@@ -167,14 +185,15 @@ std::vector<FrameCase> frameCases() {
     std::vector<FrameCase> cases;
     for (double ratio : {1.0, 1.25, 1.5, 1.75})
         for (List list : {List::GridList, List::WinningDates})
-            for (bool selected : {true, false}) cases.push_back({ratio, list, selected});
+            for (Row row : {Row::Selected, Row::Plain, Row::BelowSelected})
+                if (row != Row::BelowSelected || list == List::GridList) cases.push_back({ratio, list, row});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenRatios, FocusRowScreenTest, ::testing::ValuesIn(frameCases()), [](const auto& info) {
     const FrameCase& c = info.param;
     return std::string(c.list == List::GridList ? "GridList" : "WinningDates") + "_ratio" +
-           std::to_string(static_cast<int>(std::lround(c.ratio * 100))) + (c.selected ? "_selected" : "_plain");
+           std::to_string(static_cast<int>(std::lround(c.ratio * 100))) + "_" + nameOf(c.row);
 });
 
 }  // namespace

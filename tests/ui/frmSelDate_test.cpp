@@ -182,6 +182,29 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
     }
 }
 
+// The box of a date being typed hides no day of the calendar, on a month of six weeks
+// as on others.
+TEST(frmSelDate, TheTypedDateHidesNoDay) {
+    for (const double opened : {day(2004, 1, 3), day(1976, 6, 1), day(2006, 7, 1)}) {
+        SCOPED_TRACE(oledate::formatDdMmYyyy(opened));
+        askDate({opened, 1}, [](QWidget* w) {
+            auto* calendar = child<QCalendarWidget>(w, "mvwDate");
+            auto* view = calendar->findChild<QTableView*>();
+            QTest::keyClicks(view, "30/06/19");
+            auto* box = child<QWidget>(w, "txtTypedDate");
+            ASSERT_TRUE(box->isVisible());
+            const QRect boxRect(box->mapTo(calendar, QPoint(0, 0)), box->size());
+            for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    const QRect cell = view->visualRect(view->model()->index(r, c));
+                    const QRect onCalendar(view->viewport()->mapTo(calendar, cell.topLeft()), cell.size());
+                    EXPECT_FALSE(boxRect.intersects(onCalendar)) << "row " << r << ", column " << c;
+                }
+            w->close();
+        });
+    }
+}
+
 // A page turned by the month arrows or the year box takes the selection along: OK
 // gives the day marked on the page on show, never one of a page the user left.
 TEST(frmSelDate, APageTurnedByItsBarCarriesTheSelectedDay) {

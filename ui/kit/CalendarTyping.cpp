@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace qv::ui {
 namespace {
 
@@ -105,14 +107,17 @@ void CalendarTyping::drop() {
     box_->hide();
 }
 
-// The box sits centred over the foot of the day table, as wide as the longest date.
+// The box sits centred over the calendar's navigation bar, as wide as the longest
+// date: over the days it would hide some of those the user may mean.
 void CalendarTyping::showText(const QString& text) {
     box_->setText(text);
     box_->deselect();
     const QFontMetrics metrics(box_->font());
     const int width = metrics.horizontalAdvance(QString(kLongest + 1, u'0'));
     const int height = box_->sizeHint().height();
-    box_->setGeometry((calendar_->width() - width) / 2, calendar_->height() - height - 4, width, height);
+    const auto* bar = calendar_->findChild<QWidget*>("qt_calendar_navigationbar");
+    const int middle = bar ? bar->geometry().center().y() : height / 2;
+    box_->setGeometry((calendar_->width() - width) / 2, std::max(0, middle - height / 2), width, height);
     box_->show();
     box_->raise();
 }

@@ -2,8 +2,8 @@
 // Typing a date on a month calendar. The toolkit's own inline date editor reads the
 // keys in the order of its format sections and can land on a date nobody typed (its
 // minimum, for one), so it is switched off; in its place the digits and separators
-// typed on the calendar gather in a small box over its foot, and the date they make
-// in the French order (typedDate::read) is selected, or nothing changes.
+// typed on the calendar gather in a small box over its navigation bar, and the date
+// they make in the French order (typedDate::read) is selected, or nothing changes.
 #include <QObject>
 
 class QCalendarWidget;

@@ -24,6 +24,12 @@ public:
         cell.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, cell, index);
     }
+
+    // A logical pixel more above and below the text, where the frame runs, so that it
+    // never covers the descenders of a row no taller than its text.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
+    }
 };
 
 int distance(const QColor& a, const QColor& b) {
@@ -88,7 +94,13 @@ protected:
         const int right = deviceX(row.right() + 1), bottom = deviceY(row.bottom() + 1);
         const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
         QPainter painter(this);
-        const QColor colour = frameColour(view_->selectionModel()->isSelected(current));
+        // A selected row next to it would take in a frame of the highlight's colour.
+        const auto selected = [&](int r) {
+            const QModelIndex at = current.siblingAtRow(r);
+            return at.isValid() && view_->selectionModel()->isSelected(at);
+        };
+        const int r = current.row();
+        const QColor colour = frameColour(selected(r) || selected(r - 1) || selected(r + 1));
         // Device pixels back to this widget's coordinates: the painter's own scaling
         // rounds them to the same whole pixels.
         const auto fill = [&](int x, int y, int width, int height) {
@@ -101,15 +113,16 @@ protected:
     }
 
 private:
-    // On a plain row, the highlight's colour. On a selected one, the text colour (of
-    // the rows or of the selection) farthest from both the highlight inside the frame
-    // and the plain rows round it: a frame in the selected text's colour, white on a
-    // light desktop, would melt into the rows above and below.
-    QColor frameColour(bool selected) const {
+    // On a plain row between plain rows, the highlight's colour. On a selected one, or
+    // beside one, the text colour (of the rows or of the selection) farthest from both
+    // the highlight and the plain rows: a frame in the selected text's colour, white on
+    // a light desktop, would melt into the plain rows, and one in the highlight's into
+    // a selected row.
+    QColor frameColour(bool nearSelection) const {
         const QPalette::ColorGroup group = view_->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
         const QPalette& palette = view_->palette();
         const QColor highlight = palette.color(group, QPalette::Highlight);
-        if (!selected) return highlight;
+        if (!nearSelection) return highlight;
         const QColor base = palette.color(group, QPalette::Base);
         const auto apart = [&](const QColor& c) { return std::min(distance(c, highlight), distance(c, base)); };
         const QColor text = palette.color(group, QPalette::Text);
