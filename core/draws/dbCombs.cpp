@@ -102,7 +102,9 @@ bool dbCombs::Remove(std::int32_t index) {
 
 bool dbCombs::modify(std::int32_t index) {
     const Change change(*this);
-    Item(index).modify();
+    // A correction given up (either dialog closed) has changed nothing: the file is
+    // left alone, so no save waits for another copy's lock or is refused.
+    if (!Item(index).modify()) return false;
     sort();
     return commit(change.before());
 }
