@@ -102,7 +102,9 @@ bool dbCombs::Remove(std::int32_t index) {
 
 bool dbCombs::modify(std::int32_t index) {
     const Change change(*this);
-    Item(index).modify();
+    // A correction given up (either dialog closed) has changed nothing: the file is
+    // left alone, so no save waits for another copy's lock or is refused.
+    if (!Item(index).modify()) return false;
     sort();
     return commit(change.before());
 }
@@ -131,18 +133,18 @@ void dbCombs::quickSort(std::int32_t lo, std::int32_t hi) {
     if (i < hi) quickSort(i, hi);
 }
 
-void dbCombs::AddNewDBComb() {
+bool dbCombs::AddNewDBComb() {
     selector picker;
     picker.setSelect(7, 7);
     picker.selectNbr();
-    if (picker.nSelectedNbr() == 0) return;
+    if (picker.nSelectedNbr() == 0) return false;
     const auto when = datePrompt().selectDate(DrawDate{oledate::today(), 1});
-    if (!when) return;  // the date dialog closed without a date: nothing is added
+    if (!when) return false;  // the date dialog closed without a date: nothing is added
     lotoComb comb;
     for (int i = 1; i <= 6; ++i) comb.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
     comb.compl_ = picker.selectedNbr(7);
     comb.updateSums();
-    Add(std::floor(when->date), when->drawOfDay, comb, true);
+    return Add(std::floor(when->date), when->drawOfDay, comb, true) != nullptr;
 }
 
 void dbCombs::load() {

@@ -32,8 +32,9 @@ public:
     // Removes the draw at a position and writes the file; false when the file could
     // not be written, the draw then back in its place.
     bool Remove(std::int32_t index);
-    // Lets the user correct the draw at a position, then sorts and writes the file;
-    // false when the file could not be written, the draws then as they were.
+    // Lets the user correct the draw at a position, then sorts and writes the file.
+    // False when the user gave the correction up (nothing written) or the file could
+    // not be written; the draws are then as they were.
     bool modify(std::int32_t index);
     // Removes every draw; the file is not touched.
     void clear() { draws_.clear(); }
@@ -44,8 +45,10 @@ public:
     const std::vector<dbComb>* unchangedDraws() const { return unchanged_; }
     // Ascending (day, draw of the day); equal keys may change their order.
     void sort();
-    // Asks for seven numbers and a date and appends the draw.
-    void AddNewDBComb();
+    // Asks for seven numbers and a date and appends the draw. False when the user gave
+    // it up in either dialog or the file could not be written; the draws are then as
+    // they were.
+    bool AddNewDBComb();
     // Replaces the draws by the file's, or creates the file when it is missing. A file
     // too large for memory is refused ("Mémoire insuffisante") and the draws left empty.
     void load();

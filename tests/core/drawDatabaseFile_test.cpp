@@ -304,11 +304,11 @@ TEST_F(DrawFile, NoCopySavesOverADatabaseAnotherCopyChangedSinceItWasRead) {
              db.Remove(1);
              return db.Count() == count - 1;
          }},
-        {"Correct",  // cancelled in the number selector: sorted and written all the same
-         [](dbCombs& db, const TempFolder& dir) {
-             const auto before = files::FileStamp::of(dir.file("tirages.dbl"));
-             db.modify(1);
-             return files::FileStamp::of(dir.file("tirages.dbl")) != before;
+        {"Correct",  // new numbers and a new date given (a correction given up writes nothing)
+         [this](dbCombs& db, const TempFolder&) {
+             services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 8, 9});
+             services.prompts.dateAnswers.push_back(DrawDate{day(1976, 5, 20), 1});
+             return db.modify(1);
          }},
         {"Import",
          [](dbCombs& db, const TempFolder& dir) {

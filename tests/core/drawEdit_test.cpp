@@ -1,9 +1,13 @@
 // Adding, correcting, removing and sorting draws; the draw record itself.
 #include "drawFixtures.h"
 #include "core/errors.h"
+#include "support/Child.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace qv::test {
 namespace {
@@ -13,6 +17,10 @@ protected:
     void SetUp() override {
         initIdentity();
         pointAt(db, folder);
+        loadTwoDraws();
+    }
+    // The file of two draws written anew, and loaded.
+    void loadTwoDraws() {
         folder.write("tirages.dbl", dblBytes({{2004, 1, 3, 1, {5, 12, 23, 34, 41, 45, 7}},
                                               {2004, 1, 7, 2, {1, 2, 3, 4, 5, 6, 7}}}));
         db.load();
@@ -77,11 +85,60 @@ TEST_F(DrawEdit, ACorrectedDateSortsTheDrawIntoPlace) {
     EXPECT_EQ(fromFile.exportLines(), db.exportLines());
 }
 
-TEST_F(DrawEdit, ACorrectionLeftWithoutADateChangesNothing) {
-    services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 8, 9});
-    const auto before = db.exportLines();
-    db.modify(2);
-    EXPECT_EQ(db.exportLines(), before);
+// A correction given up in either dialog changes nothing and writes nothing: the file
+// keeps its inode and bytes, no save waits for another copy's lock and no box is shown,
+// even while another copy saves the file or after it saved it.
+TEST_F(DrawEdit, ACorrectionGivenUpWritesNothingWaitsForNothingAndSaysNothing) {
+    enum class OtherCopy { none, saving, savedMeanwhile };
+    const struct {
+        const char* name;
+        bool numbersChosen;  // false: the number selector cancelled; true: the date dialog closed
+        OtherCopy other;
+    } cases[] = {
+        {"numbersCancelled", false, OtherCopy::none},
+        {"dateDialogClosed", true, OtherCopy::none},
+        {"dateDialogClosedWhileAnotherCopySaves", true, OtherCopy::saving},
+        {"dateDialogClosedAfterAnotherCopySaved", true, OtherCopy::savedMeanwhile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadTwoDraws();
+        if (c.other == OtherCopy::savedMeanwhile) {
+            dbCombs other;
+            pointAt(other, folder);
+            other.load();
+            ASSERT_NE(other.Add(day(2004, 1, 10), 1, oneToSeven(), true), nullptr);
+        }
+        pid_t holder = -1;
+        if (c.other == OtherCopy::saving) {
+            holder = holdingTheSaveLock(folder.file("tirages.dbl"));
+            ASSERT_GT(holder, 0);
+            // A save that did wait would end, given up, rather than hang the test.
+            services.saveWaits.cancelAfterPolls = 5;
+        }
+        services.messages.shown.clear();
+        services.saveWaits.begun = 0;
+        if (c.numbersChosen)
+            services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 8, 9});
+        const auto draws = db.exportLines();
+        const std::string bytes = file();
+        struct stat before{};
+        ASSERT_EQ(::stat(folder.file("tirages.dbl").c_str(), &before), 0);
+
+        EXPECT_FALSE(db.modify(2));
+
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            waitChild(holder);
+        }
+        EXPECT_EQ(db.exportLines(), draws);
+        struct stat after{};
+        ASSERT_EQ(::stat(folder.file("tirages.dbl").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(file(), bytes);
+        EXPECT_EQ(services.saveWaits.begun, 0);
+        for (const ShownMessage& box : services.messages.shown) ADD_FAILURE() << box.text;
+    }
 }
 
 TEST_F(DrawEdit, RemovingADrawWritesTheFile) {

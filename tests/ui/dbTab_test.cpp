@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFileDialog>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -71,18 +73,12 @@ protected:
         QAction* action = toolbar->actions().at(position - 1);
         QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
     }
+    // The numbers of the draw "Ajouter" adds in these tests, in the order clicked.
+    static std::vector<int> newDrawNumbers() { return {8, 2, 44, 17, 30, 25, 6}; }
     // "Ajouter": 8 2 44 17 30 25 and 6 clicked on the selector's grid, then the date
     // dialog's button clicked on the day it proposes (today).
     void addDrawOfToday() {
-        test::whenShown("frmNbrSelector", [](QWidget* dialog) {
-            for (int n : {8, 2, 44, 17, 30, 25, 6})
-                for (auto* cell : dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr"))
-                    if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
-            QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
-        });
-        test::whenShown("frmSelDate", [](QWidget* dialog) {
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-        });
+        answerModify(newDrawNumbers());
         press(2);
     }
     // Types the path into the next file dialog and accepts it.
@@ -149,11 +145,9 @@ protected:
         while (gone < now.size() && now[gone] == before[gone]) ++gone;
         return static_cast<int>(gone);
     }
-    // Answers the next "Modifier": the numbers `clicks` clicked on the number selector's
-    // grid (each clicked one taken away, each other one picked), OK there and in the
-    // date dialog. `opened` receives the draw the date dialog opened on; `asked` runs
-    // while the selector is open.
-    static void answerModify(std::vector<int> clicks, QString* opened = nullptr, std::function<void()> asked = {}) {
+    // Answers the next number selector: the numbers `clicks` clicked on its grid (each
+    // clicked one taken away, each other one picked), then OK. `asked` runs first.
+    static void answerNumbers(std::vector<int> clicks, std::function<void()> asked = {}) {
         test::whenShown("frmNbrSelector", [clicks, asked](QWidget* dialog) {
             if (asked) asked();
             const auto cells = dialog->findChild<QWidget*>("grd")->findChildren<QWidget*>("PIC_Nbr");
@@ -162,6 +156,12 @@ protected:
                     if (cell->property("index").toInt() == n) QTest::mouseClick(cell, Qt::LeftButton);
             QTest::mouseClick(dialog->findChild<QToolButton*>("cmdOK"), Qt::LeftButton);
         });
+    }
+    // Answers the next "Modifier" (or "Ajouter"): the numbers as answerNumbers clicks
+    // them, then OK in the date dialog. `opened` receives the draw the date dialog
+    // opened on; `asked` runs while the selector is open.
+    static void answerModify(std::vector<int> clicks, QString* opened = nullptr, std::function<void()> asked = {}) {
+        answerNumbers(std::move(clicks), std::move(asked));
         test::whenShown("frmSelDate", [opened](QWidget* dialog) {
             const QDate day = dialog->findChild<QCalendarWidget*>("mvwDate")->selectedDate();
             if (opened)
@@ -423,6 +423,66 @@ TEST_F(DBTabTest, WhileTheSaveWaitsTheListShowsTheFile) {
         EXPECT_EQ(allRows(), file);
         EXPECT_EQ(test::highlightedRows(list()), std::set<int>{2});
         EXPECT_EQ(list()->selectedRow(), 3);
+    }
+}
+
+// "Ajouter" given up, in the number selector, in the date dialog or in the wait of its
+// save for another copy's, leaves the list as it was: its rows, the row selected, the
+// place the list is scrolled to and the draw described.
+TEST_F(DBTabTest, AnAdditionGivenUpLeavesTheListAsItWas) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    const auto cancel = [](const char* dialogName, const char* button) {
+        test::whenShown(dialogName, [button](QWidget* w) {
+            QTest::mouseClick(w->findChild<QAbstractButton*>(button), Qt::LeftButton);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> giveUp;  // answers the windows of the addition
+        bool waits;                    // another copy saves the file meanwhile
+    } cases[] = {
+        {"numberSelector", [&] { cancel("frmNbrSelector", "cmdCancel"); }, false},
+        {"dateDialog",
+         [] {
+             answerNumbers(newDrawNumbers());
+             test::whenShown("frmSelDate", [](QWidget* dialog) { dialog->close(); });
+         },
+         false},
+        {"saveWait",
+         [&] {
+             answerModify(newDrawNumbers());
+             cancel("frmSaveWait", "cmdCancel");
+         },
+         true},
+    };
+    constexpr int kDraws = 300, kTop = 120, kSelected = 125;
+    auto* description = window->findChild<QLabel*>("lblDBCombDesc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillDraws(kDraws);
+        list()->rowScrollBar()->setValue(kTop);
+        clickRow(kSelected);
+        ASSERT_EQ(list()->topRow(), kTop);
+        const std::string file = allRows();
+        const QString described = description->text();
+        ASSERT_EQ(described, named(drawDB().Item(kSelected + 1).day, drawDB().Item(kSelected + 1).id));
+        const pid_t other = c.waits ? test::holdingTheSaveLock(folder.file("tirages.dbl")) : 0;
+        ASSERT_GE(other, 0);
+        messages.shown.clear();
+        c.giveUp();
+        press(2);
+        if (other > 0) {
+            ::kill(other, SIGKILL);
+            test::waitChild(other);
+        }
+        EXPECT_EQ(messages.shown.size(), c.waits ? 1u : 0u);  // only a save given up is told
+        EXPECT_EQ(drawDB().Count(), kDraws);
+        EXPECT_EQ(allRows(), file);
+        EXPECT_EQ(test::highlightedRows(list()), std::set<int>{kSelected});
+        EXPECT_EQ(list()->selectedRow(), kSelected + 1);
+        EXPECT_EQ(list()->topRow(), kTop);
+        EXPECT_EQ(description->text().toStdString(), described.toStdString());
     }
 }
 

@@ -171,6 +171,28 @@ TEST_F(PronoTabTest, ComputeWritesEachNumbersSumOrKeepsTheList) {
     }
 }
 
+// Space ticks the row clicked, whichever of its cells the click fell on, and a second
+// Space takes the tick away; the other rows keep theirs.
+TEST_F(PronoTabTest, SpaceTicksTheRowWhicheverCellWasClicked) {
+    QHeaderView* header = list()->header();
+    for (int column = 0; column < list()->columnCount(); ++column) {
+        SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+        QTreeWidgetItem* row = list()->topLevelItem(4);
+        // The cell's right end, away from the tick box of the first column.
+        const QPoint cell(header->sectionViewportPosition(column) + header->sectionSize(column) - 4,
+                          list()->visualItemRect(row).center().y());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_EQ(list()->currentItem(), row);
+        ASSERT_EQ(row->checkState(0), Qt::Unchecked);
+        QTest::keyClick(list(), Qt::Key_Space);
+        EXPECT_EQ(row->checkState(0), Qt::Checked);
+        EXPECT_EQ(tab()->tickedNumbers(), std::vector<std::int16_t>{5});
+        QTest::keyClick(list(), Qt::Key_Space);
+        EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+        EXPECT_TRUE(tab()->tickedNumbers().empty());
+    }
+}
+
 // Types the path into the next file dialog and accepts it.
 void answerFileDialog(const std::string& path, const char* expectedTitle) {
     whenShown("comDiag", [path, expectedTitle](QWidget* w) {

@@ -124,7 +124,9 @@ void DBTab::buttonClick(int position) {
         frmUpdateDBList();
         break;
     case 2:
-        db.AddNewDBComb();
+        // An addition given up (in a dialog, or at its save's wait) leaves the list as it
+        // was: its rows, their selection, its place and the draw shown.
+        if (!db.AddNewDBComb()) return;
         frmUpdateDBList();
         break;
     case 3:

@@ -8,6 +8,7 @@
 #include "ui/kit/FocusRow.h"
 #include "ui/kit/Toolbar.h"
 #include "ui/kit/ListSort.h"
+#include "ui/kit/RowTick.h"
 #include "ui/kit/numberText.h"
 #include "ui/shell/twips.h"
 #include "ui/windows/frmTestProno.h"
@@ -112,6 +113,7 @@ PronoTab::PronoTab(QWidget* frame) : QWidget(frame) {
     }
     lvwPronoResults_->addTopLevelItems(numbers);
     sortOnHeaderClick(lvwPronoResults_);
+    tickRowOnSpace(lvwPronoResults_);
 }
 
 PronoTab::~PronoTab() { delete tester_.data(); }
