@@ -50,15 +50,12 @@ std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixe
     std::set<std::pair<int, std::string>> seen;  // a key counts once a part, at its first line
     for (const ProfileFile::SectionKey& key : settings.sectionKeys(section)) {
         // "jeu" and a number in decimal digits, as definitionKey writes it.
-        std::string lower = key.name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string_view digits = std::string_view(lower).substr(std::min<std::size_t>(3, lower.size()));
-        if (!lower.starts_with("jeu") || digits.empty() || digits.size() > 9 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const auto index = static_cast<std::int32_t>(std::stol(std::string(digits)));
-        if (definitionKey(index) != lower) continue;  // leading zeros: not a key the program writes
-        if (!seen.emplace(key.part, lower).second) continue;
+        const auto digits = numberedKeyDigits(key.name, "jeu");
+        if (!digits || digits->size() > 9) continue;
+        const auto index = static_cast<std::int32_t>(std::stol(std::string(*digits)));
+        const std::string name = definitionKey(index);
+        if (name.size() != key.name.size()) continue;  // leading zeros: not a key the program writes
+        if (!seen.emplace(key.part, name).second) continue;
         std::string value(trimBlanks(key.value));
         if (value != "rien") keys.push_back({index, std::move(value), key.part});
     }

@@ -857,8 +857,9 @@ INSTANTIATE_TEST_SUITE_P(ThenReadable, KilledThenUnreadable, ::testing::ValuesIn
                          });
 
 // A removal killed just after its settings save, then its settings edited by hand:
-// the record's lines deleted, or moved under a repeated "[jeux reduits]" header, or
-// the keys put back as they were before the removal. The start ends the removal on the
+// the record's lines deleted, or moved under a repeated "[jeux reduits]" header (its
+// keys and header in other letters too, which name the same), or the keys put back as
+// they were before the removal. The start ends the removal on the
 // side the keys already name, so that every system they list has its file and none
 // is hidden; where the record says the other, the start-up box says so and names the
 // files. Where the keys name none of the removal's files (the last system removed, its
@@ -881,6 +882,15 @@ std::string joinedLines(const std::vector<std::string>& lines, bool (*keep)(cons
 }
 bool isRecordLine(const std::string& line) { return line.starts_with("deplace"); }
 bool isOtherLine(const std::string& line) { return !isRecordLine(line); }
+// The record's lines with their keys written in other letters, as a hand edit may: the
+// settings file reads every name whatever its case.
+std::string recordInOtherCases(const std::vector<std::string>& lines) {
+    std::string text;
+    int n = 0;
+    for (const std::string& line : lines)
+        if (isRecordLine(line)) text += (n++ % 2 == 0 ? "DEPLACE" : "Deplace") + line.substr(7) + "\r\n";
+    return text;
+}
 
 const HandEditedRecordCase kHandEditedRecords[] = {
     {"the record deleted",
@@ -894,6 +904,16 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      [](const auto& lines) {
          return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + joinedLines(lines, isRecordLine);
      },
+     {"b", "c"},
+     {}},
+    {"the record's keys in capitals",
+     0,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + recordInOtherCases(lines); },
+     {"b", "c"},
+     {}},
+    {"the record in other cases under a header in capitals",
+     0,
+     [](const auto& lines) { return joinedLines(lines, isOtherLine) + "[JEUX REDUITS]\r\n" + recordInOtherCases(lines); },
      {"b", "c"},
      {}},
     {"the keys put back",
@@ -954,7 +974,9 @@ TEST_P(HandEditedRecord, TheKeysDecideAndADisagreementIsSaid) {
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), c.labels);
     EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
-    EXPECT_EQ(folder.read("quorvante.ini").find("deplace"), std::string::npos);
+    std::string settings = folder.read("quorvante.ini");
+    for (char& ch : settings) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(settings.find("deplace"), std::string::npos) << settings;
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAKill, HandEditedRecord, ::testing::ValuesIn(kHandEditedRecords), [](const auto& info) {
