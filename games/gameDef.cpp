@@ -3,6 +3,7 @@
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/platform/blanks.h"
+#include "core/platform/cp1252.h"
 #include "core/platform/profile.h"
 #include "core/services/services.h"
 
@@ -34,6 +35,47 @@ bool isOwnDefinitionName(std::string_view name) {
     const std::string_view number = name.substr(6, name.size() - 10);
     return !number.empty() && number.size() <= 5 &&
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+
+// Why the file cannot keep a label as given, a line of the box for each cause; empty
+// when it can.
+std::string labelFaults(const std::string& label) {
+    std::string faults;
+    if (const std::vector<std::string> outside = cp1252::charsOutside(label); !outside.empty()) {
+        faults += "\r\n- ces caractères ne peuvent pas y être écrits :";
+        for (const std::string& character : outside) faults += " " + character;
+    }
+    if (const std::size_t length = cp1252::charCount(label); length > gameDef::kMaxLabelChars)
+        faults += "\r\n- il y tient en " + std::to_string(gameDef::kMaxLabelChars) + " caractères au plus, et en a " +
+                  std::to_string(length);
+    return faults;
+}
+
+// The label without the characters the file has no code for, cut to its length.
+std::string keepableLabel(const std::string& label) {
+    std::string kept = label;
+    for (const std::string& character : cp1252::charsOutside(label))
+        for (std::size_t at = kept.find(character); at != std::string::npos; at = kept.find(character, at))
+            kept.erase(at, character.size());
+    return cp1252::leftChars(kept, gameDef::kMaxLabelChars);
+}
+
+}  // namespace
+
+std::optional<std::string> askDefinitionLabel(const std::string& prompt) {
+    std::string offered;
+    for (;;) {
+        std::optional<std::string> answer = messages().inputBox(prompt, "Définition du nom du jeu", offered);
+        if (!answer) return std::nullopt;
+        const std::string faults = labelFaults(*answer);
+        if (faults.empty()) return answer;
+        messages().messageBox("Le fichier du jeu ne peut pas garder ce nom tel qu'il est donné :" + faults +
+                                  "\r\nIl vous est proposé de nouveau tel que le fichier peut le garder.",
+                              "Définition du nom du jeu", MsgButtons::Ok, MsgIcon::Warning);
+        offered = keepableLabel(*answer);
+    }
 }
 
 const char* definitionSection(bool fixedList) { return fixedList ? "jeux a positions fixes" : "jeux reduits"; }
@@ -112,7 +154,7 @@ void gameDef::setGrids(std::vector<qv::gameComb> grids) {
 }
 
 void gameDef::rename() {
-    const auto answer = messages().inputBox("Donnez le nouveau nom du jeu", "Définition du nom du jeu", "");
+    const auto answer = askDefinitionLabel("Donnez le nouveau nom du jeu");
     if (!answer) return;  // Cancel keeps the old label and leaves the file alone
     label_ = *answer;
     save(-1, -1);

@@ -1,5 +1,6 @@
 #include "games/modGame.h"
 
+#include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 #include "games/workTables.h"
 #include "support/Child.h"
@@ -252,6 +253,69 @@ TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
     fixedGames()(2).save(1, 0);
     EXPECT_EQ(fixedGames()(2).label(), "");
     EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+}
+
+// A name the definition's file cannot keep as given (characters outside its code page,
+// more than its 126 characters) is refused when it is given, the box naming those
+// characters and the length, and asked for again, offered as the file can keep it: the
+// name the list shows, at its creation as after a rename, is the one the next start
+// reads back from the file.
+TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
+    const std::string long300 = [] {
+        std::string text;
+        for (int i = 0; i < 30; ++i) text += "Système ";
+        return text + std::string(60, 'x');
+    }();
+    struct Case {
+        const char* what;
+        std::string given;
+        std::vector<std::string> said;        // parts of the refusal's box; no box when empty
+        std::optional<std::string> then;      // the user's answer to the name offered again
+        std::string offered;                  // that name
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"in the code page", "É€ñ œ «»", {}, std::nullopt, "", "É€ñ œ «»"},
+        {"126 characters", cp1252::leftChars(long300, 126), {}, std::nullopt, "", cp1252::leftChars(long300, 126)},
+        {"outside the code page", "É€ñ 名前", {"ne peuvent pas y être écrits : 名 前\r\n"}, "É€ñ ", "É€ñ ", "É€ñ "},
+        {"300 characters", long300, {"126 caractères au plus, et en a 300"}, cp1252::leftChars(long300, 126),
+         cp1252::leftChars(long300, 126), cp1252::leftChars(long300, 126)},
+        {"both, then corrected", "名" + long300 + "前名",
+         {"écrits : 名 前\r\n", "126 caractères au plus, et en a 303"}, "Mon jeu", cp1252::leftChars(long300, 126),
+         "Mon jeu"},
+        {"outside, then cancelled", "名前", {"écrits : 名 前"}, std::nullopt, "", ""},
+    };
+    for (const bool renamed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (renamed ? ", renamed" : ", created"));
+            std::filesystem::remove_all(folder.path());
+            std::filesystem::create_directory(folder.path());
+            initGames();
+            for (auto* record : {&fakes.messages.prompts, &fakes.messages.offered}) record->clear();
+            fakes.messages.shown.clear();
+            fakes.messages.inputs = {c.given, c.then};
+            if (renamed) {
+                storeUserDef(false, 0, "");
+                loadGameDefs();
+                reducedGames()(10).rename();
+            } else {
+                gameDef computed = makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"});
+                ASSERT_TRUE(addGameDef(computed, reducedGames()));
+                ASSERT_TRUE(saveAddedGameDef(reducedGames()));
+            }
+            ASSERT_EQ(fakes.messages.shown.size(), c.said.empty() ? 0u : 1u);
+            if (!c.said.empty()) {
+                for (const std::string& part : c.said)
+                    EXPECT_NE(fakes.messages.shown[0].text.find(part), std::string::npos) << fakes.messages.shown[0].text;
+                ASSERT_EQ(fakes.messages.offered.size(), 2u);
+                EXPECT_EQ(fakes.messages.offered[1], c.offered);
+            }
+            EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{c.shown});
+            initGames();
+            loadGameDefs();
+            EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{c.shown});
+        }
+    }
 }
 
 // A new definition takes the file of its index unless another key names that file
