@@ -306,7 +306,8 @@ TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
             ASSERT_EQ(fakes.messages.shown.size(), c.said.empty() ? 0u : 1u);
             if (!c.said.empty()) {
                 for (const std::string& part : c.said)
-                    EXPECT_NE(fakes.messages.shown[0].text.find(part), std::string::npos) << fakes.messages.shown[0].text;
+                    EXPECT_NE(fakes.messages.shown[0].text.find(part), std::string::npos)
+                        << fakes.messages.shown[0].text;
                 ASSERT_EQ(fakes.messages.offered.size(), 2u);
                 EXPECT_EQ(fakes.messages.offered[1], c.offered);
             }
@@ -972,12 +973,16 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      {}},
     {"the record's keys in capitals",
      0,
-     [](const auto& lines) { return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + recordInOtherCases(lines); },
+     [](const auto& lines) {
+         return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + recordInOtherCases(lines);
+     },
      {"b", "c"},
      {}},
     {"the record in other cases under a header in capitals",
      0,
-     [](const auto& lines) { return joinedLines(lines, isOtherLine) + "[JEUX REDUITS]\r\n" + recordInOtherCases(lines); },
+     [](const auto& lines) {
+         return joinedLines(lines, isOtherLine) + "[JEUX REDUITS]\r\n" + recordInOtherCases(lines);
+     },
      {"b", "c"},
      {}},
     {"the keys put back",

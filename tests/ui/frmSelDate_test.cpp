@@ -219,14 +219,13 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
         const char* said;
     };
     const Case cases[] = {
-        {"31/02/2005", "Le 31/02/2005 n'existe pas : février 2005 a 28 jours."},
-        {"29/02/1900", "Le 29/02/1900 n'existe pas : février 1900 a 28 jours."},
-        {"0", "Le 00/01/2004 n'existe pas : janvier 2004 a 31 jours."},
+        {"31/02/2005", "Le 31/02/2005 n'existe pas\u00A0: février 2005 a 28 jours."},
+        {"29/02/1900", "Le 29/02/1900 n'existe pas\u00A0: février 1900 a 28 jours."},
+        {"0", "Le 00/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
         {"31/12/1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"1/1/0999", "L'année 999 est hors du calendrier, qui va de 1753 à 9999."},
         {"00/13/1999", "Le mois 13 n'existe pas."},
-        {"30//1976", "« 30//1976 » n'est pas une date : tapez le jour, le mois et l'année (31/12/2004), le jour et le "
-                     "mois (31/12), ou le jour seul."},
+        {"30//1976", "«\u00A030//1976\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour seul."},
     };
     for (const Qt::Key correction : {Qt::Key_Backspace, Qt::Key_Escape}) {
         for (const Case& c : cases) {
@@ -338,7 +337,9 @@ QScreen* screenOfRatio(double ratio) {
     return nullptr;
 }
 
-QRect placeIn(const QWidget* part, const QWidget* window) { return QRect(part->mapTo(window, QPoint(0, 0)), part->size()); }
+QRect placeIn(const QWidget* part, const QWidget* window) {
+    return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+}
 
 TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
     QScreen* screen = screenOfRatio(GetParam());
@@ -376,8 +377,9 @@ TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
         QApplication::processEvents();
         ASSERT_TRUE(box->isVisible());
         for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(said)}) {
-            EXPECT_TRUE(dialog.rect().contains(placeIn(part, &dialog))) << part->objectName().toStdString();
-            EXPECT_FALSE(placeIn(part, &dialog).intersects(placeIn(calendar, &dialog))) << part->objectName().toStdString();
+            const QRect place = placeIn(part, &dialog);
+            EXPECT_TRUE(dialog.rect().contains(place)) << part->objectName().toStdString();
+            EXPECT_FALSE(place.intersects(placeIn(calendar, &dialog))) << part->objectName().toStdString();
         }
         // What is said shows whole: its lines fit the label.
         EXPECT_NE(said->text(), "");

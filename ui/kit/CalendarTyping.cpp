@@ -80,12 +80,13 @@ bool CalendarTyping::commit() {
 
 // A day or day and month alone belong to the page on show, which may have been turned
 // away from the selected day. Of what is wrong, the first the user would see: the
-// form, the month, the year, then the day.
+// form, the month, the year, then the day. A colon and the quotes keep their space
+// (unbreakable) on their line.
 CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
     const auto typed = typedDate::readAsTyped(text.toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
     if (!typed)
-        return {{}, QString("« %1 » n'est pas une date : tapez le jour, le mois et l'année (31/12/2004), le jour et "
-                            "le mois (31/12), ou le jour seul.")
+        return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour "
+                            "seul.")
                         .arg(text)};
     if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
@@ -94,11 +95,11 @@ CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
                         .arg(typed->year)
                         .arg(first.year())
                         .arg(last.year())};
-    const QString asTyped =
-        QString("%1/%2/%3").arg(typed->day, 2, 10, QChar(u'0')).arg(typed->month, 2, 10, QChar(u'0')).arg(typed->year, 4, 10, QChar(u'0'));
+    const auto digits = [](int value, int width) { return QString("%1").arg(value, width, 10, QChar(u'0')); };
+    const QString asTyped = digits(typed->day, 2) + "/" + digits(typed->month, 2) + "/" + digits(typed->year, 4);
     const int days = QDate(typed->year, typed->month, 1).daysInMonth();
     if (typed->day < 1 || typed->day > days)
-        return {{}, QString("Le %1 n'existe pas : %2 %3 a %4 jours.")
+        return {{}, QString("Le %1 n'existe pas\u00A0: %2 %3 a %4 jours.")
                         .arg(asTyped, calendar_->locale().monthName(typed->month))
                         .arg(typed->year)
                         .arg(days)};
