@@ -3,6 +3,7 @@
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/platform/blanks.h"
+#include "core/platform/cp1252.h"
 #include "core/platform/profile.h"
 #include "core/services/services.h"
 
@@ -36,6 +37,47 @@ bool isOwnDefinitionName(std::string_view name) {
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+namespace {
+
+// Why the file cannot keep a label as given, a line of the box for each cause; empty
+// when it can.
+std::string labelFaults(const std::string& label) {
+    std::string faults;
+    if (const std::vector<std::string> outside = cp1252::charsOutside(label); !outside.empty()) {
+        faults += "\r\n- ces caractères ne peuvent pas y être écrits :";
+        for (const std::string& character : outside) faults += " " + character;
+    }
+    if (const std::size_t length = cp1252::charCount(label); length > gameDef::kMaxLabelChars)
+        faults += "\r\n- il y tient en " + std::to_string(gameDef::kMaxLabelChars) + " caractères au plus, et en a " +
+                  std::to_string(length);
+    return faults;
+}
+
+// The label without the characters the file has no code for, cut to its length.
+std::string keepableLabel(const std::string& label) {
+    std::string kept = label;
+    for (const std::string& character : cp1252::charsOutside(label))
+        for (std::size_t at = kept.find(character); at != std::string::npos; at = kept.find(character, at))
+            kept.erase(at, character.size());
+    return cp1252::leftChars(kept, gameDef::kMaxLabelChars);
+}
+
+}  // namespace
+
+std::optional<std::string> askDefinitionLabel(const std::string& prompt) {
+    std::string offered;
+    for (;;) {
+        std::optional<std::string> answer = messages().inputBox(prompt, "Définition du nom du jeu", offered);
+        if (!answer) return std::nullopt;
+        const std::string faults = labelFaults(*answer);
+        if (faults.empty()) return answer;
+        messages().messageBox("Le fichier du jeu ne peut pas garder ce nom tel qu'il est donné :" + faults +
+                                  "\r\nIl vous est proposé de nouveau tel que le fichier peut le garder.",
+                              "Définition du nom du jeu", MsgButtons::Ok, MsgIcon::Warning);
+        offered = keepableLabel(*answer);
+    }
+}
+
 const char* definitionSection(bool fixedList) { return fixedList ? "jeux a positions fixes" : "jeux reduits"; }
 
 std::string definitionKey(std::int32_t k) { return "jeu" + std::to_string(k); }
@@ -50,15 +92,12 @@ std::vector<DefinitionKey> definitionKeys(const ProfileFile& settings, bool fixe
     std::set<std::pair<int, std::string>> seen;  // a key counts once a part, at its first line
     for (const ProfileFile::SectionKey& key : settings.sectionKeys(section)) {
         // "jeu" and a number in decimal digits, as definitionKey writes it.
-        std::string lower = key.name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string_view digits = std::string_view(lower).substr(std::min<std::size_t>(3, lower.size()));
-        if (!lower.starts_with("jeu") || digits.empty() || digits.size() > 9 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const auto index = static_cast<std::int32_t>(std::stol(std::string(digits)));
-        if (definitionKey(index) != lower) continue;  // leading zeros: not a key the program writes
-        if (!seen.emplace(key.part, lower).second) continue;
+        const auto digits = numberedKeyDigits(key.name, "jeu");
+        if (!digits || digits->size() > 9) continue;
+        const auto index = static_cast<std::int32_t>(std::stol(std::string(*digits)));
+        const std::string name = definitionKey(index);
+        if (name.size() != key.name.size()) continue;  // leading zeros: not a key the program writes
+        if (!seen.emplace(key.part, name).second) continue;
         std::string value(trimBlanks(key.value));
         if (value != "rien") keys.push_back({index, std::move(value), key.part});
     }
@@ -115,7 +154,7 @@ void gameDef::setGrids(std::vector<qv::gameComb> grids) {
 }
 
 void gameDef::rename() {
-    const auto answer = messages().inputBox("Donnez le nouveau nom du jeu", "Définition du nom du jeu", "");
+    const auto answer = askDefinitionLabel("Donnez le nouveau nom du jeu");
     if (!answer) return;  // Cancel keeps the old label and leaves the file alone
     label_ = *answer;
     save(-1, -1);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void setNSelect(std::int16_t v) { nSelect_ = v; }
     const std::string& label() const { return label_; }
     void setLabel(std::string v) { label_ = std::move(v); }
+    // The longest label the file holds: its record of 128 bytes less the count.
+    static constexpr std::size_t kMaxLabelChars = 126;
 
     // Grid i for 1 <= i <= nComb; otherwise error box 3201 and no grid. Grids are held
     // by value: the pointer stays valid until the definition's grids change.
@@ -94,6 +97,13 @@ private:
     std::vector<qv::gameComb> grids_;
     bool refused_ = false;
 };
+
+// Asks the user for a definition's label with `prompt` until it is one its file keeps
+// as given: in code page 1252 and of gameDef::kMaxLabelChars characters at most. A label
+// the file would change (its characters outside the code page read back as "?", its
+// end cut) is refused in a box that names those characters and its length, then asked
+// for again, offered as the file could keep it. Nothing when the user cancels.
+std::optional<std::string> askDefinitionLabel(const std::string& prompt);
 
 // A plain file name: not empty, no folder part, no "..". File names read from a
 // ".gam" file or the settings file are used only when they pass.

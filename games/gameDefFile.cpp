@@ -19,6 +19,7 @@ constexpr std::size_t kRecord = 128;
 constexpr std::size_t kGridBytes = 14;
 // A text item is its 16-bit count and its characters within one record.
 constexpr std::size_t kMaxTextChars = kRecord - 2;
+static_assert(kMaxTextChars == gameDef::kMaxLabelChars);
 
 // Record 8 holds nComb; grid i is record 8 + i.
 constexpr std::size_t kFirstGridRecord = 8;

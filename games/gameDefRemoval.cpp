@@ -168,11 +168,9 @@ std::optional<ParkedName> parseParkedName(std::string_view name) {
 // The record of a removal's temporary names, keys of the list's section.
 constexpr std::string_view kRecordKey = "deplace";
 
-bool isRecordKey(const std::string& name) {
-    return name.size() > kRecordKey.size() && name.starts_with(kRecordKey) &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kRecordKey.size()), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
+// Whatever its case, as every name of the settings file: "DEPLACE0" written by hand is
+// the record's key, and is read and cleared with the others.
+bool isRecordKey(const std::string& name) { return numberedKeyDigits(name, kRecordKey).has_value(); }
 
 // The temporary names the record of the list's section holds, under whichever of the
 // section's headers a hand-edited file has put them.

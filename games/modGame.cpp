@@ -141,7 +141,7 @@ bool addGameDef(const gameDef& source, gameDefList& list) {
     entry.setNSelect(source.nSelect());
     entry.setNFixed(source.nFixed());
     // Cancel keeps the source's label (empty for a definition just computed).
-    entry.setLabel(messages().inputBox("Donnez le nom du jeu", "Définition du nom du jeu", "").value_or(source.label()));
+    entry.setLabel(askDefinitionLabel("Donnez le nom du jeu").value_or(source.label()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/platform/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -81,13 +82,22 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
-std::optional<std::string> firstOutside(std::string_view utf8) {
+std::vector<std::string> charsOutside(std::string_view utf8) {
+    std::vector<std::string> found;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
         const char32_t cp = decodeAt(utf8, i);
-        if (cp != '?' && encodeCodePoint(cp) == '?') return std::string(utf8.substr(start, i - start));
+        std::string character(utf8.substr(start, i - start));
+        if (cp != '?' && encodeCodePoint(cp) == '?' && std::find(found.begin(), found.end(), character) == found.end())
+            found.push_back(std::move(character));
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<std::string> firstOutside(std::string_view utf8) {
+    std::vector<std::string> found = charsOutside(utf8);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
 }
 
 std::string toUtf8(std::string_view bytes) {

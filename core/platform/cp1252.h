@@ -4,13 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::cp1252 {
 
 // UTF-8 to code page 1252. A character the code page cannot hold becomes '?'.
 std::string fromUtf8(std::string_view utf8);
-// The first character of a UTF-8 text that the code page cannot hold (as UTF-8), or
-// nothing when it holds them all.
+// The characters of a UTF-8 text that the code page cannot hold (as UTF-8), each once,
+// in the order they first come; none when it holds them all.
+std::vector<std::string> charsOutside(std::string_view utf8);
+// The first of them, or nothing when the code page holds every character.
 std::optional<std::string> firstOutside(std::string_view utf8);
 // Code page 1252 to UTF-8. The five bytes the code page leaves undefined map to U+0081 etc.
 std::string toUtf8(std::string_view bytes);

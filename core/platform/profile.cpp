@@ -378,6 +378,13 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     return result;
 }
 
+std::optional<std::string_view> numberedKeyDigits(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || !sameName(name.substr(0, prefix.size()), prefix)) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return digits;
+}
+
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) const {
     return static_cast<bool>(writeKeys(section, {{std::string(key), std::string(value)}}));
 }

@@ -127,4 +127,10 @@ private:
     std::shared_ptr<Content> content_;
 };
 
+// The digits of a key named `prefix` and a number in decimal digits ("jeu12"), its
+// name compared as the file compares every name, without regard to case ("JEU12",
+// "Deplace0"): a key written by hand in other letters is the same key. Nothing for any
+// other name.
+std::optional<std::string_view> numberedKeyDigits(std::string_view name, std::string_view prefix);
+
 }  // namespace qv

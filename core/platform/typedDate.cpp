@@ -52,7 +52,7 @@ int fullYear(int twoDigits, int shownYear) {
 
 }  // namespace
 
-std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown) {
+std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown) {
     std::vector<std::string_view> parts = fields(text);
     if (parts.size() == 1) parts = splitDigits(parts[0]);
     if (parts.empty() || parts.size() > 3 || parts[0].size() > 2) return std::nullopt;
@@ -65,7 +65,12 @@ std::optional<oledate::CivilDate> read(std::string_view text, const oledate::Civ
         else if (parts[2].size() == 4) date.year = toInt(parts[2]);
         else return std::nullopt;
     }
-    if (!oledate::isValid(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
+
+std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown) {
+    const auto date = readAsTyped(text, shown);
+    if (!date || !oledate::isValid(date->year, date->month, date->day)) return std::nullopt;
     return date;
 }
 

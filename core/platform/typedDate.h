@@ -15,4 +15,10 @@ namespace qv::typedDate {
 // is none of these forms or names no real day: never a date the user did not type.
 std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown);
 
+// The day, month and year of a text in one of these forms as it gives them, read as
+// read() does but kept whether or not they name a real day (31/02, a month 13, a day
+// 0), so that the user can be told what is wrong; empty when the text is none of the
+// forms.
+std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown);
+
 }  // namespace qv::typedDate

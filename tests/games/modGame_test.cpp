@@ -1,5 +1,6 @@
 #include "games/modGame.h"
 
+#include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 #include "games/workTables.h"
 #include "support/Child.h"
@@ -252,6 +253,70 @@ TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
     fixedGames()(2).save(1, 0);
     EXPECT_EQ(fixedGames()(2).label(), "");
     EXPECT_EQ(setting("jeux a positions fixes", "jeu0"), "fgame-0.gam");
+}
+
+// A name the definition's file cannot keep as given (characters outside its code page,
+// more than its 126 characters) is refused when it is given, the box naming those
+// characters and the length, and asked for again, offered as the file can keep it: the
+// name the list shows, at its creation as after a rename, is the one the next start
+// reads back from the file.
+TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
+    const std::string long300 = [] {
+        std::string text;
+        for (int i = 0; i < 30; ++i) text += "Système ";
+        return text + std::string(60, 'x');
+    }();
+    struct Case {
+        const char* what;
+        std::string given;
+        std::vector<std::string> said;        // parts of the refusal's box; no box when empty
+        std::optional<std::string> then;      // the user's answer to the name offered again
+        std::string offered;                  // that name
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"in the code page", "É€ñ œ «»", {}, std::nullopt, "", "É€ñ œ «»"},
+        {"126 characters", cp1252::leftChars(long300, 126), {}, std::nullopt, "", cp1252::leftChars(long300, 126)},
+        {"outside the code page", "É€ñ 名前", {"ne peuvent pas y être écrits : 名 前\r\n"}, "É€ñ ", "É€ñ ", "É€ñ "},
+        {"300 characters", long300, {"126 caractères au plus, et en a 300"}, cp1252::leftChars(long300, 126),
+         cp1252::leftChars(long300, 126), cp1252::leftChars(long300, 126)},
+        {"both, then corrected", "名" + long300 + "前名",
+         {"écrits : 名 前\r\n", "126 caractères au plus, et en a 303"}, "Mon jeu", cp1252::leftChars(long300, 126),
+         "Mon jeu"},
+        {"outside, then cancelled", "名前", {"écrits : 名 前"}, std::nullopt, "", ""},
+    };
+    for (const bool renamed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (renamed ? ", renamed" : ", created"));
+            std::filesystem::remove_all(folder.path());
+            std::filesystem::create_directory(folder.path());
+            initGames();
+            for (auto* record : {&fakes.messages.prompts, &fakes.messages.offered}) record->clear();
+            fakes.messages.shown.clear();
+            fakes.messages.inputs = {c.given, c.then};
+            if (renamed) {
+                storeUserDef(false, 0, "");
+                loadGameDefs();
+                reducedGames()(10).rename();
+            } else {
+                gameDef computed = makeDef("", 0, {"01 / 02 / 03 / 04 / 05 / 07"});
+                ASSERT_TRUE(addGameDef(computed, reducedGames()));
+                ASSERT_TRUE(saveAddedGameDef(reducedGames()));
+            }
+            ASSERT_EQ(fakes.messages.shown.size(), c.said.empty() ? 0u : 1u);
+            if (!c.said.empty()) {
+                for (const std::string& part : c.said)
+                    EXPECT_NE(fakes.messages.shown[0].text.find(part), std::string::npos)
+                        << fakes.messages.shown[0].text;
+                ASSERT_EQ(fakes.messages.offered.size(), 2u);
+                EXPECT_EQ(fakes.messages.offered[1], c.offered);
+            }
+            EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{c.shown});
+            initGames();
+            loadGameDefs();
+            EXPECT_EQ(userLabels(reducedGames()), std::vector<std::string>{c.shown});
+        }
+    }
 }
 
 // A new definition takes the file of its index unless another key names that file
@@ -857,8 +922,9 @@ INSTANTIATE_TEST_SUITE_P(ThenReadable, KilledThenUnreadable, ::testing::ValuesIn
                          });
 
 // A removal killed just after its settings save, then its settings edited by hand:
-// the record's lines deleted, or moved under a repeated "[jeux reduits]" header, or
-// the keys put back as they were before the removal. The start ends the removal on the
+// the record's lines deleted, or moved under a repeated "[jeux reduits]" header (its
+// keys and header in other letters too, which name the same), or the keys put back as
+// they were before the removal. The start ends the removal on the
 // side the keys already name, so that every system they list has its file and none
 // is hidden; where the record says the other, the start-up box says so and names the
 // files. Where the keys name none of the removal's files (the last system removed, its
@@ -881,6 +947,15 @@ std::string joinedLines(const std::vector<std::string>& lines, bool (*keep)(cons
 }
 bool isRecordLine(const std::string& line) { return line.starts_with("deplace"); }
 bool isOtherLine(const std::string& line) { return !isRecordLine(line); }
+// The record's lines with their keys written in other letters, as a hand edit may: the
+// settings file reads every name whatever its case.
+std::string recordInOtherCases(const std::vector<std::string>& lines) {
+    std::string text;
+    int n = 0;
+    for (const std::string& line : lines)
+        if (isRecordLine(line)) text += (n++ % 2 == 0 ? "DEPLACE" : "Deplace") + line.substr(7) + "\r\n";
+    return text;
+}
 
 const HandEditedRecordCase kHandEditedRecords[] = {
     {"the record deleted",
@@ -893,6 +968,20 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      0,
      [](const auto& lines) {
          return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + joinedLines(lines, isRecordLine);
+     },
+     {"b", "c"},
+     {}},
+    {"the record's keys in capitals",
+     0,
+     [](const auto& lines) {
+         return joinedLines(lines, isOtherLine) + "[jeux reduits]\r\n" + recordInOtherCases(lines);
+     },
+     {"b", "c"},
+     {}},
+    {"the record in other cases under a header in capitals",
+     0,
+     [](const auto& lines) {
+         return joinedLines(lines, isOtherLine) + "[JEUX REDUITS]\r\n" + recordInOtherCases(lines);
      },
      {"b", "c"},
      {}},
@@ -954,7 +1043,9 @@ TEST_P(HandEditedRecord, TheKeysDecideAndADisagreementIsSaid) {
     loadGameDefs();
     EXPECT_EQ(userLabels(reducedGames()), c.labels);
     EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text;
-    EXPECT_EQ(folder.read("quorvante.ini").find("deplace"), std::string::npos);
+    std::string settings = folder.read("quorvante.ini");
+    for (char& ch : settings) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(settings.find("deplace"), std::string::npos) << settings;
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAKill, HandEditedRecord, ::testing::ValuesIn(kHandEditedRecords), [](const auto& info) {

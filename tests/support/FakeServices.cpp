@@ -28,8 +28,10 @@ MsgResult FakeMessages::messageBox(const std::string& text, const std::string& t
     return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
 }
 
-std::optional<std::string> FakeMessages::inputBox(const std::string& prompt, const std::string&, const std::string&) {
+std::optional<std::string> FakeMessages::inputBox(const std::string& prompt, const std::string&,
+                                                  const std::string& defaultText) {
     prompts.push_back(prompt);
+    offered.push_back(defaultText);
     return nextAnswer(inputs);
 }
 

@@ -31,6 +31,7 @@ public:
     std::deque<MsgResult> answers;                     // next answers; default: Yes / Ok
     std::deque<std::optional<std::string>> inputs;     // next input box answers; default: cancelled
     std::vector<std::string> prompts;
+    std::vector<std::string> offered;  // the text each input box opened with
 };
 
 class FakeEvents final : public EventPump {

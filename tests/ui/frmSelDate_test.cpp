@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCalendarWidget>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -193,15 +199,54 @@ TEST(frmSelDate, TheTypedDateHidesNoDay) {
             QTest::keyClicks(view, "30/06/19");
             auto* box = child<QWidget>(w, "txtTypedDate");
             ASSERT_TRUE(box->isVisible());
-            const QRect boxRect(box->mapTo(calendar, QPoint(0, 0)), box->size());
+            const QRect boxRect(box->mapTo(w, QPoint(0, 0)), box->size());
             for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
                 for (int c = 0; c < view->model()->columnCount(); ++c) {
                     const QRect cell = view->visualRect(view->model()->index(r, c));
-                    const QRect onCalendar(view->viewport()->mapTo(calendar, cell.topLeft()), cell.size());
-                    EXPECT_FALSE(boxRect.intersects(onCalendar)) << "row " << r << ", column " << c;
+                    const QRect onDialog(view->viewport()->mapTo(w, cell.topLeft()), cell.size());
+                    EXPECT_FALSE(boxRect.intersects(onDialog)) << "row " << r << ", column " << c;
                 }
             w->close();
         });
+    }
+}
+
+// A refused date is said in words in the dialog, beside the box that holds it, until
+// the text is corrected or dropped; the first wrong part of it is named.
+TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
+    struct Case {
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"31/02/2005", "Le 31/02/2005 n'existe pas\u00A0: février 2005 a 28 jours."},
+        {"29/02/1900", "Le 29/02/1900 n'existe pas\u00A0: février 1900 a 28 jours."},
+        {"0", "Le 00/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
+        {"31/12/1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1/1/0999", "L'année 999 est hors du calendrier, qui va de 1753 à 9999."},
+        {"00/13/1999", "Le mois 13 n'existe pas."},
+        {"30//1976", "«\u00A030//1976\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour seul."},
+    };
+    for (const Qt::Key correction : {Qt::Key_Backspace, Qt::Key_Escape}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (correction == Qt::Key_Escape ? ", Escape" : ", Backspace"));
+            askDate({day(2004, 1, 3), 1}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                auto* said = child<QLabel>(w, "lblTypedDateRefusal");
+                if (!said) {
+                    w->close();
+                    return;
+                }
+                QTest::keyClicks(view, c.typed);
+                EXPECT_EQ(said->text(), "");  // not before it is given
+                QTest::keyClick(view, Qt::Key_Return);
+                EXPECT_TRUE(said->isVisible());
+                EXPECT_EQ(said->text().toStdString(), c.said);
+                QTest::keyClick(view, correction);
+                EXPECT_EQ(said->text(), "");
+                w->close();
+            });
+        }
     }
 }
 
@@ -278,6 +323,78 @@ TEST_F(CorrectionWithDateDialog, EscapeThenClosingTheDateDialogChangesNothing) {
     db.modify(1);
     EXPECT_EQ(db.exportLines()[1], "03/01/2004;2;5;12;23;34;41;45;7");
 }
+
+// The dialog while a date is typed, on screens of device-pixel ratio 1, 1.25 and 2
+// (support/ratioScreens.json, the CTest test dateTypingRatios): the month and year on
+// the calendar's bar, in which a day typed alone is read, show as they do with nothing
+// typed; the box and what it says of a refused date stay within the dialog, off the
+// calendar, as the dialog is widened, then narrowed while the date is still typed.
+class TypedDateScreenTest : public ::testing::TestWithParam<double> {};
+
+QScreen* screenOfRatio(double ratio) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() == ratio) return screen;
+    return nullptr;
+}
+
+QRect placeIn(const QWidget* part, const QWidget* window) {
+    return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
+}
+
+TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
+    QScreen* screen = screenOfRatio(GetParam());
+    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
+    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+    dialog.setScreen(screen);
+    dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.devicePixelRatioF(), GetParam());
+    const QSize opened = dialog.size();
+    auto* calendar = child<QCalendarWidget>(&dialog, "mvwDate");
+    auto* view = calendar->findChild<QTableView*>();
+    auto* box = child<QLineEdit>(&dialog, "txtTypedDate");
+    auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
+    ASSERT_NE(said, nullptr);
+    // The month's and the year's buttons, as the dialog shows them now.
+    const auto monthAndYear = [&] {
+        QRect shown;
+        for (const char* name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+            auto* button = child<QToolButton>(&dialog, name);
+            EXPECT_TRUE(button->isVisible()) << name;
+            shown |= placeIn(button, &dialog);
+        }
+        return dialog.grab(shown).toImage();
+    };
+
+    dialog.resize(opened + QSize(400, 100));
+    QApplication::processEvents();
+    QTest::keyClicks(view, "31/02/2005");
+    QTest::keyClick(view, Qt::Key_Return);
+    for (const QSize size : {dialog.size(), opened, dialog.minimumSizeHint()}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        dialog.resize(size);  // the date still typed
+        QApplication::processEvents();
+        ASSERT_TRUE(box->isVisible());
+        for (QWidget* part : {static_cast<QWidget*>(box), static_cast<QWidget*>(said)}) {
+            const QRect place = placeIn(part, &dialog);
+            EXPECT_TRUE(dialog.rect().contains(place)) << part->objectName().toStdString();
+            EXPECT_FALSE(place.intersects(placeIn(calendar, &dialog))) << part->objectName().toStdString();
+        }
+        // What is said shows whole: its lines fit the label.
+        EXPECT_NE(said->text(), "");
+        EXPECT_GE(said->height(), said->heightForWidth(said->width()));
+        const QImage whileTyped = monthAndYear();
+        QTest::keyClick(view, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(monthAndYear(), whileTyped) << "the month and year on the bar are covered";
+        QTest::keyClicks(view, "31/02/2005");
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenRatios, TypedDateScreenTest, ::testing::Values(1.0, 1.25, 2.0),
+                         [](const auto& info) { return "ratio" + std::to_string(std::lround(info.param * 100)); });
 
 }  // namespace
 }  // namespace qv::test

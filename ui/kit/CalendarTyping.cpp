@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-
-#include <algorithm>
 
 namespace qv::ui {
 namespace {
@@ -23,12 +23,32 @@ bool isDateCharacter(QChar c) { return c.isDigit() || c == u'/' || c == u'.' || 
 
 CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), calendar_(calendar) {
     calendar_->setDateEditEnabled(false);
-    box_ = new QLineEdit(calendar_);
+    row_ = new QWidget;  // the owner's layout takes it
+    row_->setObjectName("fraTypedDate");
+    box_ = new QLineEdit;
     box_->setObjectName("txtTypedDate");
     box_->setReadOnly(true);
     box_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the calendar, which hands them here
     box_->setAlignment(Qt::AlignCenter);
+    // As wide as the longest date, and its place kept while hidden.
+    const QMargins margins = box_->textMargins() + box_->contentsMargins();
+    box_->setFixedWidth(QFontMetrics(box_->font()).horizontalAdvance(QString(kLongest + 1, u'0')) + margins.left() +
+                        margins.right());
+    QSizePolicy kept = box_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    box_->setSizePolicy(kept);
     box_->hide();
+    refusal_ = new QLabel;
+    refusal_->setObjectName("lblTypedDateRefusal");
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setWordWrap(true);
+    // Its lines wrap at the width the dialog gives it; the dialog's layout, which does not
+    // take the height a width needs, is given it as the label's least height.
+    refusal_->installEventFilter(this);
+    auto* layout = new QHBoxLayout(row_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box_, 0, Qt::AlignTop);
+    layout->addWidget(refusal_, 1);
     // The keys reach the calendar's day table, its focus proxy.
     if (auto* days = calendar_->findChild<QTableView*>()) days->installEventFilter(this);
     // A day clicked (even the one selected) or a page turned is the user's new choice:
@@ -43,25 +63,58 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), c
 
 bool CalendarTyping::commit() {
     if (box_->isHidden()) return true;
-    // A day or day and month alone belong to the page on show, which may have been
-    // turned away from the selected day.
-    const auto typed =
-        typedDate::read(box_->text().toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
-    const QDate date = typed ? QDate(typed->year, typed->month, typed->day) : QDate();
-    if (!date.isValid() || date < calendar_->minimumDate() || date > calendar_->maximumDate()) {
+    const Reading reading = read(box_->text());
+    if (!reading.date.isValid()) {
         refused_ = true;
         box_->selectAll();
+        say(reading.refusal);
         QApplication::beep();
         return false;
     }
     selecting_ = true;
-    calendar_->setSelectedDate(date);
+    calendar_->setSelectedDate(reading.date);
     selecting_ = false;
     drop();
     return true;
 }
 
+// A day or day and month alone belong to the page on show, which may have been turned
+// away from the selected day. Of what is wrong, the first the user would see: the
+// form, the month, the year, then the day. A colon and the quotes keep their space
+// (unbreakable) on their line.
+CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
+    const auto typed = typedDate::readAsTyped(text.toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
+    if (!typed)
+        return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour "
+                            "seul.")
+                        .arg(text)};
+    if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
+    const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
+    if (typed->year < first.year() || typed->year > last.year())
+        return {{}, QString("L'année %1 est hors du calendrier, qui va de %2 à %3.")
+                        .arg(typed->year)
+                        .arg(first.year())
+                        .arg(last.year())};
+    const auto digits = [](int value, int width) { return QString("%1").arg(value, width, 10, QChar(u'0')); };
+    const QString asTyped = digits(typed->day, 2) + "/" + digits(typed->month, 2) + "/" + digits(typed->year, 4);
+    const int days = QDate(typed->year, typed->month, 1).daysInMonth();
+    if (typed->day < 1 || typed->day > days)
+        return {{}, QString("Le %1 n'existe pas\u00A0: %2 %3 a %4 jours.")
+                        .arg(asTyped, calendar_->locale().monthName(typed->month))
+                        .arg(typed->year)
+                        .arg(days)};
+    const QDate date(typed->year, typed->month, typed->day);
+    if (date < first || date > last)
+        return {{}, QString("Le %1 est hors du calendrier, qui va du %2 au %3.")
+                        .arg(asTyped, first.toString("dd/MM/yyyy"), last.toString("dd/MM/yyyy"))};
+    return {date, {}};
+}
+
 bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == refusal_) {
+        if (event->type() == QEvent::Resize) fitRefusal();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool typing = !box_->isHidden();
@@ -105,21 +158,24 @@ void CalendarTyping::drop() {
     refused_ = false;
     box_->clear();
     box_->hide();
+    say({});
 }
 
-// The box sits centred over the calendar's navigation bar, as wide as the longest
-// date: over the days it would hide some of those the user may mean.
+void CalendarTyping::say(const QString& refusal) {
+    refusal_->setText(refusal);
+    fitRefusal();
+}
+
+void CalendarTyping::fitRefusal() {
+    const int needed = refusal_->text().isEmpty() ? 0 : refusal_->heightForWidth(refusal_->width());
+    if (refusal_->minimumHeight() != needed) refusal_->setMinimumHeight(needed);
+}
+
 void CalendarTyping::showText(const QString& text) {
     box_->setText(text);
     box_->deselect();
-    const QFontMetrics metrics(box_->font());
-    const int width = metrics.horizontalAdvance(QString(kLongest + 1, u'0'));
-    const int height = box_->sizeHint().height();
-    const auto* bar = calendar_->findChild<QWidget*>("qt_calendar_navigationbar");
-    const int middle = bar ? bar->geometry().center().y() : height / 2;
-    box_->setGeometry((calendar_->width() - width) / 2, std::max(0, middle - height / 2), width, height);
     box_->show();
-    box_->raise();
+    say({});  // the refused text is being corrected
 }
 
 }  // namespace qv::ui

@@ -104,6 +104,7 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     bottom->addWidget(cmdOK_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mvwDate_);
+    layout->addWidget(typing_->row());
     layout->addLayout(bottom);
 
     tirage_ = std::clamp<int>(initial.drawOfDay, 1, 2);
