@@ -1,6 +1,8 @@
 // A save waiting for another copy's save of the same file: the wait cursor at once,
 // the window frmSaveWait past a second, and its "Annuler" pressed.
 #include "../core/drawFixtures.h"
+#include "app/startupSteps.h"
+#include "core/modMain.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
 #include "ui/services/QtServices.h"
@@ -13,9 +15,16 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
@@ -91,7 +100,147 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     EXPECT_EQ(files::readAll(path), before);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(fakes.messages.shown[0].text.starts_with("Le fichier " + path +
-                                                          " n'a pas été enregistré: une autre copie du programme"));
+                                                          " n'a pas été enregistré : une autre copie du programme"));
+}
+
+// What a label shows: its text as written when it is plain text, or what its markup
+// renders, line breaks as "\n".
+QString shownText(const QLabel* label) {
+    const bool markup = label->textFormat() == Qt::RichText ||
+                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!markup) return QString(label->text()).replace("\r\n", "\n");
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// What the tooltip of `widget` shows, as the pointer resting on it raises it.
+QString shownToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &event);
+    QString shown = "(no tooltip)";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
+            shown = shownText(tip);
+    QToolTip::hideText();
+    return shown;
+}
+
+// A program started without its draw database while another program holds the
+// database's lock (a record lock on "tirages.dbl.lock", as a file server's client
+// takes): the load, which creates the file under the lock, waits, and its window is
+// seen, no window left above it (the splash, above every window, steps aside).
+TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
+    TempFolder folder;
+    const std::string lockFile = folder.file("tirages.dbl.lock");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = startChild([&] {  // this process holds no lock of that folder
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) return 1;
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    });
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    FakeServices fakes;  // the start-up's boxes (the payout file is missing)
+    ui::QtSplash qtSplash;
+    ui::QtSaveWaits qtSaveWaits;
+    Services s = installedServices();
+    s.splash = &qtSplash;
+    s.saveWaits = &qtSaveWaits;
+    ScopedServices scope(s);
+    bool shown = false;
+    QStringList windowsBesideIt;
+    QString waitsFor;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        shown = true;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible()) windowsBesideIt << other->objectName();
+        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    ::kill(other, SIGKILL);
+    waitChild(other);
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(windowsBesideIt.isEmpty()) << windowsBesideIt.join(", ").toStdString();
+    EXPECT_EQ(waitsFor, "Un autre programme ou une autre copie du programme enregistre le fichier");
+    EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);  // the wait given up: no file made without the lock
+    EXPECT_EQ(visibleWindow("frmSplash"), nullptr);  // closed at the end of the start-up
+    drawDB().load();
+}
+
+// A folder named with markup and an ampersand, and a lock held by a copy on a computer
+// whose name holds some too: the wait window's labels and their tooltips, and the box
+// of the wait given up, show every name as it is.
+TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
+    initIdentity();
+    TempFolder top;
+    const std::string deep = top.file("a  <b>x & co");
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    const std::string path = deep + "/tirages.dbl";
+    FakeServices fakes;
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    // A fresh lock of a copy on another computer, which this one cannot ask.
+    const std::string host = "h<i>te&co";
+    const std::string lockFile = path + ".savelock";
+    {
+        std::ofstream out(lockFile);
+        out << host << " 4242 " << std::time(nullptr) << "\n";
+    }
+
+    ui::QtSaveWaits qtSaveWaits;
+    ui::QtMessages qtMessages;
+    Services s = installedServices();
+    s.saveWaits = &qtSaveWaits;
+    s.messages = &qtMessages;
+    ScopedServices scope(s);
+    std::map<QString, QString> labels, tips;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            labels[label->objectName()] = shownText(label);
+            if (!label->toolTip().isEmpty()) tips[label->objectName()] = shownToolTip(label);
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        whenShown("msgBox", [&](QWidget* box) {
+            labels["msgBox"] = shownText(box->findChild<QLabel*>("qt_msgbox_label"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    });
+    EXPECT_EQ(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+
+    const QString file = QString::fromStdString(path), lock = QString::fromStdString(lockFile);
+    const QString holder = "le processus 4242 de l'ordinateur « " + QString::fromStdString(host) + " »";
+    EXPECT_EQ(labels["lblPath"], file);
+    EXPECT_EQ(labels["lblPath1"], lock);
+    EXPECT_EQ(tips["lblPath"], file);
+    EXPECT_EQ(tips["lblPath1"], lock);
+    EXPECT_TRUE(labels["lblWait3"].startsWith("Il est tenu par " + holder + ", depuis le ")) << labels["lblWait3"].toStdString();
+    const QString box = labels["msgBox"];
+    EXPECT_TRUE(box.startsWith("Le fichier " + file + " n'a pas été enregistré : une autre copie du programme est en "
+                               "train de l'enregistrer, et l'attente de la fin de son enregistrement a été annulée.\n"
+                               "Son verrou est le fichier " + lock + ". Il est tenu par " + holder))
+        << box.toStdString();
+    // A lock this copy cannot ask holds for minutes: no "Réessayez dans un instant".
+    EXPECT_TRUE(box.contains("\nLa modification n'a pas été conservée. Réessayez plus tard : si " + holder +
+                             " s'est arrêté, son verrou sera tenu pour abandonné à partir du "))
+        << box.toStdString();
 }
 
 }  // namespace
