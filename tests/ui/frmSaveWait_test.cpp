@@ -17,12 +17,10 @@
 #include <QPushButton>
 #include <QHelpEvent>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
@@ -103,17 +101,6 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
                                                           " n'a pas été enregistré : une autre copie du programme"));
 }
 
-// What a label shows: its text as written when it is plain text, or what its markup
-// renders, line breaks as "\n".
-QString shownText(const QLabel* label) {
-    const bool markup = label->textFormat() == Qt::RichText ||
-                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!markup) return QString(label->text()).replace("\r\n", "\n");
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
-}
-
 // What the tooltip of `widget` shows, as the pointer resting on it raises it.
 QString shownToolTip(QWidget* widget) {
     const QPoint centre = widget->rect().center();
@@ -133,22 +120,8 @@ QString shownToolTip(QWidget* widget) {
 // seen, no window left above it (the splash, above every window, steps aside).
 TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
     TempFolder folder;
-    const std::string lockFile = folder.file("tirages.dbl.lock");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = startChild([&] {  // this process holds no lock of that folder
-        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
-        struct flock lock{};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) return 1;
-        (void)!::write(ready[1], "x", 1);
-        for (;;) ::pause();
-    });
-    char x = 0;
-    ASSERT_EQ(::read(ready[0], &x, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
+    ASSERT_GT(other, 0);
 
     FakeServices fakes;  // the start-up's boxes (the payout file is missing)
     ui::QtSplash qtSplash;
@@ -159,12 +132,13 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
     ScopedServices scope(s);
     bool shown = false;
     QStringList windowsBesideIt;
-    QString waitsFor;
+    std::string waitsFor, heldBy;
     whenShown("frmSaveWait", [&](QWidget* w) {
         shown = true;
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != w && other->isVisible()) windowsBesideIt << other->objectName();
-        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text();
+        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text().toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = label->text().toStdString();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
     modMain::Startup startup;
@@ -179,6 +153,8 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(windowsBesideIt.isEmpty()) << windowsBesideIt.join(", ").toStdString();
     EXPECT_EQ(waitsFor, "Un autre programme ou une autre copie du programme enregistre le fichier");
+    EXPECT_EQ(heldBy, "Il est tenu par un programme qui ne se nomme pas : un autre programme, ou une autre copie du "
+                      "programme, sur cet ordinateur ou sur un autre.");
     EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);  // the wait given up: no file made without the lock
     EXPECT_EQ(visibleWindow("frmSplash"), nullptr);  // closed at the end of the start-up
     drawDB().load();
@@ -211,36 +187,36 @@ TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
     s.saveWaits = &qtSaveWaits;
     s.messages = &qtMessages;
     ScopedServices scope(s);
-    std::map<QString, QString> labels, tips;
+    std::map<QString, std::string> labels, tips;
     whenShown("frmSaveWait", [&](QWidget* w) {
         for (QLabel* label : w->findChildren<QLabel*>()) {
-            labels[label->objectName()] = shownText(label);
-            if (!label->toolTip().isEmpty()) tips[label->objectName()] = shownToolTip(label);
+            labels[label->objectName()] = shownText(label).toStdString();
+            if (!label->toolTip().isEmpty()) tips[label->objectName()] = shownToolTip(label).toStdString();
         }
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
         whenShown("msgBox", [&](QWidget* box) {
-            labels["msgBox"] = shownText(box->findChild<QLabel*>("qt_msgbox_label"));
+            labels["msgBox"] = shownText(box->findChild<QLabel*>("qt_msgbox_label")).toStdString();
             QTest::keyClick(box, Qt::Key_Escape);
         });
     });
     EXPECT_EQ(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
 
-    const QString file = QString::fromStdString(path), lock = QString::fromStdString(lockFile);
-    const QString holder = "le processus 4242 de l'ordinateur « " + QString::fromStdString(host) + " »";
-    EXPECT_EQ(labels["lblPath"], file);
-    EXPECT_EQ(labels["lblPath1"], lock);
-    EXPECT_EQ(tips["lblPath"], file);
-    EXPECT_EQ(tips["lblPath1"], lock);
-    EXPECT_TRUE(labels["lblWait3"].startsWith("Il est tenu par " + holder + ", depuis le ")) << labels["lblWait3"].toStdString();
-    const QString box = labels["msgBox"];
-    EXPECT_TRUE(box.startsWith("Le fichier " + file + " n'a pas été enregistré : une autre copie du programme est en "
+    const std::string holder = "le processus 4242 de l'ordinateur « " + host + " »";
+    EXPECT_EQ(labels["lblPath"], path);
+    EXPECT_EQ(labels["lblPath1"], lockFile);
+    EXPECT_EQ(tips["lblPath"], path);
+    EXPECT_EQ(tips["lblPath1"], lockFile);
+    EXPECT_TRUE(labels["lblWait3"].starts_with("Il est tenu par " + holder + ", depuis le ")) << labels["lblWait3"];
+    const std::string box = labels["msgBox"];
+    EXPECT_TRUE(box.starts_with("Le fichier " + path + " n'a pas été enregistré : une autre copie du programme est en "
                                "train de l'enregistrer, et l'attente de la fin de son enregistrement a été annulée.\n"
-                               "Son verrou est le fichier " + lock + ". Il est tenu par " + holder))
-        << box.toStdString();
+                               "Son verrou est le fichier " + lockFile + ". Il est tenu par " + holder))
+        << box;
     // A lock this copy cannot ask holds for minutes: no "Réessayez dans un instant".
-    EXPECT_TRUE(box.contains("\nLa modification n'a pas été conservée. Réessayez plus tard : si " + holder +
-                             " s'est arrêté, son verrou sera tenu pour abandonné à partir du "))
-        << box.toStdString();
+    EXPECT_NE(box.find("\nLa modification n'a pas été conservée. Réessayez plus tard : si " + holder +
+                             " s'est arrêté, son verrou sera tenu pour abandonné à partir du "),
+              std::string::npos)
+        << box;
 }
 
 }  // namespace
