@@ -370,8 +370,8 @@ TEST_F(DrawFile, ADatabaseWithOtherNamesIsSaidOnceBeforeItsFirstSave) {
     db.load();
     ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
     expectOneWarning("Le fichier " + folder.file("tirages.dbl") +
-                     " porte aussi d'autres noms (liens physiques): 2 noms en tout.\r\nChaque enregistrement écrit "
-                     "un nouveau fichier sous ce seul nom; les autres noms garderont l'ancienne version et ne verront "
+                     " porte aussi d'autres noms (liens physiques) : 2 noms en tout.\r\nChaque enregistrement écrit "
+                     "un nouveau fichier sous ce seul nom ; les autres noms garderont l'ancienne version et ne verront "
                      "pas les changements enregistrés ici.\r\nPour partager ce fichier entre plusieurs installations, "
                      "remplacez chaque nom par un lien symbolique vers un seul fichier.");
     ASSERT_NE(db.Add(day(2004, 1, 7), 1, oneToSeven(), true), nullptr);
