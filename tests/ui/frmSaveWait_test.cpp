@@ -219,5 +219,28 @@ TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
         << box;
 }
 
+// The window shown again with a new holder shows it in place, the same window and
+// labels, the other lines unchanged.
+TEST(SaveWaitWindow, ANewHolderIsShownInPlace) {
+    const auto text = [](const std::string& holder) {
+        return std::vector<SaveWaitPiece>{{"Une autre copie du programme enregistre le fichier"},
+                                          {"/srv/partage/tirages.dbl", true},
+                                          {"Son verrou est le fichier"},
+                                          {"/srv/partage/tirages.dbl.lock", true},
+                                          {holder}};
+    };
+    const std::unique_ptr<SaveWaitDisplay> display = ui::QtSaveWaits().begin();
+    display->showWindow(text("Il est tenu par le processus 11 de l'ordinateur « salon »."));
+    QWidget* window = visibleWindow("frmSaveWait");
+    ASSERT_NE(window, nullptr);
+    const QLabel* holderLine = window->findChild<QLabel*>("lblWait2");
+    ASSERT_NE(holderLine, nullptr);
+    display->showWindow(text("Il est tenu par le processus 22 de l'ordinateur « bureau »."));
+    EXPECT_EQ(visibleWindow("frmSaveWait"), window);
+    EXPECT_EQ(window->findChild<QLabel*>("lblWait2"), holderLine);
+    EXPECT_EQ(holderLine->text().toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
+    EXPECT_EQ(window->findChild<QLabel*>("lblPath1")->text().toStdString(), "/srv/partage/tirages.dbl.lock");
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::ui {
 namespace {
 
@@ -35,14 +37,23 @@ frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent
 }
 
 void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
-    for (QLabel* label : labels_) delete label;
-    labels_.clear();
+    // The same pieces (a holder named anew) keep their labels, so that the window does
+    // not flicker; other pieces are laid out anew.
+    const bool samePieces = std::equal(text.begin(), text.end(), labels_.begin(), labels_.end(),
+                                       [](const SaveWaitPiece& piece, const QLabel* label) {
+                                           return label->objectName().startsWith("lblPath") == piece.path;
+                                       });
+    if (!samePieces) {
+        for (QLabel* label : labels_) delete label;
+        labels_.clear();
+    }
     // The text's width: about sixty characters, or the widest path when it is narrower.
     const int width = fontMetrics().averageCharWidth() * 60;
     int words = 0, paths = 0;
-    for (const SaveWaitPiece& piece : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const SaveWaitPiece& piece = text[i];
         const QString full = QString::fromStdString(piece.text);
-        auto* label = new QLabel;
+        QLabel* label = samePieces ? labels_[i] : new QLabel;
         // Paths and host names as they are named, never read as markup.
         label->setTextFormat(Qt::PlainText);
         if (piece.path) {
@@ -55,8 +66,10 @@ void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
             label->setWordWrap(true);
             label->setMinimumWidth(width);
         }
-        layout_->insertWidget(static_cast<int>(labels_.size()), label);
-        labels_.push_back(label);
+        if (!samePieces) {
+            layout_->insertWidget(static_cast<int>(labels_.size()), label);
+            labels_.push_back(label);
+        }
     }
     adjustSize();
 }
