@@ -1,13 +1,12 @@
 #include "core/errors.h"
 
 #include "buildinfo.h"
+#include "core/fileFailureCause.h"
 #include "core/platform/files.h"
 #include "core/services/services.h"
 #include "core/platform/saveLock.h"
 
 #include <cerrno>
-#include <optional>
-#include <unistd.h>
 #include <sys/stat.h>
 #include <new>
 
@@ -64,31 +63,11 @@ int writeErrorNumber(int errnoValue) {
     }
 }
 
-namespace {
-
-// The target of `path` when it is a symbolic link that leads nowhere (its target, or
-// a folder on the way there, is missing: a volume not mounted, a folder moved).
-std::optional<std::string> danglingLinkTarget(const std::string& path) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
-    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return std::nullopt;
-    std::string target(4096, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return std::nullopt;
-    target.resize(static_cast<std::size_t>(n));
-    return target;
-}
-
-}  // namespace
-
 void showFileFailure(int errnoValue, const std::string& fullName) {
     if (errnoValue == files::kSaveRefusedForLock) return;  // its own box said why
     const int number = writeErrorNumber(errnoValue);
     std::string text = systemErrorDescription(number) + "\r\n" + fullName;
-    if (number == kErrPathNotFound)
-        if (const auto target = danglingLinkTarget(fullName))
-            text += "\r\nCe nom est un lien symbolique vers \"" + *target +
-                    "\", un emplacement qui n'existe pas (un volume qui n'est pas monté?).";
+    if (const std::string cause = fileFailureCause(errnoValue, fullName); !cause.empty()) text += "\r\n" + cause;
     showSystemError(number, text);
 }
 

@@ -3,9 +3,11 @@
 #include "core/appInfo.h"
 #include "core/errors.h"
 #include "core/platform/files.h"
+#include "core/platform/lockHolder.h"
 #include "core/services/services.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <set>
 
@@ -15,23 +17,64 @@ namespace {
 // Whether `key` is said for the first time in this run.
 bool firstTime(std::set<std::string>& said, const std::string& key) { return said.insert(key).second; }
 
+// A time on this machine's clock, as the lock texts give it: "15/12/2026 à 23:40:05".
+std::string dayAndTime(std::time_t when) {
+    std::tm local{};
+    char text[64] = {};
+    if (!::localtime_r(&when, &local) || !std::strftime(text, sizeof text, "%d/%m/%Y à %H:%M:%S", &local)) return {};
+    return text;
+}
+
+// The process a lock record names: "le processus 4242 de l'ordinateur « serveur »".
+std::string recordedProcess(const files::LockHolder& holder) {
+    return "le processus " + std::to_string(holder.pid) + " de l'ordinateur « " + holder.host + " »";
+}
+
+// Whether the holder's lock is judged by its age, so that it may hold for up to
+// SaveLock::kStaleAfter after its holder stopped: an exclusive lock file whose holder
+// this host cannot ask (another host's, or a record that cannot be read).
+bool judgedByAge(const files::LockHolder& holder) {
+    return holder.lockPath.ends_with(".savelock") && (!holder.known || holder.host != files::thisHost());
+}
+
+// Upper-cases the first letter of a sentence that starts with an unaccented one.
+std::string sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
 }  // namespace
+
+std::string holderKind(const files::LockHolder& holder) {
+    // A record lock on "<file>.lock" without a record of the program's may be taken by
+    // any program; an earlier version of the program locked another way and never holds it.
+    return !holder.known && holder.lockPath.ends_with(".lock")
+               ? "un autre programme ou une autre copie du programme"
+               : "une autre copie du programme";
+}
+
+std::vector<SaveWaitPiece> waitText(const std::string& fullName, const files::LockHolder& holder) {
+    std::vector<SaveWaitPiece> text = {
+        {sentence(holderKind(holder)) + " enregistre le fichier"},
+        {fullName, true},
+        {"L'enregistrement se fera dès que le fichier sera libre."},
+    };
+    if (!holder.lockPath.empty()) {
+        text.push_back({"Son verrou est le fichier"});
+        text.push_back({holder.lockPath, true});
+        text.push_back({holderDescription(holder)});
+    }
+    return text;
+}
 
 std::string holderDescription(const files::LockHolder& holder) {
     if (!holder.known)
         return holder.lockPath.ends_with(".savelock")
                    ? "Ce fichier ne dit pas quelle copie du programme le tient."
-                   : "Il est tenu par un programme qui ne se nomme pas: une copie d'une version antérieure, un autre "
-                     "programme, ou une copie sur un autre ordinateur.";
-    std::string text = "Il est tenu par le processus " + std::to_string(holder.pid) + " de l'ordinateur « " +
-                       holder.host + " »";
-    if (holder.since > 0) {
-        std::tm local{};
-        char when[64] = {};
-        if (::localtime_r(&holder.since, &local) && std::strftime(when, sizeof when, "%d/%m/%Y à %H:%M:%S", &local))
-            text += std::string(", depuis le ") + when;
-    }
-    return text + ".";
+                   : "Il est tenu par un programme qui ne se nomme pas : un autre programme, ou une autre copie du "
+                     "programme, sur cet ordinateur ou sur un autre.";
+    const std::string since = holder.since > 0 ? dayAndTime(holder.since) : std::string();
+    return "Il est tenu par " + recordedProcess(holder) + (since.empty() ? "" : ", depuis le " + since) + ".";
 }
 
 namespace {
@@ -61,40 +104,59 @@ const char* entryKind(mode_t kind) {
                             : "une entrée qui n'est pas un fichier";
 }
 
+// Who left a stale lock file: its holder is no longer there to hold it.
+std::string staleHolderDescription(const files::LockHolder& holder) {
+    if (!holder.known) return "Ce fichier ne dit pas quelle copie du programme l'a laissé.";
+    const std::string since = holder.since > 0 ? dayAndTime(holder.since) : std::string();
+    return "Il a été laissé par " + recordedProcess(holder) + (since.empty() ? "" : " (le " + since + ")") +
+           ", qui s'est terminé ou ne peut pas être interrogé.";
+}
+
+// What to do after a wait given up: try again in a moment, unless the lock may hold for
+// minutes yet (a holder judged by the age of its lock file).
+std::string retryAfterWait(const files::LockHolder& holder) {
+    if (!judgedByAge(holder)) return "Réessayez dans un instant.";
+    if (!holder.known || holder.since <= 0) return "Réessayez plus tard.";
+    const auto after = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count();
+    return "Réessayez plus tard : si " + recordedProcess(holder) + " s'est arrêté, son verrou sera tenu pour "
+           "abandonné à partir du " + dayAndTime(holder.since + static_cast<std::time_t>(after)) + ".";
+}
+
 }  // namespace
 
 void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& lock, int error) {
     std::string why;
-    bool tryAgain = true;
+    std::string retry = "Réessayez dans un instant.";
+    const files::LockHolder& holder = lock.holder();
     if (error == ECANCELED) {
-        why = "une autre copie du programme est en train de l'enregistrer, et l'attente de la fin de son "
-              "enregistrement a été annulée.";
-        if (!lock.holder().lockPath.empty())
-            why += "\r\nSon verrou est le fichier " + lock.holder().lockPath + ". " + holderDescription(lock.holder());
+        why = holderKind(holder) + " est en train de l'enregistrer, et l'attente de la fin de son enregistrement a "
+              "été annulée.";
+        if (!holder.lockPath.empty())
+            why += "\r\nSon verrou est le fichier " + holder.lockPath + ". " + holderDescription(holder);
+        retry = retryAfterWait(holder);
     } else if (error == ENOLCK) {
-        why = "son verrou " + lock.lockPath() + " a été supprimé ou remplacé pendant l'enregistrement: une autre "
+        why = "son verrou " + lock.lockPath() + " a été supprimé ou remplacé pendant l'enregistrement : une autre "
               "copie du programme a pu enregistrer le fichier au même moment.";
     } else if (lock.staleLockLeft()) {
-        tryAgain = false;
-        why = "son verrou " + lock.lockPath() + " a été laissé par une copie du programme qui n'enregistre plus, et le "
-              "programme n'a pas pu le supprimer (" + systemErrorDescription(writeErrorNumber(error)) + "). " +
-              holderDescription(lock.holder()) + "\r\nSupprimez ce fichier (ou faites-le supprimer par son "
-              "propriétaire): les enregistrements se feront de nouveau.";
+        retry.clear();
+        why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
+              systemErrorDescription(writeErrorNumber(error)) + "). " + staleHolderDescription(holder) +
+              "\r\nSupprimez ce fichier (ou faites-le supprimer par son propriétaire) : les enregistrements se "
+              "feront de nouveau.";
     } else if (lock.exclusiveNameTakenBy() != 0) {
-        tryAgain = false;
-        why = "le programme n'a pas pu le verrouiller par le fichier " + lock.lockPath() + ": ce nom est pris par " +
-              entryKind(lock.exclusiveNameTakenBy()) + ".\r\nRenommez-le ou supprimez-le: les enregistrements se "
+        retry.clear();
+        why = "le programme n'a pas pu le verrouiller par le fichier " + lock.lockPath() + " : ce nom est pris par " +
+              entryKind(lock.exclusiveNameTakenBy()) + ".\r\nRenommez-le ou supprimez-le : les enregistrements se "
               "feront de nouveau.";
     } else {
-        tryAgain = passing(error);
+        if (!passing(error)) retry.clear();
         why = "le programme n'a pas pu le verrouiller par le fichier " + lock.lockPath() + " (" +
               systemErrorDescription(writeErrorNumber(error)) +
               "). Sans ce verrou, l'enregistrement pourrait effacer celui d'une autre copie du programme qui "
               "partage ce fichier.";
     }
-    messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré: " + why +
-                              "\r\nLa modification n'a pas été conservée." +
-                              (tryAgain ? " Réessayez dans un instant." : ""),
+    messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré : " + why +
+                              "\r\nLa modification n'a pas été conservée." + (retry.empty() ? "" : " " + retry),
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 
@@ -114,8 +176,8 @@ void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read,
     if (!read.present || linksWhenRead < 2) return;
     if (!firstTime(said, std::to_string(read.device) + ":" + std::to_string(read.inode))) return;
     messages().messageBox(
-        "Le fichier " + fullName + " porte aussi d'autres noms (liens physiques): " + std::to_string(linksWhenRead) +
-            " noms en tout.\r\nChaque enregistrement écrit un nouveau fichier sous ce seul nom; les autres noms "
+        "Le fichier " + fullName + " porte aussi d'autres noms (liens physiques) : " + std::to_string(linksWhenRead) +
+            " noms en tout.\r\nChaque enregistrement écrit un nouveau fichier sous ce seul nom ; les autres noms "
             "garderont l'ancienne version et ne verront pas les changements enregistrés ici.\r\nPour partager ce "
             "fichier entre plusieurs installations, remplacez chaque nom par un lien symbolique vers un seul "
             "fichier.",

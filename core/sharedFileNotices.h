@@ -5,22 +5,32 @@
 // that the file has other names a save leaves behind.
 #include "core/platform/fileStamp.h"
 #include "core/platform/saveLock.h"
+#include "core/services/saveWait.h"
 
 #include <string>
+#include <vector>
 
 namespace qv {
 
 // A save of `fullName` that was not made for want of its lock, with `error`: ECANCELED
-// (another copy was saving the file and the wait was cancelled), ENOLCK (the lock file
-// was removed or replaced during the save), or why no lock could be had (a stale lock
-// file that could not be removed, named with its holder; a lock file's name taken by
-// a folder or a link; the system's cause). Asks the user to try again only where
-// that can help.
+// (another copy, or another program, was saving the file and the wait was cancelled),
+// ENOLCK (the lock file was removed or replaced during the save), or why no lock could
+// be had (a stale lock file that could not be removed, named with who left it; a lock
+// file's name taken by a folder or a link; the system's cause). Asks the user to try
+// again only where that can help, and later where the lock may hold for minutes.
 void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& lock, int error);
+
+// Who may hold a lock: "une autre copie du programme", or, for the system's lock
+// without a record of the program's, "un autre programme ou une autre copie du programme".
+std::string holderKind(const files::LockHolder& holder);
 
 // The sentence that says who holds a lock (its process, host and since when), or that
 // its holder is not known.
 std::string holderDescription(const files::LockHolder& holder);
+
+// The text of the window of a save of `fullName` waiting for `holder`: who saves the
+// file, the file, and the lock file with its holder once it is known.
+std::vector<SaveWaitPiece> waitText(const std::string& fullName, const files::LockHolder& holder);
 
 // After a save of `fullName`, the lock let go: when the lock file's name bore no file
 // (a folder, a link, a pipe), so that the exclusive lock file was taken instead, says

@@ -13,13 +13,15 @@ namespace qv {
 struct SaveWaitPiece {
     std::string text;
     bool path = false;
+    bool operator==(const SaveWaitPiece&) const = default;
 };
 
 class SaveWaitDisplay {
 public:
     // Ending the display puts the cursor back and closes the window.
     virtual ~SaveWaitDisplay() = default;
-    // Shows the small window with the text and its "Annuler" button.
+    // Shows the small window with the text and its "Annuler" button; called again, the
+    // window shows the new text in place of the old.
     virtual void showWindow(const std::vector<SaveWaitPiece>& text) = 0;
     // Lets the window system process its events (only the small window takes input);
     // true once "Annuler" was pressed.

@@ -370,8 +370,8 @@ TEST_F(DrawFile, ADatabaseWithOtherNamesIsSaidOnceBeforeItsFirstSave) {
     db.load();
     ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
     expectOneWarning("Le fichier " + folder.file("tirages.dbl") +
-                     " porte aussi d'autres noms (liens physiques): 2 noms en tout.\r\nChaque enregistrement écrit "
-                     "un nouveau fichier sous ce seul nom; les autres noms garderont l'ancienne version et ne verront "
+                     " porte aussi d'autres noms (liens physiques) : 2 noms en tout.\r\nChaque enregistrement écrit "
+                     "un nouveau fichier sous ce seul nom ; les autres noms garderont l'ancienne version et ne verront "
                      "pas les changements enregistrés ici.\r\nPour partager ce fichier entre plusieurs installations, "
                      "remplacez chaque nom par un lien symbolique vers un seul fichier.");
     ASSERT_NE(db.Add(day(2004, 1, 7), 1, oneToSeven(), true), nullptr);
@@ -423,7 +423,7 @@ TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
     };
     const Case cases[] = {
         {"no lock", "le programme n'a pas pu le verrouiller par le fichier ",
-         "ce nom est pris par un dossier.\r\nRenommez-le ou supprimez-le: les enregistrements se feront de "
+         "ce nom est pris par un dossier.\r\nRenommez-le ou supprimez-le : les enregistrements se feront de "
          "nouveau.\r\nLa modification n'a pas été conservée."},
         {"cancelled", "une autre copie du programme est en train de l'enregistrer", "Réessayez dans un instant."},
     };
@@ -456,7 +456,7 @@ TEST_F(DrawFile, ASaveWithoutTheLockIsNotMadeAndSaysWhy) {
         EXPECT_EQ(here.read("tirages.dbl"), bytes) << c.name;
         ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.name;
         const std::string& text = fakes.messages.shown[0].text;
-        EXPECT_TRUE(text.starts_with("Le fichier " + here.file("tirages.dbl") + " n'a pas été enregistré: " + c.cause))
+        EXPECT_TRUE(text.starts_with("Le fichier " + here.file("tirages.dbl") + " n'a pas été enregistré : " + c.cause))
             << text;
         EXPECT_TRUE(text.ends_with(c.ending)) << text;
     }

@@ -170,25 +170,12 @@ TEST(SaveLock, ARecordLockOnTheLockFileAndTheSaveLockExcludeEachOther) {
         ASSERT_TRUE(held.held());
         EXPECT_EQ(recordLockRefused(), 0) << "a record lock granted while the save lock is held";
     }
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t server = startChild([&] {  // this process holds no lock now
-        const int fd = ::open(lockFile.c_str(), O_RDWR);
-        struct flock lock{};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) return 1;
-        (void)!::write(ready[1], "x", 1);
-        for (;;) ::pause();
-    });
-    char x = 0;
-    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    const pid_t server = holdingARecordLock(lockFile);  // this process holds no lock now
+    ASSERT_GT(server, 0);
     GiveUpAfter wait(300ms);
     const files::SaveLock lock(file, &wait);
     ::kill(server, SIGKILL);
     waitChild(server);
-    ::close(ready[0]);
-    ::close(ready[1]);
     EXPECT_FALSE(lock.held()) << "the save lock taken while a record lock was held";
     EXPECT_EQ(lock.error(), ECANCELED);
 }

@@ -3,6 +3,7 @@
 // key a copy is told is saved is in the file.
 #include "drawFixtures.h"
 #include "core/appState.h"
+#include "core/saveLockWait.h"
 #include "core/platform/files.h"
 #include "core/platform/profile.h"
 #include "core/platform/saveLock.h"
@@ -447,7 +448,7 @@ TEST(SettingsSaveLock, WithoutAnyLockTheKeysAreNotSavedAndOneBoxSaysWhy) {
     EXPECT_FALSE(saveSettings("partage", {{"a", "1"}}));
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_TRUE(services.messages.shown[0].text.starts_with("Le fichier " + dir.file("quorvante.ini") +
-                                                             " n'a pas été enregistré: le programme n'a pas pu le "
+                                                             " n'a pas été enregistré : le programme n'a pas pu le "
                                                              "verrouiller"))
         << services.messages.shown[0].text;
     EXPECT_EQ(dir.read("quorvante.ini"), "[partage]\r\n");
@@ -505,7 +506,7 @@ TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
     };
     const long long stale = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
     const Case cases[] = {
-        {"stale", stale, "a été laissé par une copie du programme qui n'enregistre plus"},
+        {"stale", stale, "est périmé, et le programme n'a pas pu le supprimer"},
         {"live", 0, "une autre copie du programme est en train de l'enregistrer"},
     };
     for (const Case& c : cases) {
@@ -610,6 +611,37 @@ TEST(HardLinkedDatabase, EveryCopyThatReadItLinkedIsToldBeforeItsFirstSave) {
         shared.write("go" + std::to_string(n), "");
         EXPECT_EQ(waitChild(copies[static_cast<std::size_t>(n)]), 0) << "copy " << n + 1;
     }
+}
+
+// The wait's window names the holder of now: when the copy it named ends and another
+// copy takes the lock before this one, the holder line names the new one.
+TEST(SaveWaitText, TheHolderLineFollowsTheHolder) {
+    FakeServices services;
+    TempFolder dir;
+    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+    pid_t holder = holdingTheSaveLock(data);
+    ASSERT_GT(holder, 0);
+    const pid_t first = holder;
+    const int windowPolls = static_cast<int>(SaveLockWait::kWindowAfter / files::SaveLock::kRetry);
+    services.saveWaits.onPoll = [&](int poll) {
+        if (poll != 2 * windowPolls) return;
+        // This copy stands still: the holder ends, and another takes the lock first.
+        ::kill(holder, SIGKILL);
+        waitChild(holder);
+        holder = holdingTheSaveLock(data);
+    };
+    services.saveWaits.cancelAfterPolls = 3 * windowPolls;
+    SaveLockWait wait(data);
+    const files::SaveLock lock(data, &wait);
+    const pid_t second = holder;
+    ::kill(second, SIGKILL);
+    waitChild(second);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(lock.error(), ECANCELED);
+    const auto names = [](pid_t pid) { return "Il est tenu par le processus " + std::to_string(pid) + " de l'ordinateur"; };
+    ASSERT_EQ(services.saveWaits.windows.size(), 2u);
+    EXPECT_NE(services.saveWaits.windows[0].find(names(first)), std::string::npos) << services.saveWaits.windows[0];
+    EXPECT_NE(services.saveWaits.windows[1].find(names(second)), std::string::npos) << services.saveWaits.windows[1];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "games/game.h"
 #include "games/gameDef.h"
 #include "statistics/pronostics.h"
+#include "support/Child.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
 
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::test {
 namespace {
@@ -250,6 +252,68 @@ TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
+
+// A save refused for a cause the system's description does not tell says that cause: a
+// network share that refuses the rename for now (a file busy, a handle gone stale),
+// with "Réessayez"; a folder with the sticky bit where the file, writable by all, is
+// another user's, with the owner named. Each save runs in a child, the last as an
+// ordinary user (nobody) when the tests run as the superuser.
+TEST(SaveFailureCause, TheBoxSaysTheCause) {
+    struct Case {
+        const char* name;
+        int renameError;  // made to fail so; 0: the save meets the folder as it is
+        bool stickyFolder;
+        const char* title;
+        const char* description;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"busy", EBUSY, false, "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier",
+         "Le fichier est occupé : le système de fichiers (un partage réseau, le plus souvent) le refuse pour "
+         "l'instant, sans doute parce qu'un autre programme le tient ouvert. Réessayez quand ce programme l'aura "
+         "fermé."},
+        {"stale", ESTALE, false, "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier",
+         "Le partage réseau qui porte ce fichier ne le reconnaît plus pour l'instant : le fichier ou son dossier a "
+         "été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant."},
+        {"sticky folder", 0, true, "Quorvante Erreur système N° 70", "Permission refusée",
+         "Ce fichier appartient à l'utilisateur « root », et son dossier porte le « sticky bit » : dans un tel "
+         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le remplacer."},
+    };
+    for (const Case& c : cases) {
+        if (c.stickyFolder && ::geteuid() != 0) continue;  // another user's file needs the superuser
+        FakeServices services;
+        initIdentity();
+        TempFolder folder;
+        const std::string path = folder.write("tirages.dbl", dblBytes({}));
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        if (c.stickyFolder) {
+            ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+        }
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const pid_t copy = startChild([&] {
+            if (c.stickyFolder && !becomeOrdinaryUser()) return 100;
+            files::setWriteHook([&](files::WriteStep step, const std::string& target) {
+                return step == files::WriteStep::Rename && target == path ? c.renameError : 0;
+            });
+            dbCombs db;
+            db.dbFile().setFullName(path);
+            db.load();
+            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return 101;
+            if (services.messages.shown.size() != 1) return 102;
+            const std::string box = services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+            return ::write(said[1], box.data(), box.size()) == static_cast<ssize_t>(box.size()) ? 0 : 103;
+        });
+        ::close(said[1]);
+        std::string box;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) box.append(buffer, static_cast<std::size_t>(n));
+        ::close(said[0]);
+        EXPECT_EQ(waitChild(copy), 0) << c.name;
+        EXPECT_EQ(folder.read("tirages.dbl"), dblBytes({})) << c.name;
+        EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause) << c.name;
+    }
+}
 
 }  // namespace
 }  // namespace qv::test

@@ -5,6 +5,8 @@
 #include "core/platform/saveLock.h"
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,13 +65,13 @@ inline std::optional<int> waitChildFor(pid_t child, std::chrono::milliseconds li
     }
 }
 
-// Starts a child process standing for another copy in the middle of a long save of
-// `path`: it holds the file's save lock until it is killed. Returns once it holds it.
-inline pid_t holdingTheSaveLock(const std::string& path) {
+// Starts a child process that takes a lock with `take` (true once it holds it) and
+// keeps it until it is killed. Returns once it holds it: its id, or -1.
+inline pid_t startHolding(const std::function<bool()>& take) {
     int ready[2];
     if (::pipe(ready) != 0) return -1;
     const pid_t child = startChild([&] {
-        const files::SaveLock lock(path);
+        if (!take()) return 1;
         (void)!::write(ready[1], "x", 1);
         for (;;) ::pause();
         return 0;
@@ -78,7 +80,31 @@ inline pid_t holdingTheSaveLock(const std::string& path) {
     if (child > 0 && ::read(ready[0], &x, 1) != 1) x = 0;
     ::close(ready[0]);
     ::close(ready[1]);
+    if (x != 'x' && child > 0) {
+        ::kill(child, SIGKILL);
+        waitChild(child);
+    }
     return x == 'x' ? child : -1;
+}
+
+// Starts a child process standing for another copy in the middle of a long save of
+// `path`: it holds the file's save lock until it is killed. Returns once it holds it.
+inline pid_t holdingTheSaveLock(const std::string& path) {
+    return startHolding([&] { return (new files::SaveLock(path))->held(); });  // kept until the child is killed
+}
+
+// Starts a child process standing for another program that holds a whole-file record
+// lock on `path` (made when missing), as a file server takes one for its client, until
+// it is killed. Returns once it holds it. The child keeps this process's open files:
+// this process must hold no lock on `path` then.
+inline pid_t holdingARecordLock(const std::string& path) {
+    return startHolding([&] {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+    });
 }
 
 // Runs the body in a child process and waits for it, as waitChild tells.

@@ -109,6 +109,7 @@ public:
     bool cancelled() override {
         ++polls_;
         ++owner_.polls;
+        if (owner_.onPoll) owner_.onPoll(owner_.polls);
         return owner_.cancelAfterPolls >= 0 && polls_ > owner_.cancelAfterPolls;
     }
 

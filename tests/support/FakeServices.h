@@ -106,7 +106,8 @@ public:
 };
 
 // The waits of saves for another copy's lock: how many began (the wait cursor), the
-// windows shown, and a cancel pressed after a number of polls.
+// window's texts shown (again at each change), and a cancel pressed after a number of
+// polls.
 class FakeSaveWaits final : public SaveWaitService {
 public:
     std::unique_ptr<SaveWaitDisplay> begin() override;
@@ -116,6 +117,8 @@ public:
     // Polls of a wait after which "Annuler" reads pressed; -1: never.
     int cancelAfterPolls = -1;
     int polls = 0;
+    // Called at every poll, with the polls so far, while the wait stands still.
+    std::function<void(int)> onPoll;
 };
 
 // Installs a full set of fakes for the lifetime of a test.

@@ -1,6 +1,8 @@
 // A save waiting for another copy's save of the same file: the wait cursor at once,
 // the window frmSaveWait past a second, and its "Annuler" pressed.
 #include "../core/drawFixtures.h"
+#include "app/startupSteps.h"
+#include "core/modMain.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
 #include "ui/services/QtServices.h"
@@ -13,9 +15,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <csignal>
+#include <ctime>
+#include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
@@ -91,7 +98,148 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     EXPECT_EQ(files::readAll(path), before);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(fakes.messages.shown[0].text.starts_with("Le fichier " + path +
-                                                          " n'a pas été enregistré: une autre copie du programme"));
+                                                          " n'a pas été enregistré : une autre copie du programme"));
+}
+
+// What the tooltip of `widget` shows, as the pointer resting on it raises it.
+QString shownToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &event);
+    QString shown = "(no tooltip)";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
+            shown = shownText(tip);
+    QToolTip::hideText();
+    return shown;
+}
+
+// A program started without its draw database while another program holds the
+// database's lock (a record lock on "tirages.dbl.lock", as a file server's client
+// takes): the load, which creates the file under the lock, waits, and its window is
+// seen, no window left above it (the splash, above every window, steps aside).
+TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
+    TempFolder folder;
+    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
+    ASSERT_GT(other, 0);
+
+    FakeServices fakes;  // the start-up's boxes (the payout file is missing)
+    ui::QtSplash qtSplash;
+    ui::QtSaveWaits qtSaveWaits;
+    Services s = installedServices();
+    s.splash = &qtSplash;
+    s.saveWaits = &qtSaveWaits;
+    ScopedServices scope(s);
+    bool shown = false;
+    QStringList windowsBesideIt;
+    std::string waitsFor, heldBy;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        shown = true;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible()) windowsBesideIt << other->objectName();
+        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text().toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = label->text().toStdString();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    ::kill(other, SIGKILL);
+    waitChild(other);
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(windowsBesideIt.isEmpty()) << windowsBesideIt.join(", ").toStdString();
+    EXPECT_EQ(waitsFor, "Un autre programme ou une autre copie du programme enregistre le fichier");
+    EXPECT_EQ(heldBy, "Il est tenu par un programme qui ne se nomme pas : un autre programme, ou une autre copie du "
+                      "programme, sur cet ordinateur ou sur un autre.");
+    EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);  // the wait given up: no file made without the lock
+    EXPECT_EQ(visibleWindow("frmSplash"), nullptr);  // closed at the end of the start-up
+    drawDB().load();
+}
+
+// A folder named with markup and an ampersand, and a lock held by a copy on a computer
+// whose name holds some too: the wait window's labels and their tooltips, and the box
+// of the wait given up, show every name as it is.
+TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
+    initIdentity();
+    TempFolder top;
+    const std::string deep = top.file("a  <b>x & co");
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    const std::string path = deep + "/tirages.dbl";
+    FakeServices fakes;
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    // A fresh lock of a copy on another computer, which this one cannot ask.
+    const std::string host = "h<i>te&co";
+    const std::string lockFile = path + ".savelock";
+    {
+        std::ofstream out(lockFile);
+        out << host << " 4242 " << std::time(nullptr) << "\n";
+    }
+
+    ui::QtSaveWaits qtSaveWaits;
+    ui::QtMessages qtMessages;
+    Services s = installedServices();
+    s.saveWaits = &qtSaveWaits;
+    s.messages = &qtMessages;
+    ScopedServices scope(s);
+    std::map<QString, std::string> labels, tips;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>()) {
+            labels[label->objectName()] = shownText(label).toStdString();
+            if (!label->toolTip().isEmpty()) tips[label->objectName()] = shownToolTip(label).toStdString();
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        whenShown("msgBox", [&](QWidget* box) {
+            labels["msgBox"] = shownText(box->findChild<QLabel*>("qt_msgbox_label")).toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    });
+    EXPECT_EQ(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+
+    const std::string holder = "le processus 4242 de l'ordinateur « " + host + " »";
+    EXPECT_EQ(labels["lblPath"], path);
+    EXPECT_EQ(labels["lblPath1"], lockFile);
+    EXPECT_EQ(tips["lblPath"], path);
+    EXPECT_EQ(tips["lblPath1"], lockFile);
+    EXPECT_TRUE(labels["lblWait3"].starts_with("Il est tenu par " + holder + ", depuis le ")) << labels["lblWait3"];
+    const std::string box = labels["msgBox"];
+    EXPECT_TRUE(box.starts_with("Le fichier " + path + " n'a pas été enregistré : une autre copie du programme est en "
+                               "train de l'enregistrer, et l'attente de la fin de son enregistrement a été annulée.\n"
+                               "Son verrou est le fichier " + lockFile + ". Il est tenu par " + holder))
+        << box;
+    // A lock this copy cannot ask holds for minutes: no "Réessayez dans un instant".
+    EXPECT_NE(box.find("\nLa modification n'a pas été conservée. Réessayez plus tard : si " + holder +
+                             " s'est arrêté, son verrou sera tenu pour abandonné à partir du "),
+              std::string::npos)
+        << box;
+}
+
+// The window shown again with a new holder shows it in place, the same window and
+// labels, the other lines unchanged.
+TEST(SaveWaitWindow, ANewHolderIsShownInPlace) {
+    const auto text = [](const std::string& holder) {
+        return std::vector<SaveWaitPiece>{{"Une autre copie du programme enregistre le fichier"},
+                                          {"/srv/partage/tirages.dbl", true},
+                                          {"Son verrou est le fichier"},
+                                          {"/srv/partage/tirages.dbl.lock", true},
+                                          {holder}};
+    };
+    const std::unique_ptr<SaveWaitDisplay> display = ui::QtSaveWaits().begin();
+    display->showWindow(text("Il est tenu par le processus 11 de l'ordinateur « salon »."));
+    QWidget* window = visibleWindow("frmSaveWait");
+    ASSERT_NE(window, nullptr);
+    const QLabel* holderLine = window->findChild<QLabel*>("lblWait2");
+    ASSERT_NE(holderLine, nullptr);
+    display->showWindow(text("Il est tenu par le processus 22 de l'ordinateur « bureau »."));
+    EXPECT_EQ(visibleWindow("frmSaveWait"), window);
+    EXPECT_EQ(window->findChild<QLabel*>("lblWait2"), holderLine);
+    EXPECT_EQ(holderLine->text().toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
+    EXPECT_EQ(window->findChild<QLabel*>("lblPath1")->text().toStdString(), "/srv/partage/tirages.dbl.lock");
 }
 
 }  // namespace

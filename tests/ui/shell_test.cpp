@@ -214,5 +214,25 @@ TEST_F(ShellTest, AStartupBoxShowsAboveTheSplash) {
     services.splash.close();
 }
 
+// A box's text and an input box's prompt show a name as written, its tag and its
+// ampersand kept, and their lines apart.
+TEST_F(ShellTest, BoxesShowTheirTextAsWritten) {
+    const std::string text = "Le jeu « a  <b>x & co » existe déjà.\r\nChoisissez un autre nom.";
+    for (const QString name : {"msgBox", "inputBox"}) {
+        std::string shown;
+        test::whenShown(name, [&](QWidget* box) {
+            const QLabel* label =
+                name == "msgBox" ? box->findChild<QLabel*>("qt_msgbox_label") : box->findChild<QLabel*>();
+            shown = test::shownText(label).toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        if (name == "msgBox")
+            messages().messageBox(text, "Quorvante", MsgButtons::Ok, MsgIcon::Information);
+        else
+            messages().inputBox(text, "Définition du nom du jeu", "");
+        EXPECT_EQ(shown, "Le jeu « a  <b>x & co » existe déjà.\nChoisissez un autre nom.") << name.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace qv::ui

@@ -3,7 +3,9 @@
 // widget of the given object name exists, the action runs on it (inside the
 // dialog's own event loop).
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -26,6 +28,17 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
         if (w && (!ready || ready(w))) action(w);
         else if (triesLeft > 0) whenShown(name, action, ready, triesLeft - 1);
     });
+}
+
+// What a label shows: its text as written when it is plain text, or what its markup
+// renders, line breaks as "\n".
+inline QString shownText(const QLabel* label) {
+    const bool markup = label->textFormat() == Qt::RichText ||
+                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!markup) return QString(label->text()).replace("\r\n", "\n");
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
 }
 
 // Clicks toolbar button `position` (1-based) as the user does.

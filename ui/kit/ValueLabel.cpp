@@ -10,6 +10,7 @@ namespace qv::ui {
 QLabel* makeValueLabel(QWidget* parent, const char* name, const QColor& background, bool bold) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // a value (the money unit the user typed included) as written
     label->setFrameShape(QFrame::Box);
     label->setAlignment(Qt::AlignCenter);
     if (bold) {

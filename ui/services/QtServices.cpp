@@ -16,9 +16,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -46,30 +46,6 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
-
-// The splash window stays above every other window: a box raised during start-up (a
-// created system whose file is damaged, a settings file that cannot be read) would
-// open behind it and the program would look frozen. The splash is hidden while the
-// box is open and shown again after it.
-class SplashSetAside {
-public:
-    SplashSetAside() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmSplash*>(w) && w->isVisible()) {
-                w->hide();
-                hidden_.emplace_back(w);
-            }
-    }
-    ~SplashSetAside() {
-        for (const auto& w : hidden_)
-            if (w) w->show();
-    }
-    SplashSetAside(const SplashSetAside&) = delete;
-    SplashSetAside& operator=(const SplashSetAside&) = delete;
-
-private:
-    std::vector<QPointer<QWidget>> hidden_;
-};
 
 // The file list's columns (name, size, type, date) show their heading and their
 // contents whole: size, type and date take their contents' width, the name the rest
@@ -116,6 +92,9 @@ MsgResult QtMessages::messageBox(const std::string& text, const std::string& tit
     const SplashSetAside splashAside;
     QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, activeParent());
     box.setObjectName("msgBox");
+    // Paths, names and the user's own words shown as written, never read as markup; a
+    // plain text keeps its line breaks (CR LF as LF) and its runs of spaces.
+    box.setTextFormat(Qt::PlainText);
     switch (buttons) {
     case MsgButtons::OkCancel:
         box.addButton("OK", QMessageBox::AcceptRole);
@@ -149,6 +128,7 @@ std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const
     dialog.setObjectName("inputBox");
     dialog.setWindowTitle(q(title));
     dialog.setLabelText(q(prompt));
+    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(q(defaultText));
     dialog.setOkButtonText("OK");
     dialog.setCancelButtonText("Annuler");

@@ -72,6 +72,7 @@ PronoTab::PronoTab(QWidget* frame) : QWidget(frame) {
         int x = tw(10);
         row.title = new QLabel(this);
         row.title->setObjectName(QString("lblPronoTitle%1").arg(i));
+        row.title->setTextFormat(Qt::PlainText);  // a rule's label as its file names it
         row.title->setWordWrap(true);
         row.title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row.title->setGeometry(x, y, tw(kTitleWidth), tw(kTitleHeight));

@@ -2,46 +2,76 @@
 
 #include "core/appInfo.h"
 #include "ui/windows/frmProgress.h"
+#include "ui/windows/frmSplash.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::ui {
+namespace {
+
+// A tooltip is taken as markup when it looks like some ("a <b>x"): such a text is given
+// as markup that shows it as written, every space kept.
+QString plainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+}  // namespace
 
 frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent) : QDialog(parent) {
     setObjectName("frmSaveWait");
     setWindowTitle(QString::fromStdString(curAppInfo().name));
     // Modal to the whole program: no command can start while the save waits.
     setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(this);
+    layout_ = new QVBoxLayout(this);
+    cmdCancel_ = new QPushButton("Annuler");
+    cmdCancel_->setObjectName("cmdCancel");
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
+    layout_->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
+    showText(text);
+    if (QWidget* main = findMainWindow()) move(main->geometry().center() - rect().center());
+}
+
+void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
+    // The same pieces (a holder named anew) keep their labels, so that the window does
+    // not flicker; other pieces are laid out anew.
+    const bool samePieces = std::equal(text.begin(), text.end(), labels_.begin(), labels_.end(),
+                                       [](const SaveWaitPiece& piece, const QLabel* label) {
+                                           return label->objectName().startsWith("lblPath") == piece.path;
+                                       });
+    if (!samePieces) {
+        for (QLabel* label : labels_) delete label;
+        labels_.clear();
+    }
     // The text's width: about sixty characters, or the widest path when it is narrower.
     const int width = fontMetrics().averageCharWidth() * 60;
     int words = 0, paths = 0;
-    for (const SaveWaitPiece& piece : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const SaveWaitPiece& piece = text[i];
         const QString full = QString::fromStdString(piece.text);
-        auto* label = new QLabel;
+        QLabel* label = samePieces ? labels_[i] : new QLabel;
+        // Paths and host names as they are named, never read as markup.
+        label->setTextFormat(Qt::PlainText);
         if (piece.path) {
             label->setObjectName(paths++ == 0 ? QString("lblPath") : QString("lblPath%1").arg(paths - 1));
             label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
-            label->setToolTip(full);
+            label->setToolTip(plainToolTip(full));
         } else {
             label->setObjectName(words++ == 0 ? QString("lblWait") : QString("lblWait%1").arg(words - 1));
             label->setText(full);
             label->setWordWrap(true);
             label->setMinimumWidth(width);
         }
-        layout->addWidget(label);
+        if (!samePieces) {
+            layout_->insertWidget(static_cast<int>(labels_.size()), label);
+            labels_.push_back(label);
+        }
     }
-    cmdCancel_ = new QPushButton("Annuler");
-    cmdCancel_->setObjectName("cmdCancel");
-    connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
-    layout->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
-    if (QWidget* main = findMainWindow()) {
-        adjustSize();
-        move(main->geometry().center() - rect().center());
-    }
+    adjustSize();
 }
 
 void frmSaveWait::reject() {
@@ -53,14 +83,21 @@ QtSaveWaitDisplay::QtSaveWaitDisplay() { QApplication::setOverrideCursor(Qt::Wai
 
 QtSaveWaitDisplay::~QtSaveWaitDisplay() {
     delete window_;
+    splashAside_.reset();
     QApplication::restoreOverrideCursor();
 }
 
 void QtSaveWaitDisplay::showWindow(const std::vector<SaveWaitPiece>& text) {
-    if (window_) return;
+    if (window_) {
+        window_->showText(text);
+        return;
+    }
     window_ = new frmSaveWait(text, findMainWindow());
     // The pointer shows that the program works, yet may press "Annuler".
     QApplication::changeOverrideCursor(Qt::BusyCursor);
+    // A wait at start-up (the draw database created while another program holds its
+    // lock) is seen: the splash, which stays above every window, steps aside for it.
+    splashAside_ = std::make_unique<SplashSetAside>();
     window_->show();
 }
 

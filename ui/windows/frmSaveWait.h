@@ -3,28 +3,37 @@
 // the program to finish saving the same file: what it waits for, and "Annuler". The
 // wait cursor stays on the program's windows the whole wait; this window takes the
 // input while it is open. Its words wrap; each path is a line of its own, elided in
-// its middle where it is wider than the window (the whole path in its tooltip).
+// its middle where it is wider than the window (the whole path in its tooltip). Every
+// text is shown as written (plain text). While it is open the splash is hidden.
 #include "core/services/saveWait.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qv::ui {
+
+class SplashSetAside;
 
 class frmSaveWait final : public QDialog {
     Q_OBJECT
 public:
     explicit frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent = nullptr);
     bool cancelled() const { return cancelled_; }
+    // Shows this text in place of the one shown (the holder named anew).
+    void showText(const std::vector<SaveWaitPiece>& text);
 
 protected:
     void reject() override;  // the window's close button and Esc cancel as "Annuler" does
 
 private:
+    QVBoxLayout* layout_;
+    std::vector<QLabel*> labels_;
     QPushButton* cmdCancel_;
     bool cancelled_ = false;
 };
@@ -39,6 +48,7 @@ public:
 
 private:
     frmSaveWait* window_ = nullptr;
+    std::unique_ptr<SplashSetAside> splashAside_;
 };
 
 }  // namespace qv::ui

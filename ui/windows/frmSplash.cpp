@@ -3,7 +3,7 @@
 #include "picture/PictureSurface.h"
 #include "ui/shell/displayScale.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -44,6 +44,19 @@ frmSplash::frmSplash(const SplashTexts& texts, QWidget* parent)
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+SplashSetAside::SplashSetAside() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmSplash*>(w) && w->isVisible()) {
+            w->hide();
+            hidden_.emplace_back(w);
+        }
+}
+
+SplashSetAside::~SplashSetAside() {
+    for (const auto& w : hidden_)
+        if (w) w->show();
 }
 
 }  // namespace qv::ui

@@ -1,0 +1,89 @@
+#include "core/fileFailureCause.h"
+
+#include "core/platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qv {
+namespace {
+
+// The target of `path` when it is a symbolic link that leads nowhere (its target, or
+// a folder on the way there, is missing: a volume not mounted, a folder moved).
+std::optional<std::string> danglingLinkTarget(const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return std::nullopt;
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    return target;
+}
+
+// A user as the system names it: « alice », or its number when it has no name.
+std::string userName(uid_t uid) {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return std::string("« ") + found->pw_name + " »";
+    return "n° " + std::to_string(uid);
+}
+
+// The owner of the file a save of `fullName` replaces, when the refusal comes from its
+// folder's sticky bit: this user may write the folder and the file, yet owns neither
+// (nor is the superuser), and in such a folder only the owner of a file, or of the
+// folder, may replace or remove it.
+std::optional<uid_t> stickyFolderOwner(const std::string& fullName) {
+    std::string target = files::replacedFile(fullName);
+    if (target.empty()) target = fullName;
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    struct stat file{}, dir{};
+    if (::lstat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX))
+        return std::nullopt;
+    const uid_t me = ::geteuid();
+    if (me == 0 || file.st_uid == me || dir.st_uid == me) return std::nullopt;
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 ||
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return std::nullopt;  // refused for want of a permission, said as such
+    return file.st_uid;
+}
+
+}  // namespace
+
+std::string fileFailureCause(int errnoValue, const std::string& fullName) {
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        if (const auto target = danglingLinkTarget(fullName))
+            return "Ce nom est un lien symbolique vers \"" + *target +
+                   "\", un emplacement qui n'existe pas (un volume qui n'est pas monté?).";
+        return {};
+    case EBUSY:
+        return "Le fichier est occupé : le système de fichiers (un partage réseau, le plus souvent) le refuse pour "
+               "l'instant, sans doute parce qu'un autre programme le tient ouvert. Réessayez quand ce programme l'aura "
+               "fermé.";
+    case ESTALE:
+        return "Le partage réseau qui porte ce fichier ne le reconnaît plus pour l'instant : le fichier ou son dossier "
+               "a été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant.";
+    case EACCES:
+    case EPERM:
+        if (const auto owner = stickyFolderOwner(fullName))
+            return "Ce fichier appartient à l'utilisateur " + userName(*owner) +
+                   ", et son dossier porte le « sticky bit » : dans un tel dossier, seul le propriétaire d'un fichier "
+                   "(ou celui du dossier) peut le remplacer.";
+        return {};
+    default: return {};
+    }
+}
+
+}  // namespace qv

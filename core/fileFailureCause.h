@@ -1,0 +1,14 @@
+#pragma once
+// What a box says of a failed access to a file beyond the system's description, where
+// the cause can be told: a link to a place that is not there; a file system that
+// refuses for now (a network share: a file busy, a handle gone stale); a folder with
+// the sticky bit, where only a file's owner may replace it.
+#include <string>
+
+namespace qv {
+
+// The cause in French of `errnoValue` met on `fullName` (one or more sentences, with
+// "Réessayez" where trying again helps), or empty when there is nothing more to say.
+std::string fileFailureCause(int errnoValue, const std::string& fullName);
+
+}  // namespace qv
