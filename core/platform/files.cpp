@@ -232,13 +232,19 @@ std::size_t longestName(const std::string& folder) {
     return n > 0 ? static_cast<std::size_t>(n) : 255;
 }
 
-// The start of a temporary name of `name`: the name, cut (at a character boundary)
-// so that the mark and the suffix still fit the longest name the folder takes.
-std::string temporaryStem(const std::string& folder, const std::string& name) {
-    const std::size_t room = longestName(folder) - kTemporaryMark.size() - kSuffixChars;
+// The name followed by the mark, the name cut (at a character boundary) so that the
+// mark and a suffix of `suffixChars` still fit the longest name the folder takes.
+std::string stemBeside(const std::string& folder, const std::string& name, std::string_view mark,
+                       std::size_t suffixChars) {
+    const std::size_t room = longestName(folder) - mark.size() - suffixChars;
     std::size_t cut = std::min(name.size(), room);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return name.substr(0, cut) + std::string(kTemporaryMark);
+    return name.substr(0, cut) + std::string(mark);
+}
+
+// The start of a temporary name of `name`.
+std::string temporaryStem(const std::string& folder, const std::string& name) {
+    return stemBeside(folder, name, kTemporaryMark, kSuffixChars);
 }
 
 // The file a save of `path` replaces: `path` itself, or the file its symbolic links
@@ -411,8 +417,10 @@ int openForWritingFromStart(const std::string& path) {
 
 void recordWriteError(int errnoValue) { lastError = errnoValue; }
 
-std::string temporaryPrefix(const std::string& path) {
-    return join(folderOf(path), temporaryStem(folderOf(path), nameOf(path)));
+std::string temporaryPrefix(const std::string& path) { return nameBeside(path, kTemporaryMark, kSuffixChars); }
+
+std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars) {
+    return join(folderOf(path), stemBeside(folderOf(path), nameOf(path), mark, suffixChars));
 }
 
 void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -174,6 +174,10 @@ void recordWriteError(int errnoValue);
 // The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
 // so that the temporary names fit the file system.
 std::string temporaryPrefix(const std::string& path);
+// "<path><mark>", the file name cut (at a character boundary) so that the name and a
+// suffix of `suffixChars` bytes fit the longest name the folder's file system takes:
+// the whole name wherever it fits.
+std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars = 0);
 
 // A process that writes files ignores the file-size-limit signal, so a file growing
 // past the limit is a failed write (EFBIG) and not a killed program.
