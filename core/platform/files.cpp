@@ -277,33 +277,6 @@ int replacementRefused(const std::string& target, const struct stat& st) {
     return 0;
 }
 
-// Removes the temporary files an earlier save of `target` left when it was killed:
-// regular files named "<stem>XXXXXX" (and "<name>.~new" of older versions). A save
-// holds a write lock on its temporary file until it is renamed (a record lock, which
-// the copies on a file server's clients hold on the server too), so a temporary on
-// which a read lock can be had has no live writer; another process's save in
-// progress is left alone.
-void removeStaleTemporaries(const std::string& target) {
-    const std::string folder = folderOf(target);
-    const std::string stem = temporaryStem(folder, nameOf(target));
-    const std::string olderName = nameOf(target) + ".~new";
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const bool ours = name == olderName ||
-                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
-        if (!ours) continue;
-        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
 // Creates the new file exclusively beside `target` (never through a link, never over
 // a file that is there) and locks it for the time of the save. It takes the old file's
 // permission bits and, where the system allows, its owner.
@@ -389,6 +362,33 @@ int writePieces(int fd, const std::string& path, const std::function<bool(const 
 }  // namespace
 
 int lastWriteError() { return lastError; }
+
+// The temporaries are regular files named "<stem>XXXXXX" (and "<name>.~new" of older
+// versions). A save
+// holds a write lock on its temporary file until it is renamed (a record lock, which
+// the copies on a file server's clients hold on the server too), so a temporary on
+// which a read lock can be had has no live writer; another process's save in
+// progress is left alone.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string stem = temporaryStem(folder, nameOf(target));
+    const std::string olderName = nameOf(target) + ".~new";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool ours = name == olderName ||
+                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
+        if (!ours) continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 int openForWritingFromStart(const std::string& path) {
     // Without blocking, so that a pipe bearing the name cannot hold the program.

@@ -171,6 +171,12 @@ int openForWritingFromStart(const std::string& path);
 // it writes): lastWriteError() gives this errno until the next save.
 void recordWriteError(int errnoValue);
 
+// Removes the temporary files an earlier save of `target` (a file a save replaces,
+// its links followed) left when it was killed; a save's own temporary is left alone
+// while it runs. Each save does it first; the save lock does it too, as a save that
+// finds nothing to change writes nothing.
+void removeStaleTemporaries(const std::string& target);
+
 // The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
 // so that the temporary names fit the file system.
 std::string temporaryPrefix(const std::string& path);

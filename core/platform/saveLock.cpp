@@ -509,6 +509,7 @@ void SaveLock::removeLeftovers() {
         if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
         else ::unlink(path.c_str());
     }
+    removeStaleTemporaries(target_);
 }
 
 SaveLock::~SaveLock() { release(); }
