@@ -28,6 +28,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -823,55 +824,66 @@ TEST(SharedSaveLock, ASlowTakeoverNeverLetsTwoSavesRun) {
     }
 }
 
-// Copies saving for a few seconds while others die holding the lock, the exclusive
-// lock file alone in use: the dead ones' files are taken over by several copies at
-// once, each takeover stalled a moment at its moves, and every draw a copy was told
-// saved is in the file.
+// Copies saving for a few seconds, one in four of their saves killed while it holds
+// the lock (a copy started again in its place), the exclusive lock file alone in use:
+// the dead ones' files are taken over by several copies at once, each takeover
+// stalled a moment at its moves, and every draw a copy was told saved is in the file.
 TEST(SharedSaveLock, CopiesDyingWithTheLockLoseNoSaveOfTheOthers) {
     FakeServices services;
     initIdentity();
-    const SharedFile& file = kFiles[0];
+    const SharedFile& file = kFiles[1];  // the settings: a copy's save merges the keys of the others'
     TwoInstalls installs(file);
     folderAtTheLockName(installs);
-    constexpr int kSavers = 4;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    std::vector<pid_t> savers;
-    for (int n = 1; n <= kSavers; ++n)
-        savers.push_back(startOtherProgram([&, n] {
-            std::minstd_rand random(static_cast<unsigned>(n));
-            files::setLockMoveHook([&](const std::string&) {
-                std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    constexpr int kCopies = 6;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    const std::string told = installs.shared.file("told");
+    // The copy `life` (its draws numbered from life * 100000), each draw told saved
+    // written down at once.
+    const auto startCopy = [&](int life) {
+        return startOtherProgram([&, life] {
+            std::minstd_rand random(static_cast<unsigned>(life));
+            // One copy in three on a slow share: each move of a lock file takes it 100 ms.
+            if (life % 3 == 0)
+                files::setLockMoveHook([](const std::string&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return 0;
+                });
+            files::setWriteHook([&](files::WriteStep step, const std::string&) {
+                if (step == files::WriteStep::Sync && random() % 3 == 0) ::raise(SIGKILL);
                 return 0;
             });
             auto copy = file.copy();
-            copy->start(n % 2 ? installs.firstPath() : installs.secondPath());
-            Items saved;
+            copy->start(life % 2 ? installs.firstPath() : installs.secondPath());
+            const int out = ::open(told.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             for (int k = 1; std::chrono::steady_clock::now() < end; ++k)
-                if (copy->save(n * 100000 + k)) saved.insert(n * 100000 + k);
-            writeItems(installs.shared.file("saved" + std::to_string(n)), saved);
+                if (copy->save(life * 100000 + k)) {
+                    const std::string line = std::to_string(life * 100000 + k) + "\n";
+                    (void)!::write(out, line.data(), line.size());
+                }
             return 0;
-        }));
-    int died = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        const pid_t dying = startOtherProgram([&] {
-            const files::SaveLock lock(installs.firstPath());
-            if (lock.held()) ::raise(SIGKILL);
-            return 1;
         });
-        died += waitChild(dying) == -SIGKILL;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    int lives = 0, died = 0;
+    std::set<pid_t> running;
+    while (lives < kCopies) running.insert(startCopy(++lives));
+    while (!running.empty()) {
+        int status = 0;
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        if (!running.erase(ended)) continue;
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+        if (!WIFSIGNALED(status)) continue;
+        ++died;
+        if (std::chrono::steady_clock::now() < end) running.insert(startCopy(++lives));
     }
-    for (const pid_t saver : savers) EXPECT_EQ(waitChild(saver), 0);
     const Items inFile = installs.items();
     std::size_t reported = 0, lost = 0;
-    for (int n = 1; n <= kSavers; ++n)
-        for (const int item : readItems(installs.shared.file("saved" + std::to_string(n)))) {
-            ++reported;
-            lost += inFile.count(item) == 0;
-        }
-    EXPECT_GT(died, 10);
+    for (const int item : readItems(told)) {
+        ++reported;
+        lost += inFile.count(item) == 0;
+    }
+    EXPECT_GT(died, 3);
     EXPECT_GT(reported, 10u);
-    EXPECT_EQ(lost, 0u) << "of " << reported << " draws told saved";
+    EXPECT_EQ(lost, 0u) << "of " << reported << " draws told saved, " << died << " copies killed";
 }
 
 // What a copy killed in the middle of a save leaves beside the settings file, made as
