@@ -170,9 +170,9 @@ int createWithRecord(const std::string& path, const std::string& record, const S
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     share(fd, sharing);
-    if (::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size()) && ::fstat(fd, &st) == 0)
-        return fd;
-    const int e = errno ? errno : ENOSPC;
+    const ssize_t written = ::write(fd, record.data(), record.size());
+    if (written == static_cast<ssize_t>(record.size()) && ::fstat(fd, &st) == 0) return fd;
+    const int e = written < 0 || written == static_cast<ssize_t>(record.size()) ? errno : ENOSPC;
     if (nameLeadsTo(fd, path)) ::unlink(path.c_str());
     ::close(fd);
     errno = e;
