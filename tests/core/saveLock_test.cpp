@@ -285,20 +285,8 @@ TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
 TEST(SaveLock, TheHolderOfAnotherComputerIsShownSinceWhenOnThisMachinesClock) {
     TempFolder dir;
     const std::string file = dir.write("tirages.dbl", "x");
-    const std::string lockFile = dir.write("tirages.dbl.lock", "");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t server = startChild([&] {  // the file server, for its client
-        const int fd = ::open(lockFile.c_str(), O_RDWR);
-        struct flock lock{};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) return 1;
-        (void)!::write(ready[1], "x", 1);
-        for (;;) ::pause();
-    });
-    char x = 0;
-    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    const pid_t server = holdingARecordLockOn(dir.write("tirages.dbl.lock", ""));
+    ASSERT_GT(server, 0);
     const std::time_t now = std::time(nullptr);
     dir.write("tirages.dbl.savelock", "another-host 4242 " + std::to_string(now - 3 * 3600) +
                                           " 0f0f0f0f-0000-4000-8000-000000000000 1 systeme\n");
@@ -310,8 +298,6 @@ TEST(SaveLock, TheHolderOfAnotherComputerIsShownSinceWhenOnThisMachinesClock) {
     const files::SaveLock lock(file, &seen);
     ::kill(server, SIGKILL);
     waitChild(server);
-    ::close(ready[0]);
-    ::close(ready[1]);
     EXPECT_FALSE(lock.held());
     ASSERT_TRUE(seen.holder.known);
     EXPECT_EQ(seen.holder.host, "another-host");

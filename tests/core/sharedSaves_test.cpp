@@ -638,27 +638,6 @@ TEST(SharedSaveLock, EverySaveIsMadeWhereTheOwnLockFileCannotBeMoved) {
     }
 }
 
-// Runs the body as another program holding a record lock on the lock file `lockFile`
-// (the lock a file server takes for its client) until it is killed; once it holds it.
-pid_t holdingARecordLockOn(const std::string& lockFile) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t holder = startChild([&] {
-        const int fd = ::open(lockFile.c_str(), O_RDWR);
-        struct flock lock{};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) return 1;
-        (void)!::write(ready[1], "x", 1);
-        for (;;) ::pause();
-    });
-    char x = 0;
-    if (::read(ready[0], &x, 1) != 1) x = 0;
-    ::close(ready[0]);
-    ::close(ready[1]);
-    return x == 'x' ? holder : -1;
-}
-
 // The database made read-only for a moment by its owner (an ordinary user, nobody
 // when the tests run as the superuser), a save tried meanwhile; or its lock file left
 // read-only by an earlier version. Once the database may be written again, the owner's

@@ -5,6 +5,7 @@
 #include "core/platform/saveLock.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,28 @@ inline pid_t holdingTheSaveLock(const std::string& path) {
     ::close(ready[0]);
     ::close(ready[1]);
     return x == 'x' ? child : -1;
+}
+
+// Starts a child process standing for a file server that holds a whole-file record
+// lock on `lockFile` for its client, until it is killed. Returns once it holds it
+// (-1 when it could not have it).
+inline pid_t holdingARecordLockOn(const std::string& lockFile) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = startChild([&] {
+        const int fd = ::open(lockFile.c_str(), O_RDWR);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) return 1;
+        (void)!::write(ready[1], "x", 1);
+        for (;;) ::pause();
+    });
+    char x = 0;
+    if (::read(ready[0], &x, 1) != 1) x = 0;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return x == 'x' ? holder : -1;
 }
 
 // Runs the body in a child process and waits for it, as waitChild tells.
