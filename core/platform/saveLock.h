@@ -46,8 +46,9 @@
 // second exclusive file ("<file>.savelock.~break", held for a moment, judged by the
 // same rules with the bound kBreakStaleAfter): under it, the file judged is moved to a
 // name of its own and removed only if it still bears the name; a moved file is never
-// put back. A holder removes its own file the same way, or directly where the
-// system refuses the move. Files that a copy killed in the middle of these steps
+// put back; where the system refuses the move (EBUSY, as some network clients say
+// of an open file), the file checked is removed directly. A holder removes its own
+// file the same way. Files that a copy killed in the middle of these steps
 // leaves (a file moved aside, the file system's clock probe, a break file) are
 // removed by the next lock taken once their maker is gone (by its record, or by
 // their age past kBreakStaleAfter).
@@ -140,7 +141,8 @@ public:
     bool staleLockLeft() const { return staleLeft_; }
     const LockHolder& holder() const { return holder_; }
     // 0 while the lock is still the one on the names; ENOLCK when a lock file was
-    // removed or replaced meanwhile. A save checks it before its rename.
+    // removed, replaced or moved (even for a moment) meanwhile. A save checks it
+    // before its rename.
     int confirm() const;
     // Lets go of the lock before the end of the object's life (before a box is shown).
     void release();
