@@ -2,8 +2,9 @@
 // same save without it, in the same run: the lock (its file opened and brought to the
 // data file's permissions, the record lock taken, the exclusive lock file created with
 // its record, both checked to be the ones on their names after they are taken and
-// again before the rename, the exclusive file moved away, checked and removed at the
-// end) costs next to nothing beside the write and the flush of the file. Each iteration saves both ways, in
+// again before the rename, the folder looked through for what killed copies left, the
+// exclusive file moved away and removed at the end) costs next to nothing beside the
+// write and the flush of the file. Each iteration saves both ways, in
 // turns, so that both see the same disk and the same load; the counters give both
 // times in milliseconds, their ratio (with the lock / without), and the machine's load.
 #include "busyCores.h"

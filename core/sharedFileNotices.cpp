@@ -160,9 +160,29 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 
+namespace {
+
+// The lock file is one this user may not open for writing (`error`): another user's,
+// or left read-only.
+std::string lockFileRefusedText(const std::string& name, const std::string& fullName, const files::SaveLock& lock,
+                                int error) {
+    return "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
+           "enregistrements de " + fullName + " (" + systemErrorDescription(error) + ").\r\nLes enregistrements "
+           "de ce fichier sont verrouillés par le fichier " + lock.lockPath() + " seul, que les copies du programme "
+           "sur d'autres ordinateurs ne voient pas toujours. Donnez aux utilisateurs qui enregistrent ce fichier le "
+           "droit d'écrire dans " + name + ".";
+}
+
+}  // namespace
+
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName) {
     static std::set<std::string> said;
     const std::string name = files::saveLockPath(fullName);
+    if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() != 0 && firstTime(said, name)) {
+        messages().messageBox(lockFileRefusedText(name, fullName, lock, lock.lockFileRefusal()), curAppInfo().name,
+                              MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
     if (lock.nameTakenBy() == 0 || !firstTime(said, name)) return;
     const char* what = entryKind(lock.nameTakenBy());
     messages().messageBox("Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName +

@@ -33,8 +33,9 @@ std::string holderDescription(const files::LockHolder& holder);
 std::vector<SaveWaitPiece> waitText(const std::string& fullName, const files::LockHolder& holder);
 
 // After a save of `fullName`, the lock let go: when the lock file's name bore no file
-// (a folder, a link, a pipe), so that the exclusive lock file was taken instead, says
-// so the first time for that name.
+// (a folder, a link, a pipe), or a file this user may not open for writing, so that
+// the exclusive lock file was taken instead, says so (with the cause) the first time
+// for that name.
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName);
 
 // Before a save of `fullName`: when the file this copy read (`read`) had other names

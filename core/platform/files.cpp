@@ -232,13 +232,19 @@ std::size_t longestName(const std::string& folder) {
     return n > 0 ? static_cast<std::size_t>(n) : 255;
 }
 
-// The start of a temporary name of `name`: the name, cut (at a character boundary)
-// so that the mark and the suffix still fit the longest name the folder takes.
-std::string temporaryStem(const std::string& folder, const std::string& name) {
-    const std::size_t room = longestName(folder) - kTemporaryMark.size() - kSuffixChars;
+// The name followed by the mark, the name cut (at a character boundary) so that the
+// mark and a suffix of `suffixChars` still fit the longest name the folder takes.
+std::string stemBeside(const std::string& folder, const std::string& name, std::string_view mark,
+                       std::size_t suffixChars) {
+    const std::size_t room = longestName(folder) - mark.size() - suffixChars;
     std::size_t cut = std::min(name.size(), room);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return name.substr(0, cut) + std::string(kTemporaryMark);
+    return name.substr(0, cut) + std::string(mark);
+}
+
+// The start of a temporary name of `name`.
+std::string temporaryStem(const std::string& folder, const std::string& name) {
+    return stemBeside(folder, name, kTemporaryMark, kSuffixChars);
 }
 
 // The file a save of `path` replaces: `path` itself, or the file its symbolic links
@@ -269,33 +275,6 @@ int replacementRefused(const std::string& target, const struct stat& st) {
     if ((st.st_mode & 0222) == 0) return EACCES;
     if (::geteuid() != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     return 0;
-}
-
-// Removes the temporary files an earlier save of `target` left when it was killed:
-// regular files named "<stem>XXXXXX" (and "<name>.~new" of older versions). A save
-// holds a write lock on its temporary file until it is renamed (a record lock, which
-// the copies on a file server's clients hold on the server too), so a temporary on
-// which a read lock can be had has no live writer; another process's save in
-// progress is left alone.
-void removeStaleTemporaries(const std::string& target) {
-    const std::string folder = folderOf(target);
-    const std::string stem = temporaryStem(folder, nameOf(target));
-    const std::string olderName = nameOf(target) + ".~new";
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const bool ours = name == olderName ||
-                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
-        if (!ours) continue;
-        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
 }
 
 // Creates the new file exclusively beside `target` (never through a link, never over
@@ -384,6 +363,33 @@ int writePieces(int fd, const std::string& path, const std::function<bool(const 
 
 int lastWriteError() { return lastError; }
 
+// The temporaries are regular files named "<stem>XXXXXX" (and "<name>.~new" of older
+// versions). A save
+// holds a write lock on its temporary file until it is renamed (a record lock, which
+// the copies on a file server's clients hold on the server too), so a temporary on
+// which a read lock can be had has no live writer; another process's save in
+// progress is left alone.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string stem = temporaryStem(folder, nameOf(target));
+    const std::string olderName = nameOf(target) + ".~new";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool ours = name == olderName ||
+                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
+        if (!ours) continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 int openForWritingFromStart(const std::string& path) {
     // Without blocking, so that a pipe bearing the name cannot hold the program.
     constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -411,8 +417,10 @@ int openForWritingFromStart(const std::string& path) {
 
 void recordWriteError(int errnoValue) { lastError = errnoValue; }
 
-std::string temporaryPrefix(const std::string& path) {
-    return join(folderOf(path), temporaryStem(folderOf(path), nameOf(path)));
+std::string temporaryPrefix(const std::string& path) { return nameBeside(path, kTemporaryMark, kSuffixChars); }
+
+std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars) {
+    return join(folderOf(path), stemBeside(folderOf(path), nameOf(path), mark, suffixChars));
 }
 
 void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

@@ -171,9 +171,19 @@ int openForWritingFromStart(const std::string& path);
 // it writes): lastWriteError() gives this errno until the next save.
 void recordWriteError(int errnoValue);
 
+// Removes the temporary files an earlier save of `target` (a file a save replaces,
+// its links followed) left when it was killed; a save's own temporary is left alone
+// while it runs. Each save does it first; the save lock does it too, as a save that
+// finds nothing to change writes nothing.
+void removeStaleTemporaries(const std::string& target);
+
 // The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
 // so that the temporary names fit the file system.
 std::string temporaryPrefix(const std::string& path);
+// "<path><mark>", the file name cut (at a character boundary) so that the name and a
+// suffix of `suffixChars` bytes fit the longest name the folder's file system takes:
+// the whole name wherever it fits.
+std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars = 0);
 
 // A process that writes files ignores the file-size-limit signal, so a file growing
 // past the limit is a failed write (EFBIG) and not a killed program.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <random>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qv::files {
 namespace {
@@ -22,6 +24,20 @@ LockHook& lockHook() {
     static LockHook hook = nullptr;
     return hook;
 }
+
+LockMoveHook& lockMoveHook() {
+    static LockMoveHook hook;
+    return hook;
+}
+
+// The marks that name the lock's files after the data file's name, and the length of
+// the suffix that makes the name of a file moved aside or of a clock probe its own.
+constexpr std::string_view kSystemMark = ".lock";
+constexpr std::string_view kExclusiveMark = ".savelock";
+constexpr std::string_view kBreakMark = ".savelock.~break";
+constexpr std::string_view kAsideMark = ".savelock.~out.";
+constexpr std::string_view kProbeMark = ".savelock.~clock.";
+constexpr std::size_t kUniqueChars = 8;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -59,7 +75,10 @@ private:
 
 // The permission bits and group a lock file takes: the data file's, so that every user
 // who may write the data file may open its lock file, whatever the umask of the copy
-// that created it. Unknown while the data file is missing (its first save).
+// that created it. The owner's write bit is always kept, and the group's and others'
+// where they may read the data file and replace it in its folder (what a save does):
+// a data file made read-only for a moment never makes its lock file one that nobody
+// can lock. Unknown while the data file is missing (its first save).
 struct Sharing {
     bool known = false;
     mode_t mode = 0;
@@ -67,9 +86,14 @@ struct Sharing {
 };
 
 Sharing sharingOf(const std::string& target) {
-    struct stat st{};
+    struct stat st{}, folder{};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {true, static_cast<mode_t>(st.st_mode & 0666), st.st_gid};
+    mode_t mode = (st.st_mode & 0666) | S_IWUSR;
+    if (::stat(folderOf(target).c_str(), &folder) == 0) {
+        if ((st.st_mode & S_IRGRP) && (folder.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) mode |= S_IWGRP;
+        if ((st.st_mode & S_IROTH) && (folder.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH)) mode |= S_IWOTH;
+    }
+    return {true, mode, st.st_gid};
 }
 
 // Brings a lock file of this user's to the data file's permissions and group.
@@ -80,6 +104,22 @@ void share(int fd, const Sharing& sharing, const struct stat* now = nullptr) {
     if (!now || (now->st_mode & 07777) != sharing.mode) (void)::fchmod(fd, sharing.mode);
 }
 
+// Gives the owner's write bit back to a lock file of this user's that it may not open
+// for writing (left so by an earlier version), through a handle on the file itself
+// that needs no permission. Whether the mode was mended.
+bool mendOwnLockFile(const std::string& path, const Sharing& sharing) {
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool mended = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        const mode_t mode = sharing.known ? sharing.mode : ((st.st_mode & 0666) | S_IWUSR);
+        mended = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
+    }
+    ::close(fd);
+    return mended;
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether the name still leads to the open file: it was neither removed nor replaced.
@@ -88,16 +128,12 @@ bool nameLeadsTo(int fd, const std::string& path) {
     return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 
-// Whether the name leads to the open file, waiting a moment while the file is only
-// moved away (another copy's takeover checking what it moved puts it back at once).
-bool nameStillLeadsTo(int fd, const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + SaveLock::kMovedAwayAtMost;
-    for (;;) {
-        if (nameLeadsTo(fd, path)) return true;
-        struct stat st{};
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0 || std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+// Whether the name leads to the file `held` describes, never moved since: a move
+// changes a file's change time (and nothing else touches a lock file once written).
+bool nameLeadsUnmovedTo(const std::string& path, const struct stat& held) {
+    struct stat named{};
+    return ::lstat(path.c_str(), &named) == 0 && sameFile(named, held) && named.st_ctim.tv_sec == held.st_ctim.tv_sec &&
+           named.st_ctim.tv_nsec == held.st_ctim.tv_nsec;
 }
 
 // The kind of entry bearing the name when it is no file (S_IFDIR, S_IFLNK...), else 0.
@@ -107,35 +143,40 @@ mode_t kindIfNoFile(const std::string& path) {
     return st.st_mode & S_IFMT;
 }
 
-std::string uniqueName(const std::string& path, const char* mark) {
+std::string uniqueName(const std::string& prefix) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::random_device device;
-    std::string name = path + mark;
-    for (int n = 0; n < 8; ++n) name += kChars[device() % (sizeof kChars - 1)];
+    std::string name = prefix;
+    for (std::size_t n = 0; n < kUniqueChars; ++n) name += kChars[device() % (sizeof kChars - 1)];
     return name;
 }
 
-// Removes the file bearing `path` only if it is the open file `fd`, so that a lock file
-// another copy made under the name meanwhile is never removed in its place: the file
-// is moved to a name of its own, checked, and removed; another file moved so is put
-// back (unless yet another was made under the name since: its holder then finds its
-// lock gone, and its save is refused). 0, or why the file could not be moved.
-int removeIfItIs(const std::string& path, int fd) {
-    const std::string aside = uniqueName(path, ".~out.");
+// Moves the file bearing `path` to a name of its own beside it and removes it there:
+// 0, or why it could not be moved. The file moved is never put back, whatever it is: a
+// lock file made under the name since it was judged is broken so, and its holder
+// refuses its save at its check before its rename (it never saves with another copy).
+int moveAsideAndRemove(const std::string& path, const std::string& asidePrefix) {
+    if (lockMoveHook())
+        if (const int e = lockMoveHook()(path)) return e;
+    const std::string aside = uniqueName(asidePrefix);
     if (::rename(path.c_str(), aside.c_str()) != 0) return errno == ENOENT ? 0 : errno;
-    struct stat expected{}, moved{};
-    if (::fstat(fd, &expected) == 0 && ::lstat(aside.c_str(), &moved) == 0 && sameFile(expected, moved)) {
-        ::unlink(aside.c_str());
-        return 0;
-    }
-    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    // A file system that cannot refuse the replacement in a rename refuses it in a link.
-    if ((errno == EINVAL || errno == ENOSYS) && ::link(aside.c_str(), path.c_str()) == 0) {
-        ::unlink(aside.c_str());
-        return 0;
-    }
     ::unlink(aside.c_str());
     return 0;
+}
+
+// Creates the file exclusively with the record, in the data file's permissions. The
+// descriptor and `st` (the file as its record left it), or -1 with errno set.
+int createWithRecord(const std::string& path, const std::string& record, const Sharing& sharing, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    share(fd, sharing);
+    const ssize_t written = ::write(fd, record.data(), record.size());
+    if (written == static_cast<ssize_t>(record.size()) && ::fstat(fd, &st) == 0) return fd;
+    const int e = written < 0 || written == static_cast<ssize_t>(record.size()) ? errno : ENOSPC;
+    if (nameLeadsTo(fd, path)) ::unlink(path.c_str());
+    ::close(fd);
+    errno = e;
+    return -1;
 }
 
 // The lock file, created when missing with the data file's permissions, brought to
@@ -146,6 +187,7 @@ int openLockFile(const std::string& path, const Sharing& sharing) {
         int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
         bool made = fd >= 0;
         if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
+        if (fd < 0 && errno == EACCES && mendOwnLockFile(path, sharing)) fd = ::open(path.c_str(), kFlags);
         if (fd < 0 && errno == ENOENT) continue;  // removed in between: made again
         if (fd < 0) return -1;
         struct stat st{};
@@ -235,13 +277,28 @@ bool find(const std::string& path, Found& found) {
     return true;
 }
 
+// The files of a lock that a copy killed in the middle of its steps may leave beside
+// the data file: those moved aside, the clock probes (their names end in kUniqueChars
+// bytes after the prefix), and the break file.
+bool isLeftoverName(std::string_view name, const std::string& asideStem, const std::string& probeStem,
+                    const std::string& breakName) {
+    const auto startsWith = [&](const std::string& stem) {
+        return name.size() == stem.size() + kUniqueChars && name.substr(0, stem.size()) == stem;
+    };
+    return name == breakName || startsWith(asideStem) || startsWith(probeStem);
+}
+
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 }  // namespace
 
 void setLockHook(LockHook hook) { lockHook() = hook; }
 
+void setLockMoveHook(LockMoveHook hook) { lockMoveHook() = std::move(hook); }
+
 std::string saveLockPath(const std::string& path) {
     const std::string target = replacedFile(path);
-    return target.empty() ? target : target + ".lock";
+    return target.empty() ? target : nameBeside(target, kSystemMark);
 }
 
 SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replacedFile(path)) {
@@ -249,8 +306,10 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replac
         error_ = errno ? errno : EIO;
         return;
     }
-    systemPath_ = target_ + ".lock";
-    exclusivePath_ = target_ + ".savelock";
+    systemPath_ = nameBeside(target_, kSystemMark);
+    exclusivePath_ = nameBeside(target_, kExclusiveMark);
+    breakPath_ = nameBeside(target_, kBreakMark);
+    asidePrefix_ = nameBeside(target_, kAsideMark, kUniqueChars);
     lockPath_ = systemPath_;
     Waiting wait(waiter);
     for (;;) {
@@ -258,6 +317,7 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replac
         if (pass == Pass::Held) pass = takeExclusiveFile();
         if (pass == Pass::Held) {
             error_ = 0;
+            removeLeftovers();
             return;
         }
         if (systemFd_ >= 0) ::close(systemFd_);
@@ -277,9 +337,10 @@ SaveLock::Pass SaveLock::takeSystemLock() {
     if (fd < 0) {
         error_ = errno;
         nameTakenBy_ = kindIfNoFile(systemPath_);
-        // No file bears the name, or this user may only read it: a record lock needs
-        // the file open for writing.
+        // No file bears the name, or this user may not open it for writing: a record
+        // lock needs the file open for writing.
         if (nameTakenBy_ == 0 && error_ != EACCES && error_ != EPERM) return Pass::Refused;
+        if (nameTakenBy_ == 0) lockFileRefusal_ = error_;
         systemKind_ = false;
         return Pass::Held;
     }
@@ -298,7 +359,7 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         if (find(exclusivePath_, found) && found.read) {
             const HolderRecord record = parseRecord(found.record);
             if (record.parsed && record.systemLock)
-                holder_ = {systemPath_, true, record.host, record.pid, static_cast<std::time_t>(record.time)};
+                holder_ = {systemPath_, true, record.host, record.pid, sinceOnThisClock(record, found.st)};
         }
         return Pass::Busy;
     }
@@ -313,24 +374,14 @@ SaveLock::Pass SaveLock::takeSystemLock() {
 // The exclusive lock file "<file>.savelock", made by this copy; one whose holder is
 // gone is taken over, one whose holder lives is waited for.
 SaveLock::Pass SaveLock::takeExclusiveFile() {
-    const int fd = ::open(exclusivePath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    lockPath_ = exclusivePath_;
+    const int fd = createWithRecord(exclusivePath_, recordOfThisProcess(systemFd_ >= 0), sharingOf(target_), mark_);
     if (fd >= 0) {
-        share(fd, sharingOf(target_));
-        const std::string record = recordOfThisProcess(systemFd_ >= 0);
-        struct stat st{};
-        if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) || ::fstat(fd, &st) != 0) {
-            error_ = errno ? errno : ENOSPC;
-            lockPath_ = exclusivePath_;
-            removeIfItIs(exclusivePath_, fd);
-            ::close(fd);
-            return Pass::Refused;
-        }
-        HeldHere::add(st);
+        HeldHere::add(mark_);
         markFd_ = fd;
-        lockPath_ = systemFd_ >= 0 ? systemPath_ : exclusivePath_;
+        if (systemFd_ >= 0) lockPath_ = systemPath_;
         return Pass::Held;
     }
-    lockPath_ = exclusivePath_;
     if (errno != EEXIST) {
         error_ = errno;
         return Pass::Refused;
@@ -347,20 +398,47 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
         return Pass::Refused;
     }
     const HolderRecord record = parseRecord(found.record);
-    const bool alive = holderAlive(record, found.record.empty() && found.read, found.st);
+    // A record still empty long after its file was made is a holder killed between
+    // the two steps (its record follows its creation at once).
+    const bool alive = holderAlive(record, found.st,
+                                   found.record.empty() && found.read ? kUnwrittenStaleAfter : kStaleAfter);
     holder_ = LockHolder{};
     holder_.lockPath = exclusivePath_;
-    if (record.parsed) {
-        holder_.known = true;
-        holder_.host = record.host;
-        holder_.pid = record.pid;
-        // The holder's own clock on this host; the file's stamp, brought to this
-        // machine's clock, for another.
-        holder_.since = record.host == thisHost() ? static_cast<std::time_t>(record.time)
-                                                  : found.st.st_mtime - clockOffset_.value_or(0);
+    if (record.parsed) holder_ = {exclusivePath_, true, record.host, record.pid, sinceOnThisClock(record, found.st)};
+    return alive ? Pass::Busy : breakStaleFile(found.st);
+}
+
+// Takes the stale exclusive lock file `judged` away, under the break file, so that
+// copies breaking one dead lock take turns: the second finds the name bearing the
+// first one's fresh lock, another file than the one it judged, and judges it again.
+SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
+    struct stat made{};
+    const int fd = createWithRecord(breakPath_, recordOfThisProcess(false), sharingOf(target_), made);
+    if (fd < 0) {
+        Found other;
+        if (errno != EEXIST || !find(breakPath_, other)) {
+            error_ = errno;
+            lockPath_ = breakPath_;
+            return Pass::Refused;
+        }
+        if (other.fd < 0) return Pass::Again;
+        if (holderAlive(parseRecord(other.record), other.st, kBreakStaleAfter)) return Pass::Busy;
+        if (const int e = moveAsideAndRemove(breakPath_, asidePrefix_)) {
+            error_ = e;
+            lockPath_ = breakPath_;
+            staleLeft_ = true;
+            return Pass::Refused;
+        }
+        return Pass::Again;
     }
-    if (alive) return Pass::Busy;
-    if (const int e = removeIfItIs(exclusivePath_, found.fd)) {
+    HeldHere::add(made);
+    Found now;
+    int e = find(exclusivePath_, now) ? 0 : errno;
+    if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAsideAndRemove(exclusivePath_, asidePrefix_);
+    HeldHere::remove(made);
+    if (nameLeadsUnmovedTo(breakPath_, made)) ::unlink(breakPath_.c_str());
+    ::close(fd);
+    if (e != 0) {
         error_ = e;
         staleLeft_ = true;
         return Pass::Refused;
@@ -368,7 +446,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     return Pass::Again;
 }
 
-bool SaveLock::holderAlive(const HolderRecord& record, bool readEmpty, const struct stat& st) {
+bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound) {
     // On this host the system's lock is one lock table: one who held it has let it go.
     if (record.parsed && record.systemLock && systemFd_ >= 0 && record.host == thisHost()) return false;
     switch (lifeOf(record)) {
@@ -377,26 +455,32 @@ bool SaveLock::holderAlive(const HolderRecord& record, bool readEmpty, const str
     case Life::ThisOne: return HeldHere::has(st);
     case Life::Unknown: break;
     }
-    // Judged by its age on the file system's clock; a record still empty long after
-    // its file was made is a holder killed between the two steps (its record follows
-    // its creation at once). A holder only stalled there that is taken for dead loses
-    // nothing: its save checks its lock before its rename.
-    const auto bound = readEmpty ? std::chrono::seconds(kUnwrittenStaleAfter) : std::chrono::seconds(kStaleAfter);
+    // Judged by its age on the file system's clock. A holder only stalled there that
+    // is taken for dead loses nothing: its save checks its lock before its rename.
     const std::time_t age = fileSystemNow() - st.st_mtime;
     return age < bound.count() && -age < bound.count();
 }
 
+std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const struct stat& st) {
+    // The holder's own clock on this host; for another, the file's stamp on the file
+    // system's clock, brought to this machine's.
+    if (record.host == thisHost()) return static_cast<std::time_t>(record.time);
+    return st.st_mtime - (fileSystemNow() - std::time(nullptr));
+}
+
 // Now on the clock of the file system the lock files lie on: the stamp it gives a file
-// touched now, measured once per lock and kept as an offset to this machine's clock.
+// written now, measured once per lock and kept as an offset to this machine's clock.
+// The probe holds this process's record, so that one left by a copy killed meanwhile
+// is known for a dead one's.
 std::time_t SaveLock::fileSystemNow() {
     if (!clockOffset_) {
         clockOffset_ = 0;
-        const std::string probe = uniqueName(exclusivePath_, ".~clock.");
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::time_t before = std::time(nullptr);
+        const std::string probe = uniqueName(nameBeside(target_, kProbeMark, kUniqueChars));
+        struct stat st{};
+        const int fd = createWithRecord(probe, recordOfThisProcess(false), Sharing{}, st);
         if (fd >= 0) {
-            const std::time_t before = std::time(nullptr);
-            struct stat st{};
-            if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0) clockOffset_ = st.st_mtime - before;
+            clockOffset_ = st.st_mtime - before;
             ::unlink(probe.c_str());
             ::close(fd);
         }
@@ -404,18 +488,44 @@ std::time_t SaveLock::fileSystemNow() {
     return std::time(nullptr) + *clockOffset_;
 }
 
+// Removes what copies killed in the middle of the lock's steps left beside the data
+// file, once their maker is gone: judged by the record they hold (a clock probe's or
+// a break file's maker; the holder of a lock file moved aside), else by their age.
+void SaveLock::removeLeftovers() {
+    const std::string asideStem = nameOf(asidePrefix_);
+    const std::string probeStem = nameOf(nameBeside(target_, kProbeMark, kUniqueChars));
+    const std::string breakName = nameOf(breakPath_);
+    std::vector<std::string> found;
+    if (DIR* dir = ::opendir(folderOf(target_).c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (isLeftoverName(entry->d_name, asideStem, probeStem, breakName)) found.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    for (const std::string& name : found) {
+        const std::string path = folderOf(target_) + "/" + name;
+        Found left;
+        if (!find(path, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
+        if (holderAlive(parseRecord(left.record), left.st, kBreakStaleAfter)) continue;
+        if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
+        else ::unlink(path.c_str());
+    }
+    removeStaleTemporaries(target_);
+}
+
 SaveLock::~SaveLock() { release(); }
 
 int SaveLock::confirm() const {
     if (!held() || (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_))) return ENOLCK;
-    return nameStillLeadsTo(markFd_, exclusivePath_) ? 0 : ENOLCK;
+    return nameLeadsUnmovedTo(exclusivePath_, mark_) ? 0 : ENOLCK;
 }
 
 void SaveLock::release() {
     if (markFd_ >= 0) {
-        struct stat st{};
-        if (::fstat(markFd_, &st) == 0) HeldHere::remove(st);
-        if (nameStillLeadsTo(markFd_, exclusivePath_)) removeIfItIs(exclusivePath_, markFd_);
+        HeldHere::remove(mark_);
+        // Its own file, never moved: moved aside and removed, or removed directly where
+        // the system refuses to move a file held open (some network file systems).
+        if (nameLeadsUnmovedTo(exclusivePath_, mark_) && moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0)
+            ::unlink(exclusivePath_.c_str());
         ::close(markFd_);
         markFd_ = -1;
     }

@@ -6,7 +6,10 @@
 // not made: a save told made is never one another copy's save may undo.
 //
 // Both parts of the lock lie beside the file a save replaces (its symbolic links
-// followed), so every copy takes the same lock whatever name it reaches the file by:
+// followed), so every copy takes the same lock whatever name it reaches the file by.
+// Their names, and those of the files made for them, are the data file's name and a
+// mark, the name cut (at a character boundary) where the whole would not fit the
+// longest name the file system takes.
 // - The system's lock: a whole-file record lock (recordLock.h) on "<file>.lock", the
 //   kind a file server takes for its clients, so the copies on the server and those
 //   on its clients exclude each other. The file holds nothing, is created when
@@ -14,26 +17,41 @@
 //   files of the same name); the system lets go of the lock when the process ends,
 //   however it ends. The lock file takes the data file's permission bits and group,
 //   when it is made and at each save of the user who owns it, whatever the umask, so
-//   every user who may write the data file may take it. After the lock is taken, the
-//   name is checked to still lead to the file locked.
+//   every user who may write the data file may take it; it always keeps its owner's
+//   write bit, and the group's and others' where they may read the data file and
+//   replace it in its folder, so that a read-only moment of the data file never
+//   makes it unusable (its owner mends one made so, even without opening it for
+//   writing). After the lock is taken, the name is checked to still lead to the
+//   file locked.
 // - The exclusive lock file "<file>.savelock", created (O_EXCL) by every copy, under
 //   the system's lock where it has it, and removed at the end of the save. A copy
 //   without the system's lock (a file system without locks: ENOLCK; "<file>.lock" a
-//   folder, a link or a pipe; a lock file this user may only read) takes it alone, so
-//   two copies never save at once whatever kind each can have, nor when the kind
-//   changes during a save. It records its holder: host, process id, time, the
-//   machine's boot id, the start time of the process and whether it holds the
+//   folder, a link or a pipe; a lock file this user may not open for writing) takes
+//   it alone, so two copies never save at once whatever kind each can have, nor when
+//   the kind changes during a save. It records its holder: host, process id, time,
+//   the machine's boot id, the start time of the process and whether it holds the
 //   system's lock too. A holder is gone, and its file taken over, when on this host
 //   the machine has started since, or the process id is no longer the process that
 //   wrote it; when it held the system's lock on this host and this copy holds it
 //   now; when its record cannot be judged so (another host, a record unreadable or
 //   still empty), by its age on the file system's own clock (kStaleAfter,
-//   kUnwrittenStaleAfter). The takeover moves the file to a name of its own, checks
-//   that the file moved is the one judged, and only then removes it; a live lock
-//   moved in its place is put back. A stale lock file this copy may not remove ends
-//   the save with its cause: it is never waited for.
-// The save checks both just before its rename (confirm()).
-//
+//   kUnwrittenStaleAfter). A stale lock file this copy may not remove ends the save
+//   with its cause: it is never waited for.
+// Safety rests on the holder: it keeps the identity (device, inode) and change time
+// of the exclusive lock file it made, and its save checks, just before its rename
+// (confirm()), that the name still leads to that very file, never moved (a move
+// changes the file's change time) nor removed. A holder whose file was moved or
+// removed, even for a moment, refuses its save: it never lands over a save made
+// while its file was off the name. Copies breaking a stale lock take turns under a
+// second exclusive file ("<file>.savelock.~break", held for a moment, judged by the
+// same rules with the bound kBreakStaleAfter): under it, the file judged is moved to a
+// name of its own and removed only if it still bears the name; a moved file is never
+// put back; where the system refuses the move (EBUSY, as some network clients say
+// of an open file), the file checked is removed directly. A holder removes its own
+// file the same way. Files that a copy killed in the middle of these steps
+// leaves (a file moved aside, the file system's clock probe, a break file) are
+// removed by the next lock taken once their maker is gone (by its record, or by
+// their age past kBreakStaleAfter).
 // A copy that finds the lock taken waits until it comes: it tries again without
 // blocking every few milliseconds on its own thread, and asks its LockWaiter at every
 // pass whether to go on (the window shows whom it waits for, and the user may cancel).
@@ -41,6 +59,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -85,9 +104,10 @@ public:
     static constexpr std::chrono::seconds kUnwrittenStaleAfter{30};
     // The time between two tries while another copy holds the lock.
     static constexpr std::chrono::milliseconds kRetry{5};
-    // How long a holder whose exclusive lock file is moved away by another copy's
-    // takeover (which puts it back at once) waits for it to come back.
-    static constexpr std::chrono::milliseconds kMovedAwayAtMost{1000};
+    // A break file, or a file moved aside or made to read the file system's clock,
+    // this old on that clock, whose maker cannot be asked: its maker is gone (each is
+    // held for a moment only).
+    static constexpr std::chrono::seconds kBreakStaleAfter{10};
 
     // Takes the lock of a save of `path`. While another copy holds it, waits until it
     // comes or the waiter gives the wait up; without a waiter, until it comes.
@@ -110,6 +130,9 @@ public:
     // used: the kind of entry that bears the name (S_IFDIR, S_IFLNK, S_IFIFO...), or
     // 0 when the name holds a file.
     mode_t nameTakenBy() const { return nameTakenBy_; }
+    // Why "<file>.lock" could not serve when it is a file this user may not open for
+    // writing (EACCES, EPERM), so that the exclusive lock file alone is used; else 0.
+    int lockFileRefusal() const { return lockFileRefusal_; }
     // The kind of entry bearing "<file>.savelock" when it is no file (then error() is
     // EEXIST), else 0.
     mode_t exclusiveNameTakenBy() const { return exclusiveTakenBy_; }
@@ -118,7 +141,8 @@ public:
     bool staleLockLeft() const { return staleLeft_; }
     const LockHolder& holder() const { return holder_; }
     // 0 while the lock is still the one on the names; ENOLCK when a lock file was
-    // removed or replaced meanwhile. A save checks it before its rename.
+    // removed, replaced or moved (even for a moment) meanwhile. A save checks it
+    // before its rename.
     int confirm() const;
     // Lets go of the lock before the end of the object's life (before a box is shown).
     void release();
@@ -127,18 +151,26 @@ private:
     enum class Pass { Held, Busy, Again, Refused };
     Pass takeSystemLock();
     Pass takeExclusiveFile();
-    // Whether the holder of the exclusive lock file `st` still holds it; `readEmpty`:
-    // the file was read and holds no record yet.
-    bool holderAlive(const HolderRecord& record, bool readEmpty, const struct stat& st);
+    Pass breakStaleFile(const struct stat& judged);
+    // Whether the maker of the file `st` (a lock file, a break file...) still holds
+    // it, judged by its record, else by its age against `bound`.
+    bool holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound);
+    // When the holder of a lock file took it, on this machine's clock.
+    std::time_t sinceOnThisClock(const HolderRecord& record, const struct stat& st);
+    void removeLeftovers();
     std::time_t fileSystemNow();
 
     std::string target_;
     std::string systemPath_;
     std::string exclusivePath_;
+    std::string breakPath_;
+    std::string asidePrefix_;
     bool systemKind_ = true;
     int systemFd_ = -1;
     int markFd_ = -1;
+    struct stat mark_{};  // the exclusive lock file as its record left it
     int error_ = 0;
+    int lockFileRefusal_ = 0;
     mode_t nameTakenBy_ = 0;
     mode_t exclusiveTakenBy_ = 0;
     bool staleLeft_ = false;
@@ -155,5 +187,9 @@ std::string saveLockPath(const std::string& path);
 // file and returns an errno to make it fail as the file system would (0 lets it run).
 using LockHook = int (*)(const std::string& lockPath);
 void setLockHook(LockHook hook);
+// The same for each move of a file of the lock to a name of its own (a takeover, a
+// release), seen with the name it bears; a test may also stall the copy there.
+using LockMoveHook = std::function<int(const std::string& from)>;
+void setLockMoveHook(LockMoveHook hook);
 
 }  // namespace qv::files

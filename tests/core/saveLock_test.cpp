@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
@@ -263,6 +264,31 @@ TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
     }
     ::kill(running, SIGKILL);
     waitChild(running);
+}
+
+// The holder of the system's lock is a copy on another computer whose clock is 3 hours
+// behind: the wait names it since the time its lock file was written, on this
+// machine's clock, not on its own.
+TEST(SaveLock, TheHolderOfAnotherComputerIsShownSinceWhenOnThisMachinesClock) {
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    const pid_t server = holdingARecordLock(dir.write("tirages.dbl.lock", ""), F_OFD_SETLK);
+    ASSERT_GT(server, 0);
+    const std::time_t now = std::time(nullptr);
+    dir.write("tirages.dbl.savelock", "another-host 4242 " + std::to_string(now - 3 * 3600) +
+                                          " 0f0f0f0f-0000-4000-8000-000000000000 1 systeme\n");
+    struct Seen final : files::LockWaiter {
+        files::LockHolder holder;
+        void heldBy(const files::LockHolder& h) override { holder = h; }
+        bool keepWaiting(std::chrono::milliseconds waited) override { return waited < 50ms; }
+    } seen;
+    const files::SaveLock lock(file, &seen);
+    ::kill(server, SIGKILL);
+    waitChild(server);
+    EXPECT_FALSE(lock.held());
+    ASSERT_TRUE(seen.holder.known);
+    EXPECT_EQ(seen.holder.host, "another-host");
+    EXPECT_LE(std::abs(static_cast<long long>(seen.holder.since - now)), 60) << "shown on the holder's clock";
 }
 
 // Two copies finding one stale exclusive lock file at the same moment, round after

@@ -3,8 +3,10 @@
 // key a copy is told is saved is in the file.
 #include "drawFixtures.h"
 #include "core/appState.h"
+#include "core/errors.h"
 #include "core/saveLockWait.h"
 #include "core/platform/files.h"
+#include "core/platform/lockHolder.h"
 #include "core/platform/profile.h"
 #include "core/platform/saveLock.h"
 #include "support/Child.h"
@@ -15,15 +17,19 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -574,6 +580,363 @@ TEST(SharedSaveLock, ALockFileFollowsItsDatabaseOpenedToAllUsers) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2}));
     EXPECT_TRUE(services.messages.shown.empty());
+}
+
+// The names in the folder, but "." and "..".
+std::set<std::string> entriesOf(const TempFolder& folder) {
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.path().c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// Database names up to the longest name the file system takes (of "é", two bytes
+// each, so that a cut falls inside a character): three saves in a row are made, and
+// the only file left beside the database is its lock file, "<name>.lock", the name
+// cut where the whole would not fit.
+TEST(LongDatabaseNames, ThreeSavesInARowAreMadeAndLeaveOnlyTheLockFile) {
+    for (const std::size_t length : {232u, 240u, 246u, 252u, 255u}) {
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        std::string name = "x";
+        while (name.size() + 2 + 4 <= length) name += "é";
+        name.resize(length - 4, 'y');
+        name += ".dbl";
+        ASSERT_EQ(name.size(), length);
+        const std::string path = dir.write(name, DatabaseCopy::initialBytes());
+        DatabaseCopy copy;
+        copy.start(path);
+        for (int item = 1; item <= 3; ++item) EXPECT_TRUE(copy.save(item)) << length << " bytes, save " << item;
+        EXPECT_EQ(copy.itemsIn(path), (Items{1, 2, 3})) << length << " bytes";
+        const std::string lockName = files::saveLockPath(path).substr(dir.path().size() + 1);
+        EXPECT_TRUE(lockName.ends_with(".lock") && lockName.size() <= 255) << lockName;
+        EXPECT_EQ(entriesOf(dir), (std::set<std::string>{name, lockName})) << length << " bytes";
+        EXPECT_TRUE(services.messages.shown.empty()) << length << " bytes: " << services.messages.shown[0].text;
+    }
+}
+
+// A file system that refuses to move a file held open (EBUSY, as some network clients
+// do): each copy removes its own exclusive lock file all the same, and every save is
+// made.
+TEST(SharedSaveLock, EverySaveIsMadeWhereTheOwnLockFileCannotBeMoved) {
+    for (const SharedFile& file : kFiles) {
+        FakeServices services;
+        initIdentity();
+        TwoInstalls installs(file);
+        folderAtTheLockName(installs);  // the exclusive lock file alone
+        files::setLockMoveHook([](const std::string&) { return EBUSY; });
+        auto copy = file.copy();
+        copy->start(installs.firstPath());
+        for (int item = 1; item <= 3; ++item) EXPECT_TRUE(copy->save(item)) << file.name << ", save " << item;
+        files::setLockMoveHook(nullptr);
+        EXPECT_EQ(installs.items(), (Items{1, 2, 3})) << file.name;
+        EXPECT_EQ(installs.shared.kindOf("shared.savelock"), 0) << file.name;
+    }
+}
+
+// The database made read-only for a moment by its owner (an ordinary user, nobody
+// when the tests run as the superuser), a save tried meanwhile; or its lock file left
+// read-only by an earlier version. Once the database may be written again, the owner's
+// save still waits for a record lock another program holds on the lock file: the lock
+// file did not turn into one its owner cannot lock.
+TEST(SharedSaveLock, AReadOnlyMomentLeavesTheLockFileUsable) {
+    struct Case {
+        const char* name;
+        bool saveTriedWhileReadOnly;  // else the lock file is left read-only
+    };
+    for (const Case c : {Case{"a save tried while read-only", true}, Case{"lock file left read-only", false}}) {
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        const std::string lockFile = dir.file("tirages.dbl.lock");
+        if (::geteuid() == 0) ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+        const int arranged = exitCodeOf([&] {
+            if (!becomeOrdinaryUser()) return 100;
+            DatabaseCopy copy;
+            copy.start(data);
+            if (!copy.save(1)) return 101;  // makes the lock file
+            if (!c.saveTriedWhileReadOnly) return ::chmod(lockFile.c_str(), 0444) == 0 ? 0 : 102;
+            if (::chmod(data.c_str(), 0444) != 0 || copy.save(2)) return 103;
+            return ::chmod(data.c_str(), 0644) == 0 ? 0 : 104;
+        });
+        ASSERT_EQ(arranged, 0) << c.name;
+        const pid_t server = holdingARecordLock(lockFile, F_OFD_SETLK);
+        ASSERT_GT(server, 0);
+        services.saveWaits.cancelAfterPolls = 20;
+        const int waited = exitCodeOf([&] {
+            if (!becomeOrdinaryUser()) return 100;
+            DatabaseCopy copy;
+            copy.start(data);
+            return copy.save(3) ? 1 : services.saveWaits.polls > 0 ? 0 : 2;
+        });
+        ::kill(server, SIGKILL);
+        waitChild(server);
+        EXPECT_EQ(waited, 0) << c.name << ": 1 saved past the record lock, 2 refused without a wait";
+        EXPECT_EQ(DatabaseCopy().itemsIn(data), Items{1}) << c.name;
+        EXPECT_NE(dir.entry("tirages.dbl.lock").st_mode & S_IWUSR, 0u) << c.name;
+    }
+}
+
+// A lock file this user may not open for writing (the superuser's, private): the
+// saves are made under the exclusive lock file alone, and the first says so, once,
+// with the cause.
+TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+    ASSERT_EQ(::chmod(data.c_str(), 0666), 0);
+    forbidToOrdinaryUser(dir.write("tirages.dbl.lock", ""));
+    const int code = exitCodeOf([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        DatabaseCopy copy;
+        copy.start(data);
+        if (!copy.save(1) || !copy.save(2)) return 101;
+        const auto& shown = services.messages.shown;
+        if (shown.size() != 1) return 102;
+        dir.write("said", shown[0].text);
+        return shown[0].text.starts_with("Le programme ne peut pas ouvrir en écriture le fichier " +
+                                         dir.file("tirages.dbl.lock")) &&
+                       shown[0].text.find(systemErrorDescription(EACCES)) != std::string::npos &&
+                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos
+                   ? 0
+                   : 103;
+    });
+    EXPECT_EQ(code, 0) << dir.read("said");
+    EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2}));
+}
+
+// A copy's steps told to the test, each held until the test lets the copy go on (or
+// for 2 s at most): the test orders the steps of several copies.
+class Steps {
+public:
+    Steps() {
+        EXPECT_EQ(::pipe(events_), 0);
+        EXPECT_EQ(::pipe(resume_), 0);
+    }
+    // In the copy: tells the step, and waits to be let go on.
+    void reached(char step) const {
+        (void)!::write(events_[1], &step, 1);
+        pollfd resume{resume_[0], POLLIN, 0};
+        char x = 0;
+        if (::poll(&resume, 1, 2000) > 0) (void)!::read(resume_[0], &x, 1);
+    }
+    // In the test: the copy's next step, waited for `limit` at most; 0 when none came.
+    char next(std::chrono::milliseconds limit) const {
+        pollfd event{events_[0], POLLIN, 0};
+        char step = 0;
+        if (::poll(&event, 1, static_cast<int>(limit.count())) > 0) (void)!::read(events_[0], &step, 1);
+        return step;
+    }
+    void goOn() const { (void)!::write(resume_[1], "g", 1); }
+    // Every step from now on goes on at once.
+    void goOnFreely() const {
+        const std::string many(256, 'g');
+        (void)!::write(resume_[1], many.data(), many.size());
+    }
+
+private:
+    int events_[2];
+    int resume_[2];
+};
+
+// A copy takes the stale exclusive lock file of a killed copy over slowly (T, held at
+// each move of a lock file); meanwhile another copy (A) takes it over too, its save
+// held while its new file is flushed; a third copy (B) saves when T's first move is
+// done. Every draw a copy was told saved is in the file.
+TEST(SharedSaveLock, ASlowTakeoverNeverLetsTwoSavesRun) {
+    FakeServices services;
+    initIdentity();
+    const SharedFile& file = kFiles[0];
+    TwoInstalls installs(file);
+    lockOfAKilledCopy(installs);
+    Steps t, a, b;
+    const auto copy = [&](const Steps& steps, int item, const std::string& path, const std::function<void()>& slow) {
+        return startChild([&, item, path, slow] {  // the pipes of the steps kept open
+            auto mine = file.copy();
+            mine->start(path);
+            slow();
+            steps.reached('r');
+            const bool saved = mine->save(item);
+            files::setWriteHook(nullptr);
+            files::setLockMoveHook(nullptr);
+            return saved ? 0 : 1;
+        });
+    };
+    const pid_t slowTakeover = copy(t, 3, installs.firstPath(), [&] {
+        files::setLockMoveHook([&](const std::string&) {
+            t.reached('m');
+            return 0;
+        });
+    });
+    const pid_t flushedSlowly = copy(a, 1, installs.secondPath(), [&] {
+        files::setWriteHook([&](files::WriteStep step, const std::string&) {
+            if (step == files::WriteStep::Sync) a.reached('f');
+            return 0;
+        });
+    });
+    const pid_t between = copy(b, 2, installs.secondPath(), [] {});
+    for (const Steps* steps : {&t, &a, &b}) ASSERT_EQ(steps->next(std::chrono::seconds(10)), 'r');
+    t.goOn();
+    EXPECT_EQ(t.next(std::chrono::seconds(5)), 'm');  // T judged the file stale and moves it
+    a.goOn();
+    (void)a.next(std::chrono::seconds(1));  // A holds the lock and flushes its file, if it could take it
+    t.goOn();
+    (void)t.next(std::chrono::seconds(1));  // T's next move of a lock file
+    b.goOn();
+    std::optional<int> betweenCode = waitChildFor(between, std::chrono::seconds(1));
+    for (const Steps* steps : {&t, &a, &b}) steps->goOnFreely();
+    if (!betweenCode) betweenCode = waitChild(between);
+    const int codes[] = {waitChild(flushedSlowly), *betweenCode, waitChild(slowTakeover)};
+    const Items inFile = installs.items();
+    for (int item = 1; item <= 3; ++item) {
+        ASSERT_TRUE(codes[item - 1] == 0 || codes[item - 1] == 1) << "copy " << item << ": " << codes[item - 1];
+        if (codes[item - 1] == 0) EXPECT_EQ(inFile.count(item), 1u) << "draw " << item << " told saved, lost";
+    }
+}
+
+// Copies saving for a few seconds, one in four of their saves killed while it holds
+// the lock (a copy started again in its place), the exclusive lock file alone in use:
+// the dead ones' files are taken over by several copies at once, each takeover
+// stalled a moment at its moves, and every draw a copy was told saved is in the file.
+TEST(SharedSaveLock, CopiesDyingWithTheLockLoseNoSaveOfTheOthers) {
+    FakeServices services;
+    initIdentity();
+    const SharedFile& file = kFiles[1];  // the settings: a copy's save merges the keys of the others'
+    TwoInstalls installs(file);
+    folderAtTheLockName(installs);
+    constexpr int kCopies = 6;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    const std::string told = installs.shared.file("told");
+    // The copy `life` (its draws numbered from life * 100000), each draw told saved
+    // written down at once.
+    const auto startCopy = [&](int life) {
+        return startOtherProgram([&, life] {
+            std::minstd_rand random(static_cast<unsigned>(life));
+            // One copy in three on a slow share: each move of a lock file takes it 100 ms.
+            if (life % 3 == 0)
+                files::setLockMoveHook([](const std::string&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return 0;
+                });
+            files::setWriteHook([&](files::WriteStep step, const std::string&) {
+                if (step == files::WriteStep::Sync && random() % 3 == 0) ::raise(SIGKILL);
+                return 0;
+            });
+            auto copy = file.copy();
+            copy->start(life % 2 ? installs.firstPath() : installs.secondPath());
+            const int out = ::open(told.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            for (int k = 1; std::chrono::steady_clock::now() < end; ++k)
+                if (copy->save(life * 100000 + k)) {
+                    const std::string line = std::to_string(life * 100000 + k) + "\n";
+                    (void)!::write(out, line.data(), line.size());
+                }
+            return 0;
+        });
+    };
+    int lives = 0, died = 0;
+    std::set<pid_t> running;
+    while (lives < kCopies) running.insert(startCopy(++lives));
+    while (!running.empty()) {
+        int status = 0;
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        if (!running.erase(ended)) continue;
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+        if (!WIFSIGNALED(status)) continue;
+        ++died;
+        if (std::chrono::steady_clock::now() < end) running.insert(startCopy(++lives));
+    }
+    const Items inFile = installs.items();
+    std::size_t reported = 0, lost = 0;
+    for (const int item : readItems(told)) {
+        ++reported;
+        lost += inFile.count(item) == 0;
+    }
+    EXPECT_GT(died, 3);
+    EXPECT_GT(reported, 10u);
+    EXPECT_EQ(lost, 0u) << "of " << reported << " draws told saved, " << died << " copies killed";
+}
+
+// What a copy killed in the middle of a save leaves beside the settings file, made as
+// it leaves it: the next save removes it once its maker is gone, and never a file of
+// a copy still at work.
+TEST(SaveLeftovers, TheNextSaveRemovesWhatAKilledCopyLeftAndNothingOfALiveOne) {
+    struct Case {
+        const char* name;
+        std::string file;  // left in the program folder
+        bool makerKilled;   // else it still runs
+        bool removed;
+    };
+    const Case cases[] = {
+        // The lock file of a copy killed in its save, moved aside by a copy killed
+        // before it removed it.
+        {"lock file moved aside", "quorvante.ini.savelock.~out.AbCdEfGh", true, true},
+        {"clock probe", "quorvante.ini.savelock.~clock.AbCdEfGh", true, true},
+        {"break file", "quorvante.ini.savelock.~break", true, true},
+        {"clock probe of a copy at work", "quorvante.ini.savelock.~clock.AbCdEfGh", false, false},
+        {"break file of a copy at work", "quorvante.ini.savelock.~break", false, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        FakeServices services;
+        initIdentity();
+        setProgramFolder(dir.path());
+        dir.write("quorvante.ini", "[partage]\r\n");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t maker = startChild([&] {
+            dir.write(c.file, files::recordOfThisProcess(false));
+            (void)!::write(ready[1], "x", 1);
+            if (c.makerKilled) ::raise(SIGKILL);
+            for (;;) ::pause();
+            return 0;
+        });
+        char x = 0;
+        ASSERT_EQ(::read(ready[0], &x, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        if (c.makerKilled) ASSERT_EQ(waitChild(maker), -SIGKILL);
+        EXPECT_TRUE(saveSettings("partage", {{"a", "1"}})) << c.name;
+        EXPECT_EQ(dir.kindOf(c.file), c.removed ? 0 : S_IFREG) << c.name;
+        if (!c.makerKilled) {
+            ::kill(maker, SIGKILL);
+            waitChild(maker);
+        }
+        setProgramFolder(".");
+    }
+}
+
+// A settings save killed while its new file is flushed: the next save leaves no
+// temporary file, also one that changes no line (a setting saved with the value it
+// has, the most common save), which writes nothing.
+TEST(SaveLeftovers, TheNextSettingsSaveRemovesTheTemporaryOfAKilledOne) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    dir.write("quorvante.ini", "[partage]\r\nb=2\r\n");
+    const pid_t killed = startOtherProgram([&] {
+        files::setWriteHook([](files::WriteStep step, const std::string&) {
+            if (step == files::WriteStep::Sync) ::raise(SIGKILL);
+            return 0;
+        });
+        return saveSettings("partage", {{"a", "1"}}) ? 0 : 1;
+    });
+    ASSERT_EQ(waitChild(killed), -SIGKILL);
+    ASSERT_EQ(dir.countStartingWith("quorvante.ini.~new."), 1);
+    EXPECT_TRUE(saveSettings("partage", {{"b", "2"}}));
+    EXPECT_EQ(dir.countStartingWith("quorvante.ini.~new."), 0);
+    EXPECT_EQ(dir.countStartingWith("quorvante.ini.savelock"), 0);
+    setProgramFolder(".");
 }
 
 // A database with another name (a hard link) read by two copies, one through each

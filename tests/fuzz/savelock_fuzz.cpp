@@ -1,8 +1,9 @@
 // The exclusive lock file "tirages.dbl.savelock" as another copy left it: its record
 // of its holder. Whatever it holds, a save's lock ends within the passes its waiter
 // allows: taken (the file judged stale, taken over, and no lock file left once let
-// go), or given up with the file as it was (judged alive). A record this process
-// writes reads back as written.
+// go), or given up with the file as it was (judged alive); as a break file or a
+// clock probe left by a killed copy, it is removed or kept as it was. A record this
+// process writes reads back as written.
 #include "core/platform/lockHolder.h"
 #include "core/platform/saveLock.h"
 #include "support/fuzzSupport.h"
@@ -46,6 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     QV_FUZZ_CHECK(dir.kindOf("tirages.dbl.savelock") == 0 || dir.read("tirages.dbl.savelock") == run.input);
+
+    // The same record in the files a copy killed in the middle of the lock's steps
+    // leaves (a break file, a clock probe): each is judged by it, and the lock still
+    // ends within its passes; a file removed is one judged stale.
+    dir.write("tirages.dbl.savelock.~break", run.input);
+    dir.write("tirages.dbl.savelock.~clock.AbCdEfGh", run.input);
+    {
+        ThreePasses again;
+        files::SaveLock lock(file, &again);
+        QV_FUZZ_CHECK(lock.held() ? lock.confirm() == 0 : lock.error() == ECANCELED || lock.staleLockLeft());
+    }
+    for (const char* left : {"tirages.dbl.savelock.~break", "tirages.dbl.savelock.~clock.AbCdEfGh"})
+        QV_FUZZ_CHECK(dir.kindOf(left) == 0 || dir.read(left) == run.input);
 
     const files::HolderRecord own = files::parseRecord(files::recordOfThisProcess(true));
     QV_FUZZ_CHECK(own.parsed && own.hasIdentity && own.systemLock && own.pid == ::getpid());

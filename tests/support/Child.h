@@ -95,15 +95,16 @@ inline pid_t holdingTheSaveLock(const std::string& path) {
 
 // Starts a child process standing for another program that holds a whole-file record
 // lock on `path` (made when missing), as a file server takes one for its client, until
-// it is killed. Returns once it holds it. The child keeps this process's open files:
-// this process must hold no lock on `path` then.
-inline pid_t holdingARecordLock(const std::string& path) {
+// it is killed: a POSIX record lock (F_SETLK) or an open-file-description one
+// (F_OFD_SETLK). Returns once it holds it, or -1. The child keeps this process's open
+// files: with a POSIX lock, this process must hold no lock on `path` then.
+inline pid_t holdingARecordLock(const std::string& path, int command = F_SETLK) {
     return startHolding([&] {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         struct flock lock{};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+        return fd >= 0 && ::fcntl(fd, command, &lock) == 0;
     });
 }
 
