@@ -45,8 +45,7 @@ std::string userName(uid_t uid) {
 std::optional<uid_t> stickyFolderOwner(const std::string& fullName) {
     std::string target = files::replacedFile(fullName);
     if (target.empty()) target = fullName;
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string folder = files::folderOf(target);
     struct stat file{}, dir{};
     if (::lstat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX))
         return std::nullopt;

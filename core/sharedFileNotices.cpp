@@ -160,35 +160,24 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 
-namespace {
-
-// The lock file is one this user may not open for writing (`error`): another user's,
-// or left read-only.
-std::string lockFileRefusedText(const std::string& name, const std::string& fullName, const files::SaveLock& lock,
-                                int error) {
-    return "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-           "enregistrements de " + fullName + " (" + systemErrorDescription(error) + ").\r\nLes enregistrements "
-           "de ce fichier sont verrouillés par le fichier " + lock.lockPath() + " seul, que les copies du programme "
-           "sur d'autres ordinateurs ne voient pas toujours. Donnez aux utilisateurs qui enregistrent ce fichier le "
-           "droit d'écrire dans " + name + ".";
-}
-
-}  // namespace
-
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName) {
     static std::set<std::string> said;
+    if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() == 0) return;
     const std::string name = files::saveLockPath(fullName);
-    if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() != 0 && firstTime(said, name)) {
-        messages().messageBox(lockFileRefusedText(name, fullName, lock, lock.lockFileRefusal()), curAppInfo().name,
-                              MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
-    if (lock.nameTakenBy() == 0 || !firstTime(said, name)) return;
-    const char* what = entryKind(lock.nameTakenBy());
-    messages().messageBox("Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName +
-                              ", est pris par " + what + ".\r\nLes enregistrements de ce fichier sont verrouillés "
-                              "par le fichier " + lock.lockPath() + " à la place.",
-                          curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+    if (!firstTime(said, name)) return;
+    // The name bears no file, or a file this user may not open for writing (another
+    // user's, or one left read-only).
+    const std::string why =
+        lock.nameTakenBy() != 0
+            ? "Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName + ", est pris par " +
+                  entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de ce fichier sont verrouillés par le "
+                  "fichier " + lock.lockPath() + " à la place."
+            : "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
+              "enregistrements de " + fullName + " (" + systemErrorDescription(lock.lockFileRefusal()) +
+                  ").\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
+                  " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Donnez aux "
+                  "utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".";
+    messages().messageBox(why, curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
 }
 
 void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read, nlink_t linksWhenRead) {

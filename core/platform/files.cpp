@@ -193,17 +193,6 @@ SaveResult replaceAtomically(const std::string& path, const void* data, std::siz
         path, [data, size](const PieceWriter& write) { return write(data, size); }, written, beforeRename);
 }
 
-namespace {
-
-thread_local int lastError = 0;
-WriteHook& writeHook() {
-    static WriteHook hook;
-    return hook;
-}
-
-// The injected failure of a step, or 0.
-int injected(WriteStep step, const std::string& path) { return writeHook() ? writeHook()(step, path) : 0; }
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -214,6 +203,17 @@ std::string nameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+namespace {
+
+thread_local int lastError = 0;
+WriteHook& writeHook() {
+    static WriteHook hook;
+    return hook;
+}
+
+// The injected failure of a step, or 0.
+int injected(WriteStep step, const std::string& path) { return writeHook() ? writeHook()(step, path) : 0; }
 
 constexpr std::size_t kSuffixChars = 6;
 constexpr std::string_view kTemporaryMark = ".~new.";
@@ -364,11 +364,10 @@ int writePieces(int fd, const std::string& path, const std::function<bool(const 
 int lastWriteError() { return lastError; }
 
 // The temporaries are regular files named "<stem>XXXXXX" (and "<name>.~new" of older
-// versions). A save
-// holds a write lock on its temporary file until it is renamed (a record lock, which
-// the copies on a file server's clients hold on the server too), so a temporary on
-// which a read lock can be had has no live writer; another process's save in
-// progress is left alone.
+// versions). A save holds a write lock on its temporary file until it is renamed (a
+// record lock, which the copies on a file server's clients hold on the server too), so
+// a temporary on which a read lock can be had has no live writer; another process's
+// save in progress is left alone.
 void removeStaleTemporaries(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, nameOf(target));

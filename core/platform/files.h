@@ -173,8 +173,8 @@ void recordWriteError(int errnoValue);
 
 // Removes the temporary files an earlier save of `target` (a file a save replaces,
 // its links followed) left when it was killed; a save's own temporary is left alone
-// while it runs. Each save does it first; the save lock does it too, as a save that
-// finds nothing to change writes nothing.
+// while it runs. Each save does it first, and so does a settings save that finds
+// nothing to change (it writes nothing).
 void removeStaleTemporaries(const std::string& target);
 
 // The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
@@ -209,6 +209,9 @@ std::optional<std::string> keepAside(const std::string& path);
 
 // Joins a folder and a name with "/".
 std::string join(const std::string& folder, const std::string& name);
+// The folder of a path ("." for a bare name, "/" for one at the root) and its last name.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
 
 // A text file's lines as the program writes them: code page 1252, CR LF after each.
 std::string textFileBytes(const std::vector<std::string>& utf8Lines);

@@ -361,7 +361,11 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
         if (change.value) setKey(lines, sectionText, key, toFile(c.utf8, *change.value));
         else removeKey(lines, sectionText, key);
     }
-    if (lines == c.lines) return files::SaveResult(files::SaveResult::Outcome::Saved, 0);
+    if (lines == c.lines) {
+        // Nothing to write, so no replacement clears what a killed save left: done here.
+        if (const std::string target = files::replacedFile(path_); !target.empty()) files::removeStaleTemporaries(target);
+        return files::SaveResult(files::SaveResult::Outcome::Saved, 0);
+    }
     const std::string bytes = fileBytes(c.utf8, lines);
     // The reader takes no more: a larger file would read as unreadable at the next
     // start, every setting back to its default and none saved again.

@@ -39,12 +39,6 @@ constexpr std::string_view kAsideMark = ".savelock.~out.";
 constexpr std::string_view kProbeMark = ".savelock.~clock.";
 constexpr std::size_t kUniqueChars = 8;
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The exclusive lock files this process holds now (device, inode): a record of this
 // process found under the name is alive only while it is one of them.
 class HeldHere {
@@ -151,17 +145,22 @@ std::string uniqueName(const std::string& prefix) {
     return name;
 }
 
-// Moves the file bearing `path` to a name of its own beside it and removes it there:
-// 0, or why it could not be moved. The file moved is never put back, whatever it is: a
-// lock file made under the name since it was judged is broken so, and its holder
-// refuses its save at its check before its rename (it never saves with another copy).
+// Moves the file bearing `path`, which the caller has just checked, to a name of its
+// own beside it and removes it there: 0, or why it could not be removed. The file moved
+// is never put back, whatever it is: a lock file made under the name since it was
+// judged is broken so, and its holder refuses its save at its check before its rename
+// (it never saves with another copy). Where the system refuses the move (EBUSY, as
+// some network clients say of a file held open), the name is removed directly.
 int moveAsideAndRemove(const std::string& path, const std::string& asidePrefix) {
-    if (lockMoveHook())
-        if (const int e = lockMoveHook()(path)) return e;
     const std::string aside = uniqueName(asidePrefix);
-    if (::rename(path.c_str(), aside.c_str()) != 0) return errno == ENOENT ? 0 : errno;
-    ::unlink(aside.c_str());
-    return 0;
+    int e = lockMoveHook() ? lockMoveHook()(path) : 0;
+    if (e == 0 && ::rename(path.c_str(), aside.c_str()) != 0) e = errno;
+    if (e == 0) {
+        ::unlink(aside.c_str());
+        return 0;
+    }
+    if (e == ENOENT || ::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+    return e;
 }
 
 // Creates the file exclusively with the record, in the data file's permissions. The
@@ -287,8 +286,6 @@ bool isLeftoverName(std::string_view name, const std::string& asideStem, const s
     };
     return name == breakName || startsWith(asideStem) || startsWith(probeStem);
 }
-
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
@@ -509,7 +506,6 @@ void SaveLock::removeLeftovers() {
         if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
         else ::unlink(path.c_str());
     }
-    removeStaleTemporaries(target_);
 }
 
 SaveLock::~SaveLock() { release(); }
@@ -522,10 +518,7 @@ int SaveLock::confirm() const {
 void SaveLock::release() {
     if (markFd_ >= 0) {
         HeldHere::remove(mark_);
-        // Its own file, never moved: moved aside and removed, or removed directly where
-        // the system refuses to move a file held open (some network file systems).
-        if (nameLeadsUnmovedTo(exclusivePath_, mark_) && moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0)
-            ::unlink(exclusivePath_.c_str());
+        if (nameLeadsUnmovedTo(exclusivePath_, mark_)) moveAsideAndRemove(exclusivePath_, asidePrefix_);
         ::close(markFd_);
         markFd_ = -1;
     }
