@@ -688,7 +688,8 @@ TEST(SharedSaveLock, AReadOnlyMomentLeavesTheLockFileUsable) {
 
 // A lock file this user may not open for writing (the superuser's, private): the
 // saves are made under the exclusive lock file alone, and the first says so, once,
-// with the cause.
+// with the cause, whose file it is and whom to ask (never to give the others a right
+// this user cannot give).
 TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
     FakeServices services;
@@ -709,7 +710,9 @@ TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
         return shown[0].text.starts_with("Le programme ne peut pas ouvrir en écriture le fichier " +
                                          dir.file("tirages.dbl.lock")) &&
                        shown[0].text.find(systemErrorDescription(EACCES)) != std::string::npos &&
-                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos
+                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos &&
+                       shown[0].text.find("appartient à l'utilisateur « root »") != std::string::npos &&
+                       shown[0].text.find("Donnez aux utilisateurs") == std::string::npos
                    ? 0
                    : 103;
     });
