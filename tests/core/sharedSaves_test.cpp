@@ -1154,5 +1154,68 @@ TEST(SharedSaveLock, ARunAsTheSuperuserLeavesTheLockFilesToTheirOwner) {
     }
 }
 
+// A copy whose own exclusive lock file can be neither moved nor removed at the end of
+// its save (EBUSY for the move; the removal refused: the file turned another user's
+// at that moment, in a folder with the sticky bit), on a share without a lock manager.
+// Another copy then saves without waiting for it: the copy is idle, not saving. Its
+// own next save that cannot remove the file says it is its own leftover, never its
+// own process as a dead holder. The copy runs as an ordinary user (nobody).
+TEST(SharedSaveLock, AnOwnLockFileLeftBehindIsSaidAsSuch) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    const std::string lockFile = dir.file("tirages.dbl.savelock");
+    Steps copySteps;
+    const pid_t copy = startChild([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        files::setLockHook(failWithoutLocks);
+        files::setLockMoveHook([&](const std::string&) {
+            copySteps.reached('m');  // the test takes the file from this user
+            return EBUSY;
+        });
+        DatabaseCopy mine;
+        mine.start(data);
+        if (!mine.save(1) || dir.kindOf("tirages.dbl.savelock") != S_IFREG) return 101;
+        copySteps.reached('l');  // the other copy saves meanwhile
+        mine.start(data);
+        if (!mine.save(3)) return 102;  // leaves its file again
+        if (mine.save(4) || services.messages.shown.size() != 1) return 103;
+        const std::string& text = services.messages.shown[0].text;
+        dir.write("said", text);
+        return text.find("que cette copie du programme a laissé") != std::string::npos &&
+                       text.find("le processus " + std::to_string(::getpid())) == std::string::npos
+                   ? 0
+                   : 104;
+    });
+    int other = -1;
+    std::optional<int> code;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(code = waitChildFor(copy, std::chrono::milliseconds(1))) && std::chrono::steady_clock::now() < end) {
+        const char step = copySteps.next(std::chrono::milliseconds(50));
+        if (step == 'm') ::chown(lockFile.c_str(), 0, 0);
+        if (step == 'l') {
+            services.saveWaits.cancelAfterPolls = 20;
+            other = exitCodeOf([&] {
+                files::setLockHook(failWithoutLocks);
+                DatabaseCopy theirs;
+                theirs.start(data);
+                return theirs.save(2) ? 0 : services.saveWaits.polls > 0 ? 1 : 2;
+            });
+        }
+        if (step != 0) copySteps.goOn();
+    }
+    if (!code) {
+        ::kill(copy, SIGKILL);
+        code = waitChild(copy);
+    }
+    EXPECT_EQ(other, 0) << "1: waited for the idle copy, 2: refused";
+    EXPECT_EQ(code, std::optional<int>(0)) << dir.read("said");
+    EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace qv::test
