@@ -390,6 +390,23 @@ TEST(SaveLock, AnotherComputersBreakFileIsJudgedByTheLockFilesBound) {
     }
 }
 
+// A folder at the break file's name (no copy makes one) ends the takeover of an
+// abandoned lock with the name said; it is never moved aside, where it would stay.
+TEST(SaveLock, AFolderAtTheBreakFilesNameIsSaidNeverMovedAside) {
+    TempFolder dir;
+    withAnAbandonedLockOfAnotherComputer(dir);
+    ASSERT_EQ(::mkdir(dir.file("tirages.dbl.savelock.~break").c_str(), 0755), 0);
+    const auto abandoned = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s;
+    ageFile(dir.file("tirages.dbl.savelock.~break"), abandoned);
+    GiveUpAfter wait(300ms);
+    const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.exclusiveNameTakenBy(), S_IFDIR);
+    EXPECT_EQ(lock.lockPath(), dir.file("tirages.dbl.savelock.~break"));
+    EXPECT_EQ(dir.kindOf("tirages.dbl.savelock.~break"), S_IFDIR);
+    EXPECT_EQ(dir.countStartingWith("tirages.dbl.savelock.~out."), 0);
+}
+
 // A copy waiting while another copy breaks an abandoned lock (its break file held)
 // is told of the copy that breaks it, not of the ended holder of the stale file.
 TEST(SaveLock, TheWaitNamesTheCopyBreakingAStaleLock) {
