@@ -430,6 +430,26 @@ TEST(SaveLock, TheWaitNamesTheCopyBreakingAStaleLock) {
     EXPECT_EQ(seen.holder.lockPath, dir.file("tirages.dbl.savelock.~break"));
 }
 
+// An abandoned break file that this user may not remove (another user's, in a folder
+// with the sticky bit) ends the save, blamed on its own maker, not on the holder of
+// the stale lock file it was made to break. Taken by an ordinary user (nobody).
+TEST(SaveLock, AStaleBreakFileLeftIsBlamedOnItsMaker) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    withAnAbandonedLockOfAnotherComputer(dir);
+    const auto abandoned = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s;
+    ageFile(dir.write("tirages.dbl.savelock.~break", "another-host 4343 0\n"), abandoned);
+    const int code = exitCodeOf([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+        if (lock.held() || !lock.staleLockLeft()) return 101;
+        return lock.holder().pid == 4343 && lock.lockPath() == dir.file("tirages.dbl.savelock.~break") ? 0 : 102;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A copy in a process namespace of its own (a sandbox: its own process ids, the same
 // host and boot) holding the exclusive lock file alone: a copy outside cannot ask its
 // process, and waits for its lock while it holds it; it saves once the lock is let go.
