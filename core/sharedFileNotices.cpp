@@ -34,8 +34,9 @@ std::string recordedProcess(const files::LockHolder& holder) {
 }
 
 // Whether the holder's lock is judged by its age, so that it may hold for up to
-// SaveLock::kStaleAfter after its holder stopped: an exclusive lock file whose holder
-// this host cannot ask (another host's, or a record that cannot be read).
+// SaveLock::kStaleAfter after its holder stopped: an exclusive lock file or a break
+// file whose maker this host cannot ask (another host's, or a record that cannot be
+// read).
 bool judgedByAge(const files::LockHolder& holder) {
     return (holder.lockPath.ends_with(".savelock") || holder.lockPath.ends_with(".savelock.~break")) &&
            (!holder.known || holder.host != files::thisHost());
