@@ -118,7 +118,10 @@ public:
     // clock probe) this old on the file system's clock, whose maker cannot be asked,
     // is a dead one's (as is one stamped this far in that clock's future).
     static constexpr std::chrono::minutes kStaleAfter{10};
-    // One that holds no record yet, this old: its holder died before writing it.
+    // An exclusive lock file that holds no record yet, this old: its holder died
+    // between its creation and its record, which follow each other at once. Shorter
+    // than kStaleAfter, and safe so: a holder only stalled there has not made its
+    // check yet, and refuses its save at it once its file is taken over.
     static constexpr std::chrono::seconds kUnwrittenStaleAfter{30};
     // The time between two tries while another copy holds the lock.
     static constexpr std::chrono::milliseconds kRetry{5};
