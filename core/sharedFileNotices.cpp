@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -31,10 +34,12 @@ std::string recordedProcess(const files::LockHolder& holder) {
 }
 
 // Whether the holder's lock is judged by its age, so that it may hold for up to
-// SaveLock::kStaleAfter after its holder stopped: an exclusive lock file whose holder
-// this host cannot ask (another host's, or a record that cannot be read).
+// SaveLock::kStaleAfter after its holder stopped: an exclusive lock file or a break
+// file whose maker this host cannot ask (another host's, or a record that cannot be
+// read).
 bool judgedByAge(const files::LockHolder& holder) {
-    return holder.lockPath.ends_with(".savelock") && (!holder.known || holder.host != files::thisHost());
+    return (holder.lockPath.ends_with(".savelock") || holder.lockPath.ends_with(".savelock.~break")) &&
+           (!holder.known || holder.host != files::thisHost());
 }
 
 // Upper-cases the first letter of a sentence that starts with an unaccented one.
@@ -104,12 +109,24 @@ const char* entryKind(mode_t kind) {
                             : "une entrée qui n'est pas un fichier";
 }
 
-// Who left a stale lock file: its holder is no longer there to hold it.
+// Who left a stale lock file: its holder is no longer there to hold it, or let go of
+// it without being able to remove it.
 std::string staleHolderDescription(const files::LockHolder& holder) {
     if (!holder.known) return "Ce fichier ne dit pas quelle copie du programme l'a laissé.";
     const std::string since = holder.since > 0 ? dayAndTime(holder.since) : std::string();
     return "Il a été laissé par " + recordedProcess(holder) + (since.empty() ? "" : " (le " + since + ")") +
-           ", qui s'est terminé ou ne peut pas être interrogé.";
+           (holder.left ? ", qui n'a pas pu le supprimer à la fin de son enregistrement."
+                        : ", qui s'est terminé ou ne peut pas être interrogé.");
+}
+
+// The name of a user of this computer: "« marie »", or its number when it has none.
+std::string userName(uid_t user) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return std::string("« ") + found->pw_name + " »";
+    return "numéro " + std::to_string(user);
 }
 
 // What to do after a wait given up: try again in a moment, unless the lock may hold for
@@ -135,8 +152,19 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
             why += "\r\nSon verrou est le fichier " + holder.lockPath + ". " + holderDescription(holder);
         retry = retryAfterWait(holder);
     } else if (error == ENOLCK) {
-        why = "son verrou " + lock.lockPath() + " a été supprimé ou remplacé pendant l'enregistrement : une autre "
-              "copie du programme a pu enregistrer le fichier au même moment.";
+        // Under the system's lock no other copy could save meanwhile: only the file
+        // that changed is said.
+        const std::string& changed = lock.changedLockPath().empty() ? lock.lockPath() : lock.changedLockPath();
+        why = "son verrou " + changed + " a été supprimé ou remplacé pendant l'enregistrement" +
+              (lock.heldWithSystemLock() && changed != lock.lockPath()
+                   ? std::string(", par un autre programme ou une autre personne.")
+                   : std::string("\u00A0: une autre copie du programme a pu enregistrer le fichier au même moment."));
+    } else if (lock.staleLockLeft() && holder.thisCopy) {
+        retry.clear();
+        why = "son verrou " + lock.lockPath() + " est le fichier que cette copie du programme a laissé à la fin de son "
+              "enregistrement précédent, et le programme n'a pas pu le supprimer (" +
+              systemErrorDescription(writeErrorNumber(error)) + ").\r\nSupprimez ce fichier (ou faites-le supprimer "
+              "par son propriétaire)\u00A0: les enregistrements se feront de nouveau.";
     } else if (lock.staleLockLeft()) {
         retry.clear();
         why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
@@ -166,9 +194,19 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
     const std::string name = files::saveLockPath(fullName);
     if (!firstTime(said, name)) return;
     // The name bears no file, or a file this user may not open for writing (another
-    // user's, or one left read-only).
+    // user's, or one left read-only). Another user's is named with its owner, of whom
+    // this user may ask it: only its owner or the superuser can open it to others.
+    const bool anotherUsers = lock.nameTakenBy() == 0 && lock.lockFileOwner() != ::geteuid();
     const std::string why =
-        lock.nameTakenBy() != 0
+        anotherUsers
+            ? "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
+              "enregistrements de " + fullName + " (" + systemErrorDescription(lock.lockFileRefusal()) +
+                  ")\u00A0: ce fichier appartient à l'utilisateur " + userName(lock.lockFileOwner()) +
+                  ".\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
+                  " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Demandez à "
+                  "l'utilisateur " + userName(lock.lockFileOwner()) + " ou à l'administrateur de cet ordinateur de "
+                  "vous donner ce fichier, ou de le supprimer\u00A0: le programme le refera à votre nom."
+        : lock.nameTakenBy() != 0
             ? "Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName + ", est pris par " +
                   entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de ce fichier sont verrouillés par le "
                   "fichier " + lock.lockPath() + " à la place."

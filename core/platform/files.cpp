@@ -2,12 +2,15 @@
 
 #include "core/platform/cp1252.h"
 #include "core/platform/recordLock.h"
+#include "core/platform/saveLock.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -232,14 +235,28 @@ std::size_t longestName(const std::string& folder) {
     return n > 0 ? static_cast<std::size_t>(n) : 255;
 }
 
-// The name followed by the mark, the name cut (at a character boundary) so that the
-// mark and a suffix of `suffixChars` still fit the longest name the folder takes.
+// A short digest of a whole name, "~" and 8 hexadecimal digits (FNV-1a), that tells
+// apart two names cut at the same place.
+std::string nameDigest(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char text[10];
+    std::snprintf(text, sizeof text, "~%08x", hash);
+    return text;
+}
+
+// The name followed by the mark. Where the whole, with a suffix of `suffixChars`,
+// would not fit the longest name the folder takes, the name is cut (at a character
+// boundary) and the digest of the whole name follows the cut: two names that differ
+// only past the cut keep names of their own.
 std::string stemBeside(const std::string& folder, const std::string& name, std::string_view mark,
                        std::size_t suffixChars) {
     const std::size_t room = longestName(folder) - mark.size() - suffixChars;
-    std::size_t cut = std::min(name.size(), room);
-    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return name.substr(0, cut) + std::string(mark);
+    if (name.size() <= room) return name + std::string(mark);
+    const std::string digest = nameDigest(name);
+    std::size_t cut = room > digest.size() ? room - digest.size() : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + digest + std::string(mark);
 }
 
 // The start of a temporary name of `name`.
@@ -367,7 +384,10 @@ int lastWriteError() { return lastError; }
 // versions). A save holds a write lock on its temporary file until it is renamed (a
 // record lock, which the copies on a file server's clients hold on the server too), so
 // a temporary on which a read lock can be had has no live writer; another process's
-// save in progress is left alone.
+// save in progress is left alone. Where the file system gives no record lock, a
+// temporary untouched for the save lock's bound (SaveLock::kStaleAfter) is a dead
+// save's: a save writes its temporary at once, and one stalled longer is taken for
+// dead by the save lock too.
 void removeStaleTemporaries(const std::string& target) {
     const std::string folder = folderOf(target);
     const std::string stem = temporaryStem(folder, nameOf(target));
@@ -382,8 +402,11 @@ void removeStaleTemporaries(const std::string& target) {
         const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st{};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockWholeFile(fd, LockMode::Shared) == 0)
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const int e = lockWholeFile(fd, LockMode::Shared);
+            const auto age = std::chrono::seconds(std::time(nullptr) - st.st_mtime);
+            if (e == 0 || (noLockThere(e) && age >= SaveLock::kStaleAfter)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
         ::close(fd);
     }
     ::closedir(dir);

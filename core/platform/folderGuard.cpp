@@ -13,12 +13,21 @@ namespace qv {
 namespace {
 
 // The lock file, created when missing; a copy that may not write it (the file of
-// another user, a read-only folder) opens it for reading. `writable` says which.
-int openLockFile(const std::string& path, bool& writable) {
+// another user, a read-only folder) opens it for reading. `writable` says which. The
+// superuser leaves it to the folder's owner and group, also one an earlier run left
+// as its own: the owner's copies can then open it for writing, and lock it so.
+int openLockFile(const std::string& folder, const std::string& path, bool& writable) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     writable = true;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd >= 0 || (errno != EACCES && errno != EROFS)) return fd;
+    if (fd >= 0) {
+        struct stat own{}, of{};
+        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && ::stat(folder.c_str(), &of) == 0 &&
+            (own.st_uid != of.st_uid || own.st_gid != of.st_gid))
+            (void)!::fchown(fd, of.st_uid, of.st_gid);
+        return fd;
+    }
+    if (errno != EACCES && errno != EROFS) return fd;
     writable = false;
     return ::open(path.c_str(), O_RDONLY | kFlags);
 }
@@ -56,7 +65,7 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     if (folderFd >= 0 && lock(folderFd, Kind::Folder, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
 
     bool writable = true;
-    const int fileFd = openLockFile(files::join(folder, kLockName), writable);
+    const int fileFd = openLockFile(folder, files::join(folder, kLockName), writable);
     struct stat st{};
     if (fileFd < 0)
         error_ = errno;

@@ -9,7 +9,9 @@
 // folder this user may not list, file systems that lock only files open for writing,
 // as network ones may). The system releases both when the process ends, however it
 // ends, so no lock outlives its copy. The file itself stays: removing it could let two
-// copies lock two different files of the same name.
+// copies lock two different files of the same name. Made (or found) by the superuser,
+// it takes the folder's owner and group, so that a run under sudo never leaves the
+// owner's copies a lock file they may only read.
 #include <string>
 
 namespace qv {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::files {
@@ -69,16 +70,43 @@ std::string thisHost() {
     return name;
 }
 
-std::string recordOfThisProcess(bool systemLock) {
-    // Kept for the process that measured it (a forked child measures its own).
+namespace {
+
+// The namespace this process is in now (a forked child may have entered another).
+std::string currentNamespace() {
+    struct stat st{};
+    return ::stat("/proc/self/ns/pid", &st) == 0 ? std::to_string(st.st_ino) : std::string("-");
+}
+
+std::string recordOfKind(const char* kind) {
+    // Kept for the process that measured them (a forked child measures its own, and a
+    // child may enter a new namespace).
     thread_local pid_t measuredFor = 0;
-    thread_local std::string start;
+    thread_local std::string start, space;
     if (measuredFor != ::getpid()) {
         measuredFor = ::getpid();
         start = std::to_string(startOf(measuredFor).value_or(0));
+        space = currentNamespace();
     }
     return thisHost() + " " + std::to_string(::getpid()) + " " + std::to_string(std::time(nullptr)) + " " +
-           bootMark() + " " + start + " " + (systemLock ? "systeme" : "fichier") + "\n";
+           bootMark() + " " + start + " " + kind + " " + space + "\n";
+}
+
+// Whether the record was written in another process namespace of this host.
+bool ofAnotherNamespace(const HolderRecord& record) {
+    if (record.pidNamespace.empty() || record.pidNamespace == "-") return false;
+    const std::string here = currentNamespace();
+    return here != "-" && here != record.pidNamespace;
+}
+
+}  // namespace
+
+std::string recordOfThisProcess(bool systemLock) { return recordOfKind(systemLock ? "systeme" : "fichier"); }
+
+std::string leftRecordOfThisProcess() { return recordOfKind("laisse"); }
+
+bool writtenByThisProcess(const HolderRecord& record) {
+    return record.parsed && record.host == thisHost() && record.pid == ::getpid() && !ofAnotherNamespace(record);
 }
 
 HolderRecord parseRecord(const std::string& text) {
@@ -90,11 +118,16 @@ HolderRecord parseRecord(const std::string& text) {
     std::string kind;
     record.hasIdentity = record.parsed && static_cast<bool>(in >> record.boot >> record.start >> kind);
     record.systemLock = kind == "systeme";
+    record.left = kind == "laisse";
+    if (record.hasIdentity && !(in >> record.pidNamespace)) record.pidNamespace.clear();
     return record;
 }
 
 Life lifeOf(const HolderRecord& record) {
-    if (!record.parsed || record.host != thisHost()) return Life::Unknown;
+    if (record.parsed && record.left) return Life::Gone;  // its holder let it go, wherever it runs
+    // The process ids of another namespace are not this one's: its holder cannot be
+    // asked, as on another computer.
+    if (!record.parsed || record.host != thisHost() || ofAnotherNamespace(record)) return Life::Unknown;
     const auto start = startOf(record.pid);
     if (record.hasIdentity) {
         // Another boot ("-": a system that gives no boot id): written before the machine

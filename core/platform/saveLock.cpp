@@ -67,15 +67,18 @@ private:
     }
 };
 
-// The permission bits and group a lock file takes: the data file's, so that every user
-// who may write the data file may open its lock file, whatever the umask of the copy
-// that created it. The owner's write bit is always kept, and the group's and others'
-// where they may read the data file and replace it in its folder (what a save does):
-// a data file made read-only for a moment never makes its lock file one that nobody
-// can lock. Unknown while the data file is missing (its first save).
+// The permission bits, owner and group a lock file takes: the data file's, so that
+// every user who may write the data file may open its lock file, whatever the umask
+// of the copy that created it, and a run as the superuser leaves the lock file to the
+// data file's owner (as a save leaves the data file). The owner's write bit is always
+// kept, and the group's and others' where they may read the data file and replace it
+// in its folder (what a save does): a data file made read-only for a moment never
+// makes its lock file one that nobody can lock. Unknown while the data file is
+// missing (its first save).
 struct Sharing {
     bool known = false;
     mode_t mode = 0;
+    uid_t owner = 0;
     gid_t group = 0;
 };
 
@@ -87,14 +90,17 @@ Sharing sharingOf(const std::string& target) {
         if ((st.st_mode & S_IRGRP) && (folder.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) mode |= S_IWGRP;
         if ((st.st_mode & S_IROTH) && (folder.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH)) mode |= S_IWOTH;
     }
-    return {true, mode, st.st_gid};
+    return {true, mode, st.st_uid, st.st_gid};
 }
 
-// Brings a lock file of this user's to the data file's permissions and group.
+// Brings a lock file of this user's to the data file's permissions and group; the
+// superuser gives it the data file's owner as well (also one left as its own by an
+// earlier run).
 void share(int fd, const Sharing& sharing, const struct stat* now = nullptr) {
     if (!sharing.known) return;
-    if (!now || now->st_gid != sharing.group)
-        (void)!::fchown(fd, static_cast<uid_t>(-1), sharing.group);  // a group the user is not in stays the user's
+    const uid_t owner = ::geteuid() == 0 ? sharing.owner : static_cast<uid_t>(-1);
+    if (!now || now->st_gid != sharing.group || (owner != static_cast<uid_t>(-1) && now->st_uid != owner))
+        (void)!::fchown(fd, owner, sharing.group);  // a group the user is not in stays the user's
     if (!now || (now->st_mode & 07777) != sharing.mode) (void)::fchmod(fd, sharing.mode);
 }
 
@@ -122,12 +128,14 @@ bool nameLeadsTo(int fd, const std::string& path) {
     return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
 }
 
-// Whether the name leads to the file `held` describes, never moved since: a move
-// changes a file's change time (and nothing else touches a lock file once written).
-bool nameLeadsUnmovedTo(const std::string& path, const struct stat& held) {
+// Whether the name leads to the file `held` describes, which its maker holds open (so
+// that its inode is given to no other file): the file it made is still under its name.
+// A move is never undone (a file moved aside is never put back), so a file moved
+// even for a moment never bears the name again; what leaves the file where it is (a
+// change of its mode, times or attributes, another hard link) changes nothing.
+bool nameLeadsToHeld(const std::string& path, const struct stat& held) {
     struct stat named{};
-    return ::lstat(path.c_str(), &named) == 0 && sameFile(named, held) && named.st_ctim.tv_sec == held.st_ctim.tv_sec &&
-           named.st_ctim.tv_nsec == held.st_ctim.tv_nsec;
+    return ::lstat(path.c_str(), &named) == 0 && sameFile(named, held);
 }
 
 // The kind of entry bearing the name when it is no file (S_IFDIR, S_IFLNK...), else 0.
@@ -193,7 +201,7 @@ int openLockFile(const std::string& path, const Sharing& sharing) {
         const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
         if (e == 0) {
             if (made) share(fd, sharing);
-            else if (st.st_uid == ::geteuid()) share(fd, sharing, &st);
+            else if (st.st_uid == ::geteuid() || ::geteuid() == 0) share(fd, sharing, &st);
             return fd;
         }
         ::close(fd);
@@ -337,7 +345,11 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         // No file bears the name, or this user may not open it for writing: a record
         // lock needs the file open for writing.
         if (nameTakenBy_ == 0 && error_ != EACCES && error_ != EPERM) return Pass::Refused;
-        if (nameTakenBy_ == 0) lockFileRefusal_ = error_;
+        if (nameTakenBy_ == 0) {
+            lockFileRefusal_ = error_;
+            struct stat st{};
+            if (::lstat(systemPath_.c_str(), &st) == 0) lockFileOwner_ = st.st_uid;
+        }
         systemKind_ = false;
         return Pass::Held;
     }
@@ -355,8 +367,7 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         holder_.lockPath = systemPath_;
         if (find(exclusivePath_, found) && found.read) {
             const HolderRecord record = parseRecord(found.record);
-            if (record.parsed && record.systemLock)
-                holder_ = {systemPath_, true, record.host, record.pid, sinceOnThisClock(record, found.st)};
+            if (record.parsed && record.systemLock) holder_ = holderOf(systemPath_, record, found.st);
         }
         return Pass::Busy;
     }
@@ -376,6 +387,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     if (fd >= 0) {
         HeldHere::add(mark_);
         markFd_ = fd;
+        withSystemLock_ = systemFd_ >= 0;
         if (systemFd_ >= 0) lockPath_ = systemPath_;
         return Pass::Held;
     }
@@ -399,9 +411,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     // the two steps (its record follows its creation at once).
     const bool alive = holderAlive(record, found.st,
                                    found.record.empty() && found.read ? kUnwrittenStaleAfter : kStaleAfter);
-    holder_ = LockHolder{};
-    holder_.lockPath = exclusivePath_;
-    if (record.parsed) holder_ = {exclusivePath_, true, record.host, record.pid, sinceOnThisClock(record, found.st)};
+    holder_ = holderOf(exclusivePath_, record, found.st);
     return alive ? Pass::Busy : breakStaleFile(found.st);
 }
 
@@ -419,7 +429,19 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
             return Pass::Refused;
         }
         if (other.fd < 0) return Pass::Again;
-        if (holderAlive(parseRecord(other.record), other.st, kBreakStaleAfter)) return Pass::Busy;
+        if (!S_ISREG(other.st.st_mode)) {
+            // Something no copy makes (a folder) bears the break file's name: it is not
+            // moved aside, where it could not be removed, but said.
+            exclusiveTakenBy_ = other.st.st_mode & S_IFMT;
+            error_ = EEXIST;
+            lockPath_ = breakPath_;
+            return Pass::Refused;
+        }
+        // The wait, or the stale break file that cannot be removed, names the copy that
+        // breaks the lock, not the holder of the stale lock file.
+        const HolderRecord breaker = parseRecord(other.record);
+        holder_ = holderOf(breakPath_, breaker, other.st);
+        if (holderAlive(breaker, other.st, kStaleAfter)) return Pass::Busy;
         if (const int e = moveAsideAndRemove(breakPath_, asidePrefix_)) {
             error_ = e;
             lockPath_ = breakPath_;
@@ -433,7 +455,7 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
     int e = find(exclusivePath_, now) ? 0 : errno;
     if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAsideAndRemove(exclusivePath_, asidePrefix_);
     HeldHere::remove(made);
-    if (nameLeadsUnmovedTo(breakPath_, made)) ::unlink(breakPath_.c_str());
+    if (nameLeadsToHeld(breakPath_, made)) ::unlink(breakPath_.c_str());
     ::close(fd);
     if (e != 0) {
         error_ = e;
@@ -441,6 +463,19 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
         return Pass::Refused;
     }
     return Pass::Again;
+}
+
+LockHolder SaveLock::holderOf(const std::string& lockPath, const HolderRecord& record, const struct stat& st) {
+    LockHolder holder;
+    holder.lockPath = lockPath;
+    if (!record.parsed) return holder;
+    holder.known = true;
+    holder.host = record.host;
+    holder.pid = record.pid;
+    holder.since = sinceOnThisClock(record, st);
+    holder.thisCopy = writtenByThisProcess(record);
+    holder.left = record.left;
+    return holder;
 }
 
 bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound) {
@@ -452,8 +487,9 @@ bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, st
     case Life::ThisOne: return HeldHere::has(st);
     case Life::Unknown: break;
     }
-    // Judged by its age on the file system's clock. A holder only stalled there that
-    // is taken for dead loses nothing: its save checks its lock before its rename.
+    // Judged by its age on the file system's clock. A holder only stalled past the bound
+    // before its check loses nothing: its save checks its lock before its rename (the
+    // limit of the header stands for one stalled after it).
     const std::time_t age = fileSystemNow() - st.st_mtime;
     return age < bound.count() && -age < bound.count();
 }
@@ -502,7 +538,7 @@ void SaveLock::removeLeftovers() {
         const std::string path = folderOf(target_) + "/" + name;
         Found left;
         if (!find(path, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
-        if (holderAlive(parseRecord(left.record), left.st, kBreakStaleAfter)) continue;
+        if (holderAlive(parseRecord(left.record), left.st, kStaleAfter)) continue;
         if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
         else ::unlink(path.c_str());
     }
@@ -511,14 +547,24 @@ void SaveLock::removeLeftovers() {
 SaveLock::~SaveLock() { release(); }
 
 int SaveLock::confirm() const {
-    if (!held() || (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_))) return ENOLCK;
-    return nameLeadsUnmovedTo(exclusivePath_, mark_) ? 0 : ENOLCK;
+    changed_.clear();
+    if (!held()) return ENOLCK;
+    if (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_)) changed_ = systemPath_;
+    else if (!nameLeadsToHeld(exclusivePath_, mark_)) changed_ = exclusivePath_;
+    return changed_.empty() ? 0 : ENOLCK;
 }
 
 void SaveLock::release() {
     if (markFd_ >= 0) {
         HeldHere::remove(mark_);
-        if (nameLeadsUnmovedTo(exclusivePath_, mark_)) moveAsideAndRemove(exclusivePath_, asidePrefix_);
+        // A file that can be neither moved nor removed (EBUSY on both) says in its
+        // record that it is let go of: its holder is no longer said to save, nor
+        // waited for.
+        if (nameLeadsToHeld(exclusivePath_, mark_) && moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0 &&
+            nameLeadsToHeld(exclusivePath_, mark_)) {
+            const std::string left = leftRecordOfThisProcess();
+            if (::ftruncate(markFd_, 0) == 0) (void)!::pwrite(markFd_, left.data(), left.size(), 0);
+        }
         ::close(markFd_);
         markFd_ = -1;
     }

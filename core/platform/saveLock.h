@@ -8,8 +8,10 @@
 // Both parts of the lock lie beside the file a save replaces (its symbolic links
 // followed), so every copy takes the same lock whatever name it reaches the file by.
 // Their names, and those of the files made for them, are the data file's name and a
-// mark, the name cut (at a character boundary) where the whole would not fit the
-// longest name the file system takes.
+// mark; where the whole would not fit the longest name the file system takes, the
+// name is cut (at a character boundary) and a short digest of the whole name follows
+// the cut, so that two data files whose names differ only past it have locks of their
+// own (a name that fits keeps its lock name).
 // - The system's lock: a whole-file record lock (recordLock.h) on "<file>.lock", the
 //   kind a file server takes for its clients, so the copies on the server and those
 //   on its clients exclude each other. The file holds nothing, is created when
@@ -17,41 +19,54 @@
 //   files of the same name); the system lets go of the lock when the process ends,
 //   however it ends. The lock file takes the data file's permission bits and group,
 //   when it is made and at each save of the user who owns it, whatever the umask, so
-//   every user who may write the data file may take it; it always keeps its owner's
-//   write bit, and the group's and others' where they may read the data file and
-//   replace it in its folder, so that a read-only moment of the data file never
-//   makes it unusable (its owner mends one made so, even without opening it for
-//   writing). After the lock is taken, the name is checked to still lead to the
-//   file locked.
+//   every user who may write the data file may take it; made by the superuser, it
+//   takes the data file's owner too, and a run of the superuser gives back to that
+//   owner one an earlier run left as its own. It always keeps its owner's write bit,
+//   and the group's and others' where they may read the data file and replace it in
+//   its folder, so that a read-only moment of the data file never makes it unusable
+//   (its owner mends one made so, even without opening it for writing). After the
+//   lock is taken, the name is checked to still lead to the file locked.
 // - The exclusive lock file "<file>.savelock", created (O_EXCL) by every copy, under
 //   the system's lock where it has it, and removed at the end of the save. A copy
 //   without the system's lock (a file system without locks: ENOLCK; "<file>.lock" a
 //   folder, a link or a pipe; a lock file this user may not open for writing) takes
 //   it alone, so two copies never save at once whatever kind each can have, nor when
-//   the kind changes during a save. It records its holder: host, process id, time,
-//   the machine's boot id, the start time of the process and whether it holds the
-//   system's lock too. A holder is gone, and its file taken over, when on this host
-//   the machine has started since, or the process id is no longer the process that
-//   wrote it; when it held the system's lock on this host and this copy holds it
-//   now; when its record cannot be judged so (another host, a record unreadable or
-//   still empty), by its age on the file system's own clock (kStaleAfter,
-//   kUnwrittenStaleAfter). A stale lock file this copy may not remove ends the save
+//   the kind changes during a save. It records its holder (lockHolder.h): host,
+//   process id, time, the machine's boot id, the start time of the process, whether
+//   it holds the system's lock too, and its process namespace. A holder is gone, and
+//   its file taken over, when on this host (and in this copy's process namespace) the
+//   machine has started since, or the process id is no longer the process that wrote
+//   it; when it held the system's lock on this host and this copy holds it now; when
+//   its holder let it go but could not remove it. Whatever this host cannot ask
+//   (another host's record, another namespace's, a record unreadable) is judged by its
+//   age on the file system's own clock, with one bound for every file of the lock
+//   (kStaleAfter): the lock file, the break file, files moved aside, clock probes. A
+//   record still empty is its holder's between two steps that follow each other at
+//   once (creation, then the record): one this old (kUnwrittenStaleAfter) is a holder
+//   killed between them; a holder only stalled there has not made its check yet, and
+//   refuses its save at it. A stale lock file this copy may not remove ends the save
 //   with its cause: it is never waited for.
-// Safety rests on the holder: it keeps the identity (device, inode) and change time
-// of the exclusive lock file it made, and its save checks, just before its rename
-// (confirm()), that the name still leads to that very file, never moved (a move
-// changes the file's change time) nor removed. A holder whose file was moved or
-// removed, even for a moment, refuses its save: it never lands over a save made
-// while its file was off the name. Copies breaking a stale lock take turns under a
-// second exclusive file ("<file>.savelock.~break", held for a moment, judged by the
-// same rules with the bound kBreakStaleAfter): under it, the file judged is moved to a
-// name of its own and removed only if it still bears the name; a moved file is never
-// put back; where the system refuses the move (EBUSY, as some network clients say
-// of an open file), the file checked is removed directly. A holder removes its own
-// file the same way. Files that a copy killed in the middle of these steps
-// leaves (a file moved aside, the file system's clock probe, a break file) are
-// removed by the next lock taken once their maker is gone (by its record, or by
-// their age past kBreakStaleAfter).
+// Safety rests on the holder: it keeps the exclusive lock file it made open and its
+// identity (device, inode), and its save checks, just before its rename (confirm()),
+// that the name still leads to that very file. A file moved is never put back, so a
+// holder whose file was moved or removed, even for a moment, refuses its save: it
+// never lands over a save made while its file was off the name. What leaves the file
+// under its name (its mode set, its times put back, an attribute, another hard link)
+// refuses nothing. Copies breaking a stale lock take turns under a second exclusive
+// file ("<file>.savelock.~break", held for a moment, with the same record, judged by
+// the same rules): under it, the file judged is moved to a name of its own and removed
+// only if it still bears the name; a moved file is never put back; where the system
+// refuses the move (EBUSY, as some network clients say of an open file), the file
+// checked is removed directly. A holder removes its own file the same way; one it can
+// neither move nor remove gets a record that says it is let go of. Files that a copy
+// killed in the middle of these steps leaves (a file moved aside, the file system's
+// clock probe, a break file) are removed by the next lock taken once their maker is
+// gone (by its record, or by their age).
+// The one limit: where the system's lock cannot serve (a share without a lock
+// manager), a lease judged by its age has no fence. A copy suspended longer than
+// kStaleAfter between its check and its rename, or inside its move of a stale lock
+// file, is taken for dead; it then writes over a save another copy made meanwhile
+// (the first), or moves away the live lock of the copy that took over (the second).
 // A copy that finds the lock taken waits until it comes: it tries again without
 // blocking every few milliseconds on its own thread, and asks its LockWaiter at every
 // pass whether to go on (the window shows whom it waits for, and the user may cancel).
@@ -80,6 +95,8 @@ struct LockHolder {
     std::string host;
     long long pid = 0;
     std::time_t since = 0;    // on this machine's clock; 0 when unknown
+    bool thisCopy = false;    // written by this very process
+    bool left = false;        // let go of by its holder, which could not remove it
 };
 
 // What a copy shows while it waits for another copy's save.
@@ -97,17 +114,17 @@ public:
 
 class SaveLock {
 public:
-    // An exclusive lock file this old on the file system's clock, whose holder cannot
-    // be asked, is a dead one (as is one stamped this far in that clock's future).
+    // A file of the lock (the exclusive lock file, a break file, a file moved aside, a
+    // clock probe) this old on the file system's clock, whose maker cannot be asked,
+    // is a dead one's (as is one stamped this far in that clock's future).
     static constexpr std::chrono::minutes kStaleAfter{10};
-    // One that holds no record yet, this old: its holder died before writing it.
+    // An exclusive lock file that holds no record yet, this old: its holder died
+    // between its creation and its record, which follow each other at once. Shorter
+    // than kStaleAfter, and safe so: a holder only stalled there has not made its
+    // check yet, and refuses its save at it once its file is taken over.
     static constexpr std::chrono::seconds kUnwrittenStaleAfter{30};
     // The time between two tries while another copy holds the lock.
     static constexpr std::chrono::milliseconds kRetry{5};
-    // A break file, or a file moved aside or made to read the file system's clock,
-    // this old on that clock, whose maker cannot be asked: its maker is gone (each is
-    // held for a moment only).
-    static constexpr std::chrono::seconds kBreakStaleAfter{10};
 
     // Takes the lock of a save of `path`. While another copy holds it, waits until it
     // comes or the waiter gives the wait up; without a waiter, until it comes.
@@ -144,6 +161,13 @@ public:
     // removed, replaced or moved (even for a moment) meanwhile. A save checks it
     // before its rename.
     int confirm() const;
+    // After a confirm() that refused: the lock file that was removed or replaced.
+    const std::string& changedLockPath() const { return changed_; }
+    // The lock was held with the system's lock: no other copy could save meanwhile,
+    // whatever befell the exclusive lock file.
+    bool heldWithSystemLock() const { return withSystemLock_; }
+    // With lockFileRefusal(): the owner of "<file>.lock".
+    uid_t lockFileOwner() const { return lockFileOwner_; }
     // Lets go of the lock before the end of the object's life (before a box is shown).
     void release();
 
@@ -152,6 +176,8 @@ private:
     Pass takeSystemLock();
     Pass takeExclusiveFile();
     Pass breakStaleFile(const struct stat& judged);
+    // Who holds the lock file `st`, as its record says.
+    LockHolder holderOf(const std::string& lockPath, const HolderRecord& record, const struct stat& st);
     // Whether the maker of the file `st` (a lock file, a break file...) still holds
     // it, judged by its record, else by its age against `bound`.
     bool holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound);
@@ -171,6 +197,9 @@ private:
     struct stat mark_{};  // the exclusive lock file as its record left it
     int error_ = 0;
     int lockFileRefusal_ = 0;
+    uid_t lockFileOwner_ = 0;
+    bool withSystemLock_ = false;
+    mutable std::string changed_;
     mode_t nameTakenBy_ = 0;
     mode_t exclusiveTakenBy_ = 0;
     bool staleLeft_ = false;

@@ -1,4 +1,5 @@
 // The lock a save takes beside the file it replaces.
+#include "core/platform/lockHolder.h"
 #include "core/platform/saveLock.h"
 #include "support/Child.h"
 #include "support/TempFolder.h"
@@ -15,8 +16,10 @@
 #include <functional>
 #include <map>
 #include <vector>
+#include <sched.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,6 +352,153 @@ TEST(SaveLock, TwoCopiesTakingOverOneStaleFileNeverRemoveALiveLock) {
     for (const pid_t copy : copies) EXPECT_EQ(waitChild(copy), 0);
     EXPECT_EQ(results['k'], 2 * kRounds) << "removed: " << results['r'] << ", both inside: " << results['o']
                                          << ", never held: " << results['n'];
+}
+
+// Stamps a file as made `age` ago.
+void ageFile(const std::string& path, std::chrono::seconds age) {
+    const std::time_t when = std::time(nullptr) - age.count();
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A folder with the data file, the system's lock out of use (a folder at its name),
+// and the exclusive lock file of a copy on another computer, long abandoned.
+void withAnAbandonedLockOfAnotherComputer(const TempFolder& dir) {
+    dir.write("tirages.dbl", "x");
+    ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+    const std::string stale = dir.write("tirages.dbl.savelock", "another-host 4242 0\n");
+    ageFile(stale, std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s);
+}
+
+// The break file of a copy on another computer breaking the abandoned lock (a copy
+// stalled in its move on a slow share) is respected as long as the lock file would
+// be: one bound for every file of the lock.
+TEST(SaveLock, AnotherComputersBreakFileIsJudgedByTheLockFilesBound) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds age;
+        bool taken;
+    };
+    const Case cases[] = {{"15 s old", 15s, false}, {"5 min old", 300s, false}, {"11 min old", 660s, true}};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        withAnAbandonedLockOfAnotherComputer(dir);
+        ageFile(dir.write("tirages.dbl.savelock.~break", "another-host 4343 0\n"), c.age);
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+        EXPECT_EQ(lock.held(), c.taken) << c.name;
+    }
+}
+
+// A folder at the break file's name (no copy makes one) ends the takeover of an
+// abandoned lock with the name said; it is never moved aside, where it would stay.
+TEST(SaveLock, AFolderAtTheBreakFilesNameIsSaidNeverMovedAside) {
+    TempFolder dir;
+    withAnAbandonedLockOfAnotherComputer(dir);
+    ASSERT_EQ(::mkdir(dir.file("tirages.dbl.savelock.~break").c_str(), 0755), 0);
+    const auto abandoned = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s;
+    ageFile(dir.file("tirages.dbl.savelock.~break"), abandoned);
+    GiveUpAfter wait(300ms);
+    const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.exclusiveNameTakenBy(), S_IFDIR);
+    EXPECT_EQ(lock.lockPath(), dir.file("tirages.dbl.savelock.~break"));
+    EXPECT_EQ(dir.kindOf("tirages.dbl.savelock.~break"), S_IFDIR);
+    EXPECT_EQ(dir.countStartingWith("tirages.dbl.savelock.~out."), 0);
+}
+
+// A copy waiting while another copy breaks an abandoned lock (its break file held)
+// is told of the copy that breaks it, not of the ended holder of the stale file.
+TEST(SaveLock, TheWaitNamesTheCopyBreakingAStaleLock) {
+    TempFolder dir;
+    withAnAbandonedLockOfAnotherComputer(dir);
+    const pid_t breaker = startHolding([&] {
+        dir.write("tirages.dbl.savelock.~break", files::recordOfThisProcess(false));
+        return true;
+    });
+    ASSERT_GT(breaker, 0);
+    struct Seen final : files::LockWaiter {
+        files::LockHolder holder;
+        void heldBy(const files::LockHolder& h) override { holder = h; }
+        bool keepWaiting(std::chrono::milliseconds waited) override { return waited < 100ms; }
+    } seen;
+    const files::SaveLock lock(dir.file("tirages.dbl"), &seen);
+    ::kill(breaker, SIGKILL);
+    waitChild(breaker);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(seen.holder.pid, breaker);
+    EXPECT_EQ(seen.holder.lockPath, dir.file("tirages.dbl.savelock.~break"));
+}
+
+// An abandoned break file that this user may not remove (another user's, in a folder
+// with the sticky bit) ends the save, blamed on its own maker, not on the holder of
+// the stale lock file it was made to break. Taken by an ordinary user (nobody).
+TEST(SaveLock, AStaleBreakFileLeftIsBlamedOnItsMaker) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    withAnAbandonedLockOfAnotherComputer(dir);
+    const auto abandoned = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s;
+    ageFile(dir.write("tirages.dbl.savelock.~break", "another-host 4343 0\n"), abandoned);
+    const int code = exitCodeOf([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(dir.file("tirages.dbl"), &wait);
+        if (lock.held() || !lock.staleLockLeft()) return 101;
+        return lock.holder().pid == 4343 && lock.lockPath() == dir.file("tirages.dbl.savelock.~break") ? 0 : 102;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A copy in a process namespace of its own (a sandbox: its own process ids, the same
+// host and boot) holding the exclusive lock file alone: a copy outside cannot ask its
+// process, and waits for its lock while it holds it; it saves once the lock is let go.
+TEST(SaveLock, ACopyInAnotherProcessNamespaceIsWaitedFor) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a process namespace needs the superuser";
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
+    int held[2], letGo[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(letGo), 0);
+    // The sandbox: a new process and mount namespace, its own /proc; its first process
+    // takes the lock, says so, and lets it go when told.
+    const pid_t sandbox = startChild([&] {
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return 90;
+        const pid_t first = startChild([&] {
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", 0, nullptr) != 0)
+                return 91;
+            {
+                const files::SaveLock lock(file);
+                if (!lock.held()) return 92;
+                (void)!::write(held[1], "h", 1);
+                char x = 0;
+                (void)!::read(letGo[0], &x, 1);
+            }
+            (void)!::write(held[1], "r", 1);
+            return 0;
+        });
+        return waitChild(first);
+    });
+    char step = 0;
+    ASSERT_EQ(::read(held[0], &step, 1), 1);
+    if (step != 'h') {
+        ASSERT_EQ(waitChild(sandbox), 90) << "the sandbox failed";
+        GTEST_SKIP() << "no process namespace here";
+    }
+    {
+        GiveUpAfter wait(300ms);
+        const files::SaveLock outside(file, &wait);
+        EXPECT_FALSE(outside.held()) << "the sandboxed copy's live lock taken over";
+    }
+    ASSERT_EQ(::write(letGo[1], "g", 1), 1);
+    ASSERT_EQ(::read(held[0], &step, 1), 1);
+    EXPECT_EQ(step, 'r');
+    EXPECT_EQ(waitChild(sandbox), 0);
+    GiveUpAfter wait(300ms);
+    EXPECT_TRUE(files::SaveLock(file, &wait).held());
+    for (const int fd : {held[0], held[1], letGo[0], letGo[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/saveLockWait.h"
 #include "core/platform/files.h"
+#include "core/platform/folderGuard.h"
 #include "core/platform/lockHolder.h"
 #include "core/platform/profile.h"
 #include "core/platform/saveLock.h"
@@ -30,6 +31,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -686,7 +688,8 @@ TEST(SharedSaveLock, AReadOnlyMomentLeavesTheLockFileUsable) {
 
 // A lock file this user may not open for writing (the superuser's, private): the
 // saves are made under the exclusive lock file alone, and the first says so, once,
-// with the cause.
+// with the cause, whose file it is and whom to ask (never to give the others a right
+// this user cannot give).
 TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
     FakeServices services;
@@ -707,7 +710,9 @@ TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
         return shown[0].text.starts_with("Le programme ne peut pas ouvrir en écriture le fichier " +
                                          dir.file("tirages.dbl.lock")) &&
                        shown[0].text.find(systemErrorDescription(EACCES)) != std::string::npos &&
-                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos
+                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos &&
+                       shown[0].text.find("appartient à l'utilisateur « root »") != std::string::npos &&
+                       shown[0].text.find("Donnez aux utilisateurs") == std::string::npos
                    ? 0
                    : 103;
     });
@@ -1005,6 +1010,211 @@ TEST(SaveWaitText, TheHolderLineFollowsTheHolder) {
     ASSERT_EQ(services.saveWaits.windows.size(), 2u);
     EXPECT_NE(services.saveWaits.windows[0].find(names(first)), std::string::npos) << services.saveWaits.windows[0];
     EXPECT_NE(services.saveWaits.windows[1].find(names(second)), std::string::npos) << services.saveWaits.windows[1];
+}
+
+// Another program touching the exclusive lock file at the data file's rename, without
+// moving it (a sync client's attribute, its mode set again, a backup putting its times
+// back, another hard link): the save is made, with the system's lock and without it.
+// The file removed there refuses the save, and the box names it, the file that
+// changed; under the system's lock, no other copy can have saved meanwhile.
+TEST(SharedSaveLock, OnlyALockFileTakenOffItsNameRefusesTheSave) {
+    struct Case {
+        const char* name;
+        void (*touch)(const std::string& lockFile);
+        bool saved;
+    };
+    const Case cases[] = {
+        {"attribute", [](const std::string& f) {
+             if (::setxattr(f.c_str(), "user.sync", "1", 1, 0) != 0) {
+                 ASSERT_EQ(::setxattr(f.c_str(), "trusted.sync", "1", 1, 0), 0);
+             }
+         }, true},
+        {"mode set again", [](const std::string& f) {
+             struct stat st{};
+             ASSERT_EQ(::stat(f.c_str(), &st), 0);
+             ASSERT_EQ(::chmod(f.c_str(), st.st_mode & 07777), 0);
+         }, true},
+        {"times put back", [](const std::string& f) {
+             struct stat st{};
+             ASSERT_EQ(::stat(f.c_str(), &st), 0);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+         }, true},
+        {"hard link", [](const std::string& f) { ASSERT_EQ(::link(f.c_str(), (f + ".copie").c_str()), 0); }, true},
+        {"removed", [](const std::string& f) { ASSERT_EQ(::unlink(f.c_str()), 0); }, false},
+    };
+    for (const bool systemLock : {true, false})
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (systemLock ? "" : ", the exclusive lock file alone");
+            FakeServices services;
+            initIdentity();
+            TempFolder dir;
+            const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+            files::setLockHook(systemLock ? nullptr : failWithoutLocks);  // a share without a lock manager
+            DatabaseCopy copy;
+            copy.start(data);
+            files::setWriteHook([&](files::WriteStep step, const std::string&) {
+                if (step == files::WriteStep::Rename) {
+                    ::usleep(20000);  // a change time apart from the lock file's creation
+                    c.touch(dir.file("tirages.dbl.savelock"));
+                }
+                return 0;
+            });
+            const bool saved = copy.save(1);
+            files::setWriteHook(nullptr);
+            files::setLockHook(nullptr);
+            EXPECT_EQ(saved, c.saved) << name;
+            EXPECT_EQ(DatabaseCopy().itemsIn(data), c.saved ? Items{1} : Items{}) << name;
+            if (c.saved) {
+                EXPECT_TRUE(services.messages.shown.empty()) << name << ": " << services.messages.shown[0].text;
+                continue;
+            }
+            ASSERT_EQ(services.messages.shown.size(), 1u) << name;
+            const std::string& text = services.messages.shown[0].text;
+            EXPECT_NE(text.find("son verrou " + dir.file("tirages.dbl.savelock") + " a été supprimé"), std::string::npos)
+                << name << ": " << text;
+            if (systemLock) {
+                EXPECT_EQ(text.find("a pu enregistrer"), std::string::npos) << name << ": " << text;
+            }
+        }
+}
+
+// Two databases whose names of 255 bytes share their first 248 saved at once, each by
+// its copy: their locks are their own, and no save is refused.
+TEST(LongDatabaseNames, TwoNamesDifferingPastTheCutHaveLocksOfTheirOwn) {
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    const std::string common(248, 'n');
+    const std::string names[] = {common + "abc.dbl", common + "xyz.dbl"};
+    std::vector<pid_t> copies;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (const std::string& name : names) {
+        ASSERT_EQ(name.size(), 255u);
+        const std::string path = dir.write(name, DatabaseCopy::initialBytes());
+        copies.push_back(startOtherProgram([&, path] {
+            DatabaseCopy copy;
+            copy.start(path);
+            int refused = 0;
+            for (int item = 1; std::chrono::steady_clock::now() < end; ++item) refused += !copy.save(item);
+            return std::min(refused, 100);
+        }));
+    }
+    for (const pid_t copy : copies) EXPECT_EQ(waitChild(copy), 0) << "saves refused";
+    EXPECT_NE(files::saveLockPath(dir.file(names[0])), files::saveLockPath(dir.file(names[1])));
+}
+
+// A run as the superuser in the folder of an ordinary user (nobody), on the user's
+// database: the lock files it makes are the user's, and so become those an earlier
+// run left as the superuser's. The owner's copy then holds the system's lock on
+// "tirages.dbl.lock" and is shown no box, and holds the program folder's lock file
+// open for writing.
+TEST(SharedSaveLock, ARunAsTheSuperuserLeavesTheLockFilesToTheirOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    for (const bool leftByAnEarlierRun : {false, true}) {
+        const char* name = leftByAnEarlierRun ? "left by an earlier run" : "made by the superuser";
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        for (const std::string& path : {dir.path(), data}) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        if (leftByAnEarlierRun)
+            for (const char* left : {"tirages.dbl.lock", FolderGuard::kLockName}) dir.write(left, "");
+        {
+            FolderGuard guard;
+            ASSERT_EQ(guard.take(dir.path()), FolderGuard::Outcome::Held) << name;
+            DatabaseCopy root;
+            root.start(data);
+            ASSERT_TRUE(root.save(1)) << name;
+        }
+        const int code = exitCodeOf([&] {
+            if (!becomeOrdinaryUser()) return 100;
+            FolderGuard guard;
+            if (guard.take(dir.path()) != FolderGuard::Outcome::Held) return 101;
+            const int folderLock = ::open(dir.file(FolderGuard::kLockName).c_str(), O_RDWR);
+            if (folderLock < 0) return 102;
+            ::close(folderLock);
+            {
+                const files::SaveLock lock(data);
+                if (!lock.held() || lock.lockPath() != dir.file("tirages.dbl.lock")) return 103;
+            }
+            DatabaseCopy owner;
+            owner.start(data);
+            if (!owner.save(2)) return 104;
+            if (!services.messages.shown.empty()) {
+                dir.write("said", services.messages.shown[0].text);
+                return 105;
+            }
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << name << ": " << (code == 105 ? dir.read("said") : "");
+        EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2})) << name;
+        for (const char* lockFile : {"tirages.dbl.lock", FolderGuard::kLockName})
+            EXPECT_EQ(dir.entry(lockFile).st_uid, 65534u) << name << ", " << lockFile;
+    }
+}
+
+// A copy whose own exclusive lock file can be neither moved nor removed at the end of
+// its save (EBUSY for the move; the removal refused: the file turned another user's
+// at that moment, in a folder with the sticky bit), on a share without a lock manager.
+// Another copy then saves without waiting for it: the copy is idle, not saving. Its
+// own next save that cannot remove the file says it is its own leftover, never its
+// own process as a dead holder. The copy runs as an ordinary user (nobody).
+TEST(SharedSaveLock, AnOwnLockFileLeftBehindIsSaidAsSuch) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    const std::string lockFile = dir.file("tirages.dbl.savelock");
+    Steps copySteps;
+    const pid_t copy = startChild([&] {
+        if (!becomeOrdinaryUser()) return 100;
+        files::setLockHook(failWithoutLocks);
+        files::setLockMoveHook([&](const std::string&) {
+            copySteps.reached('m');  // the test takes the file from this user
+            return EBUSY;
+        });
+        DatabaseCopy mine;
+        mine.start(data);
+        if (!mine.save(1) || dir.kindOf("tirages.dbl.savelock") != S_IFREG) return 101;
+        copySteps.reached('l');  // the other copy saves meanwhile
+        mine.start(data);
+        if (!mine.save(3)) return 102;  // leaves its file again
+        if (mine.save(4) || services.messages.shown.size() != 1) return 103;
+        const std::string& text = services.messages.shown[0].text;
+        dir.write("said", text);
+        return text.find("que cette copie du programme a laissé") != std::string::npos &&
+                       text.find("le processus " + std::to_string(::getpid())) == std::string::npos
+                   ? 0
+                   : 104;
+    });
+    int other = -1;
+    std::optional<int> code;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(code = waitChildFor(copy, std::chrono::milliseconds(1))) && std::chrono::steady_clock::now() < end) {
+        const char step = copySteps.next(std::chrono::milliseconds(50));
+        if (step == 'm') ::chown(lockFile.c_str(), 0, 0);
+        if (step == 'l') {
+            services.saveWaits.cancelAfterPolls = 20;
+            other = exitCodeOf([&] {
+                files::setLockHook(failWithoutLocks);
+                DatabaseCopy theirs;
+                theirs.start(data);
+                return theirs.save(2) ? 0 : services.saveWaits.polls > 0 ? 1 : 2;
+            });
+        }
+        if (step != 0) copySteps.goOn();
+    }
+    if (!code) {
+        ::kill(copy, SIGKILL);
+        code = waitChild(copy);
+    }
+    EXPECT_EQ(other, 0) << "1: waited for the idle copy, 2: refused";
+    EXPECT_EQ(code, std::optional<int>(0)) << dir.read("said");
+    EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2, 3}));
 }
 
 }  // namespace
