@@ -23,7 +23,7 @@ public:
     static constexpr double kFirstDay = -53688;
     static constexpr double kLastDay = 2958465;
 
-    double day = 0;  // days since 30 December 1899 (oledate), whole days when written here
+    double day = 0;  // days since 30 December 1899 (oledate); whole when added or corrected
     std::int16_t id = 0;
 
     lotoComb& comb() { return comb_; }
