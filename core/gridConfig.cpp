@@ -28,7 +28,10 @@ std::optional<float> gridConfig::priceFromText(const std::string& text) {
         showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + text);
         return std::nullopt;
     }
-    return static_cast<float>(value);
+    // Minus zero ("-0", or a negative too small for single precision) is zero: a price
+    // written back as "0" reads back the same.
+    const float price = static_cast<float>(value);
+    return price == 0 ? 0.0f : price;
 }
 
 void gridConfig::load() {

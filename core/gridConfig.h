@@ -14,7 +14,7 @@ public:
 
     // The price a text gives, read as a number from its start; a value no single-
     // precision number can hold (1e39 would become an infinity) shows the overflow
-    // error and gives nothing.
+    // error and gives nothing. Minus zero gives zero.
     static std::optional<float> priceFromText(const std::string& text);
     // Whether a price a text gives fits single precision, without a word to the user.
     static bool priceFits(const std::string& text);

@@ -53,12 +53,16 @@ std::string labelFaults(const std::string& label) {
     return faults;
 }
 
-// The label without the characters the file has no code for, cut to its length.
+// The label without the characters the file has no code for, cut to its length. Where
+// characters were taken out, no run of spaces is left, nor a space at the start: of the
+// spaces that meet there, one stays between words.
 std::string keepableLabel(const std::string& label) {
     std::string kept = label;
     for (const std::string& character : cp1252::charsOutside(label))
-        for (std::size_t at = kept.find(character); at != std::string::npos; at = kept.find(character, at))
+        for (std::size_t at = kept.find(character); at != std::string::npos; at = kept.find(character, at)) {
             kept.erase(at, character.size());
+            while (at < kept.size() && kept[at] == ' ' && (at == 0 || kept[at - 1] == ' ')) kept.erase(at, 1);
+        }
     return cp1252::leftChars(kept, gameDef::kMaxLabelChars);
 }
 

@@ -6,7 +6,6 @@
 #include "core/selector.h"
 #include "core/services/services.h"
 
-#include <cmath>
 #include <vector>
 
 namespace qv {
@@ -33,7 +32,7 @@ std::int16_t dbComb::countPair(std::int16_t withCompl) const {
 }
 
 bool dbComb::isGreater(const dbComb& other) const {
-    const double days = std::floor(other.day) - std::floor(day);
+    const double days = oledate::dayOf(other.day) - oledate::dayOf(day);
     if (days < 0) return true;
     if (days == 0) return id > other.id;
     return false;
@@ -76,8 +75,10 @@ DrawFault dbComb::check() const {
         seen[static_cast<std::size_t>(n)] = true;
     }
     if (id != 1 && id != 2) return DrawFault::badDrawOfDay;
-    // A day from 31 December 1899 to 31 December 9999: the days a date can name.
-    if (!(day >= 1 && day <= kLastDay)) return DrawFault::badDate;
+    // A day the date dialog can give, whatever its time of day; not a number, an
+    // infinity or a day out of that range is no date.
+    const double whole = oledate::dayOf(day);
+    if (!(whole >= kFirstDay && whole <= kLastDay)) return DrawFault::badDate;
     return DrawFault::none;
 }
 
@@ -95,11 +96,17 @@ bool dbComb::modify() {
     // moves the draw by accident; closing it without a date changes nothing.
     const auto when = datePrompt().selectDate(DrawDate{day, id});
     if (!when) return false;
-    day = std::floor(when->date);
+    lotoComb corrected;
+    for (int i = 1; i <= 6; ++i) corrected.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
+    corrected.compl_ = picker.selectedNbr(7);
+    corrected.updateSums();
+    // Confirmed as it stood (the same numbers in the same order, day and draw of the
+    // day), the correction changes nothing, as one given up.
+    if (corrected == comb_ && oledate::dayOf(when->date) == oledate::dayOf(day) && when->drawOfDay == id)
+        return false;
+    day = oledate::dayOf(when->date);
     id = when->drawOfDay;
-    for (int i = 1; i <= 6; ++i) comb_.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
-    comb_.compl_ = picker.selectedNbr(7);
-    comb_.updateSums();
+    comb_ = corrected;
     return true;
 }
 

@@ -18,10 +18,12 @@ enum class DrawFault { none, missingField, badValue, badDate, badNumbers, badDra
 
 class dbComb {
 public:
-    // The last day a draw may have: 31 December 9999.
+    // The days a draw may have, those the date dialog offers: 1 January 1753 to
+    // 31 December 9999.
+    static constexpr double kFirstDay = -53688;
     static constexpr double kLastDay = 2958465;
 
-    double day = 0;  // days since 30 December 1899, whole days
+    double day = 0;  // days since 30 December 1899 (oledate); whole when added or corrected
     std::int16_t id = 0;
 
     lotoComb& comb() { return comb_; }
@@ -38,11 +40,12 @@ public:
     // Anything but DrawFault::none leaves the draw partly filled.
     DrawFault fromString(std::string_view line, const FdjColumns& col);
     // Whether the draw is one the lottery can give: seven distinct numbers of
-    // 1..49, draw 1 or 2 of the day and a day after 30 December 1899.
+    // 1..49, draw 1 or 2 of the day and a day from kFirstDay to kLastDay.
     DrawFault check() const;
 
     // Lets the user correct the draw: seven numbers in the number selector, then
-    // the date dialog opened on this draw's date. True when the draw was changed.
+    // the date dialog opened on this draw's date. True when the draw was changed: false
+    // when either dialog was closed, or both confirmed what the draw already held.
     bool modify();
 
 private:

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
@@ -102,8 +101,9 @@ bool dbCombs::Remove(std::int32_t index) {
 
 bool dbCombs::modify(std::int32_t index) {
     const Change change(*this);
-    // A correction given up (either dialog closed) has changed nothing: the file is
-    // left alone, so no save waits for another copy's lock or is refused.
+    // A correction given up (either dialog closed) or confirmed as the draw stood has
+    // changed nothing: the file is left alone, so no save waits for another copy's lock
+    // or is refused.
     if (!Item(index).modify()) return false;
     sort();
     return commit(change.before());
@@ -144,7 +144,7 @@ bool dbCombs::AddNewDBComb() {
     for (int i = 1; i <= 6; ++i) comb.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
     comb.compl_ = picker.selectedNbr(7);
     comb.updateSums();
-    return Add(std::floor(when->date), when->drawOfDay, comb, true) != nullptr;
+    return Add(oledate::dayOf(when->date), when->drawOfDay, comb, true) != nullptr;
 }
 
 void dbCombs::load() {

@@ -33,8 +33,9 @@ public:
     // not be written, the draw then back in its place.
     bool Remove(std::int32_t index);
     // Lets the user correct the draw at a position, then sorts and writes the file.
-    // False when the user gave the correction up (nothing written) or the file could
-    // not be written; the draws are then as they were.
+    // False when the user gave the correction up or confirmed the draw as it stood
+    // (nothing written, nothing sorted) or the file could not be written; the draws are
+    // then as they were.
     bool modify(std::int32_t index);
     // Removes every draw; the file is not touched.
     void clear() { draws_.clear(); }

@@ -59,12 +59,9 @@ double fromCivil(const CivilDate& date) {
     return static_cast<double>(daysFromCivil(date.year, date.month, date.day) - kEpochOffset);
 }
 
-CivilDate toCivil(double serial) {
-    // Negative serials count days backwards with a positive time, as the format has it:
-    // the date part is the integer part truncated towards zero.
-    const long long days = static_cast<long long>(std::trunc(serial));
-    return civilFromDays(days + kEpochOffset);
-}
+double dayOf(double serial) { return std::trunc(serial); }
+
+CivilDate toCivil(double serial) { return civilFromDays(static_cast<long long>(dayOf(serial)) + kEpochOffset); }
 
 double today() {
     const std::time_t now = std::time(nullptr);

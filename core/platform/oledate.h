@@ -17,7 +17,11 @@ struct CivilDate {
 bool isValid(int year, int month, int day);
 // Serial of a calendar date (its midnight).
 double fromCivil(const CivilDate& date);
-// Calendar date of a serial; the fraction (time of day) is dropped.
+// The day of a serial, its time of day dropped: the integer part toward zero, since a
+// serial before day 0 counts its days backwards and its time forwards (-1.25 is
+// 29 December 1899 at 6:00, -0.5 is 30 December 1899 at noon).
+double dayOf(double serial);
+// Calendar date of a serial; the time of day is dropped (dayOf).
 CivilDate toCivil(double serial);
 
 // Today's date from the system clock (local time), as a serial without a time.

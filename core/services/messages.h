@@ -14,7 +14,8 @@ public:
     virtual ~MessageService() = default;
     virtual MsgResult messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
                                  MsgIcon icon) = 0;
-    // The text typed, or empty when the user cancelled.
+    // The text typed (its letters and their separate accents composed, NFC), or empty
+    // when the user cancelled.
     virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) = 0;
 };

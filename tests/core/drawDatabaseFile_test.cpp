@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,14 +124,21 @@ TEST_F(DrawFile, RefusedFilesLeaveTheDatabaseEmptyAndTheFileUntouched) {
 TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
     auto withSecond = [](const Draw& damaged) { return dblBytes({kThree[0], damaged, kThree[2]}); };
     const std::string numbers = "le tirage N° 2 (enregistrement N° 3) n'a pas sept numéros différents de 1 à 49.";
+    const std::string noDate = "le tirage N° 2 (enregistrement N° 3) n'a pas de date réelle.";
     const std::string sound = dblBytes(kThree);
     struct Case {
         std::string bytes;
         std::string says;
     };
     const std::vector<Case> cases = {
-        {withSecond({1899, 12, 30, 1, {3, 14, 21, 30, 39, 45, 27}}),  // day 0
-         "le tirage N° 2 (enregistrement N° 3) n'a pas de date réelle."},
+        // Days out of the calendar the date dialog offers (1753 to 9999), or no number.
+        {withSerial(sound, 2, day(1752, 12, 31)), noDate},
+        {withSerial(sound, 2, day(1752, 12, 31) - 0.5), noDate},  // its noon
+        {withSerial(sound, 2, day(10000, 1, 1)), noDate},
+        {withSerial(sound, 2, std::numeric_limits<double>::quiet_NaN()), noDate},
+        {withSerial(sound, 2, std::numeric_limits<double>::infinity()), noDate},
+        {withSerial(sound, 2, -std::numeric_limits<double>::infinity()), noDate},
+        {withSerial(sound, 2, -1e300), noDate},
         {withSecond({2003, 10, 25, 1, {0, 12, 23, 34, 41, 45, 7}}), numbers},   // number 0
         {withSecond({2003, 10, 25, 1, {5, 12, 23, 34, 41, 50, 7}}), numbers},   // number 50
         {withSecond({2003, 10, 25, 1, {5, 12, 23, 34, 41, 45, 45}}), numbers},  // complementary among the six
@@ -160,6 +168,45 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
         EXPECT_EQ(folder.read("tirages.dbl.bak"), c.bytes);
         files::remove(folder.file("tirages.dbl.bak"));
     }
+}
+
+// Every day the date dialog gives, 1 January 1753 to 31 December 9999, is a date the
+// file reads back. A day before 30 December 1899 is a negative count whose fraction is
+// the time of day, the day its integer part: 15/06/1800 at 6:00 is still 15/06/1800.
+TEST_F(DrawFile, DrawsOfEveryDayTheDateDialogGivesAreReadBackWithTheirDates) {
+    const std::vector<Draw> draws = {
+        {1753, 1, 1, 1, {3, 14, 21, 30, 39, 45, 27}},   {1800, 6, 15, 1, {5, 12, 23, 34, 41, 45, 7}},
+        {1800, 6, 15, 2, {1, 2, 3, 4, 5, 49, 48}},     {1899, 12, 29, 2, {6, 7, 8, 9, 10, 11, 12}},
+        {1899, 12, 30, 1, {1, 2, 3, 4, 5, 6, 7}},      {1899, 12, 31, 1, {8, 9, 10, 11, 12, 13, 14}},
+        {9999, 12, 31, 2, {43, 44, 45, 46, 47, 48, 49}},
+    };
+    std::string bytes = withSerial(dblBytes(draws), 3, day(1800, 6, 15) - 0.25);  // 6:00
+    bytes = withSerial(bytes, 4, day(1899, 12, 29) - 0.75);                        // 18:00
+    folder.write("tirages.dbl", bytes);
+    db.load();
+    EXPECT_TRUE(services.messages.shown.empty());
+    EXPECT_FALSE(db.loadRefused());
+    const std::vector<std::string> expected = {
+        "Date;Tirage;N1;N2;N3;N4;N5;N6;Complémentaire",
+        "01/01/1753;1;3;14;21;30;39;45;27", "15/06/1800;1;5;12;23;34;41;45;7", "15/06/1800;2;1;2;3;4;5;49;48",
+        "29/12/1899;2;6;7;8;9;10;11;12",    "30/12/1899;1;1;2;3;4;5;6;7",      "31/12/1899;1;8;9;10;11;12;13;14",
+        "31/12/9999;2;43;44;45;46;47;48;49",
+    };
+    EXPECT_EQ(db.exportLines(), expected);
+    // A sort keeps them in order: a time of day never moves a draw to another day.
+    db.sort();
+    EXPECT_EQ(db.exportLines(), expected);
+    // Written by this version with one more draw of before 1900, the file loads the same
+    // draws, their times of day kept.
+    ASSERT_NE(db.Add(day(1850, 3, 3), 1, oneToSeven(), true), nullptr);
+    dbCombs again;
+    pointAt(again, folder);
+    again.load();
+    EXPECT_TRUE(services.messages.shown.empty());
+    ASSERT_EQ(again.Count(), 8);
+    EXPECT_EQ(again.exportLines(), db.exportLines());
+    EXPECT_EQ(again.exportLines()[8], "03/03/1850;1;1;2;3;4;5;6;7");
+    EXPECT_EQ(again.Item(3).day, day(1800, 6, 15) - 0.25);
 }
 
 TEST_F(DrawFile, ARefusedFileIsKeptUnderABackupNameBeforeTheNextWrite) {

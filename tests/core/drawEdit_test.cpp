@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -52,6 +53,44 @@ TEST_F(DrawEdit, ANewDrawIsAppendedAndWritten) {
     EXPECT_EQ(fromFile.exportLines(), db.exportLines());
 }
 
+// Every day the date dialog gives, from 1 January 1753 to 31 December 9999, added or
+// set by a correction, is written and read back by the next start with its draw; a date
+// given with a time of day is that day (before 30 December 1899 as after it).
+TEST_F(DrawEdit, ADrawOfAnyDayTheDateDialogGivesIsReadBack) {
+    const struct {
+        double given;
+        const char* shown;
+    } cases[] = {
+        {day(1800, 6, 15), "15/06/1800"},        {day(1753, 1, 1), "01/01/1753"},
+        {day(1899, 12, 30), "30/12/1899"},       {day(1899, 12, 29), "29/12/1899"},
+        {day(9999, 12, 31), "31/12/9999"},       {day(1800, 6, 15) - 0.25, "15/06/1800"},  // 6:00
+        {day(1899, 12, 30) - 0.5, "30/12/1899"},  // noon
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        loadTwoDraws();
+        services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{41, 3, 18, 7, 29, 33, 12});
+        services.prompts.dateAnswers.push_back(DrawDate{c.given, 2});
+        ASSERT_TRUE(db.AddNewDBComb());
+        // The draw at position 1 corrected to the same day, draw 1.
+        services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{5, 12, 23, 34, 41, 45, 8});
+        services.prompts.dateAnswers.push_back(DrawDate{c.given, 1});
+        ASSERT_TRUE(db.modify(1));
+        dbCombs fromFile;
+        pointAt(fromFile, folder);
+        fromFile.load();
+        EXPECT_TRUE(services.messages.shown.empty());
+        ASSERT_EQ(fromFile.Count(), 3);
+        const std::vector<std::string> lines = fromFile.exportLines();
+        EXPECT_EQ(lines, db.exportLines());
+        // Sorted by the correction: the two draws of that day together, in order.
+        const std::vector<std::string> ofTheDay = {std::string(c.shown) + ";1;5;12;23;34;41;45;8",
+                                                   std::string(c.shown) + ";2;41;3;18;7;29;33;12"};
+        EXPECT_NE(std::search(lines.begin(), lines.end(), ofTheDay.begin(), ofTheDay.end()), lines.end());
+        for (const dbComb& draw : fromFile) EXPECT_EQ(draw.day, oledate::dayOf(draw.day));  // whole days
+    }
+}
+
 TEST_F(DrawEdit, ANewDrawCancelledInEitherDialogAddsNothing) {
     const std::string before = file();
     db.AddNewDBComb();  // the number selector cancelled
@@ -85,20 +124,25 @@ TEST_F(DrawEdit, ACorrectedDateSortsTheDrawIntoPlace) {
     EXPECT_EQ(fromFile.exportLines(), db.exportLines());
 }
 
-// A correction given up in either dialog changes nothing and writes nothing: the file
-// keeps its inode and bytes, no save waits for another copy's lock and no box is shown,
-// even while another copy saves the file or after it saved it.
+// A correction given up in either dialog, or confirmed in both as the draw stood, changes
+// nothing and writes nothing: the file keeps its inode and bytes, no save waits for
+// another copy's lock and no box is shown, even while another copy saves the file or
+// after it saved it.
 TEST_F(DrawEdit, ACorrectionGivenUpWritesNothingWaitsForNothingAndSaysNothing) {
     enum class OtherCopy { none, saving, savedMeanwhile };
+    enum class Answer { numbersCancelled, dateDialogClosed, confirmedAsItStood };
     const struct {
         const char* name;
-        bool numbersChosen;  // false: the number selector cancelled; true: the date dialog closed
+        Answer answer;
         OtherCopy other;
     } cases[] = {
-        {"numbersCancelled", false, OtherCopy::none},
-        {"dateDialogClosed", true, OtherCopy::none},
-        {"dateDialogClosedWhileAnotherCopySaves", true, OtherCopy::saving},
-        {"dateDialogClosedAfterAnotherCopySaved", true, OtherCopy::savedMeanwhile},
+        {"numbersCancelled", Answer::numbersCancelled, OtherCopy::none},
+        {"dateDialogClosed", Answer::dateDialogClosed, OtherCopy::none},
+        {"dateDialogClosedWhileAnotherCopySaves", Answer::dateDialogClosed, OtherCopy::saving},
+        {"dateDialogClosedAfterAnotherCopySaved", Answer::dateDialogClosed, OtherCopy::savedMeanwhile},
+        {"confirmedAsItStood", Answer::confirmedAsItStood, OtherCopy::none},
+        {"confirmedAsItStoodWhileAnotherCopySaves", Answer::confirmedAsItStood, OtherCopy::saving},
+        {"confirmedAsItStoodAfterAnotherCopySaved", Answer::confirmedAsItStood, OtherCopy::savedMeanwhile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +162,13 @@ TEST_F(DrawEdit, ACorrectionGivenUpWritesNothingWaitsForNothingAndSaysNothing) {
         }
         services.messages.shown.clear();
         services.saveWaits.begun = 0;
-        if (c.numbersChosen)
+        if (c.answer == Answer::dateDialogClosed)
             services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 8, 9});
+        if (c.answer == Answer::confirmedAsItStood) {
+            // The draw at position 2 as it stands: 07/01/2004, draw 2, 1 to 6 and 7.
+            services.prompts.numberAnswers.push_back(std::vector<std::int16_t>{1, 2, 3, 4, 5, 6, 7});
+            services.prompts.dateAnswers.push_back(DrawDate{day(2004, 1, 7), 2});
+        }
         const auto draws = db.exportLines();
         const std::string bytes = file();
         struct stat before{};
@@ -207,6 +256,16 @@ TEST(DrawRecord, LaterMeansALaterDayOrTheSecondDrawOfTheDay) {
     EXPECT_FALSE(first.isGreater(first));
     second.day -= 1;
     EXPECT_TRUE(first.isGreater(second));
+    // Before day 0 the fraction is a time of the day: 30/12/1899 at noon (-0.5) is
+    // day 0, and 29/12/1899 at 18:00 (-1.75) is day -1.
+    first.day = 0;
+    second.day = -0.5;
+    EXPECT_TRUE(second.isGreater(first));
+    EXPECT_FALSE(first.isGreater(second));
+    first.day = -1.75;
+    second.day = -1;
+    EXPECT_TRUE(second.isGreater(first));
+    EXPECT_FALSE(first.isGreater(second));
 }
 
 TEST(DrawRecord, ReadsALineThroughTheColumnTable) {

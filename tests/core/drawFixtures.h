@@ -87,4 +87,10 @@ inline std::string dblBytes(const std::vector<Draw>& draws, const std::string& s
     return out;
 }
 
+// A draw database file's bytes with the day of draw `position` (1-based) stored as `serial`.
+inline std::string withSerial(std::string bytes, std::size_t position, double serial) {
+    std::memcpy(&bytes[position * 128], &serial, 8);
+    return bytes;
+}
+
 }  // namespace qv::test

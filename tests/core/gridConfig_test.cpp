@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qv::test {
 namespace {
 
@@ -33,6 +35,19 @@ TEST_F(GridPrice, ReadsTheStoredValues) {
         config.load();
         EXPECT_FLOAT_EQ(config.price(), c.price) << c.stored;
         EXPECT_EQ(config.monneyUnit(), "franc");
+    }
+}
+
+// A stored minus zero (or a negative price too small for single precision) is kept as
+// zero: no price of "-0" is shown, and the price written back reads back the same.
+TEST_F(GridPrice, AStoredMinusZeroIsKeptAsZero) {
+    for (const char* stored : {"-0", "-0.0", "-1e-50"}) {
+        settings(std::string("prix_grille=") + stored + "\r\n");
+        config.load();
+        EXPECT_EQ(config.price(), 0.0f) << stored;
+        EXPECT_FALSE(std::signbit(config.price())) << stored;
+        ASSERT_TRUE(config.save());
+        EXPECT_EQ(settingsFile().getString("grille", "prix_grille", ""), "0") << stored;
     }
 }
 

@@ -22,12 +22,27 @@ int temporariesOf(const test::TempFolder& dir, const std::string& name) { return
 TEST(OleDate, CountsDaysFrom30December1899) {
     const std::pair<oledate::CivilDate, double> cases[] = {
         {{1899, 12, 30}, 0}, {{1899, 12, 31}, 1}, {{1900, 1, 1}, 2}, {{1900, 3, 1}, 61},
-        {{2000, 1, 1}, 36526}, {{2026, 12, 14}, 46370}, {{1899, 12, 29}, -1}};
+        {{2000, 1, 1}, 36526}, {{2026, 12, 14}, 46370}, {{1899, 12, 29}, -1}, {{1800, 6, 15}, -36357},
+        {{1753, 1, 1}, -53688}, {{9999, 12, 31}, 2958465}};
     for (const auto& [date, serial] : cases) {
         EXPECT_EQ(oledate::fromCivil(date), serial);
         EXPECT_EQ(oledate::toCivil(serial), date);
     }
     EXPECT_EQ(oledate::toCivil(36526.75), (oledate::CivilDate{2000, 1, 1}));
+}
+
+// Before day 0 a serial counts its days backwards and its time of day forwards: the
+// day is the integer part toward zero, the time the fraction's absolute value.
+TEST(OleDate, TheDayOfASerialDropsItsTimeTowardZero) {
+    const std::pair<double, oledate::CivilDate> cases[] = {
+        {36526.75, {2000, 1, 1}}, {0.5, {1899, 12, 30}},   {-0.5, {1899, 12, 30}},
+        {-1.25, {1899, 12, 29}},  {-1.75, {1899, 12, 29}}, {-36357.25, {1800, 6, 15}},
+    };
+    for (const auto& [serial, date] : cases) {
+        EXPECT_EQ(oledate::toCivil(serial), date) << serial;
+        EXPECT_EQ(oledate::dayOf(serial), oledate::fromCivil(date)) << serial;
+        EXPECT_EQ(oledate::formatDdMmYyyy(serial), oledate::formatDdMmYyyy(oledate::fromCivil(date))) << serial;
+    }
 }
 
 TEST(OleDate, FormatsAndParsesFrenchDates) {

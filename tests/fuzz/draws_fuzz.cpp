@@ -1,6 +1,7 @@
 // The draw database "tirages.dbl". Loading never changes the file; a refused file
 // leaves no draw and is kept as ".bak" before the next write; an accepted one holds
-// only real draws and writes back to a file that loads the same draws.
+// only real draws (days 1753 to 9999, those before 1900 too) and writes back to a file
+// that loads the same draws.
 #include "core/draws/dbCombs.h"
 #include "support/fuzzSupport.h"
 

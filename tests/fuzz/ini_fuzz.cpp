@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -115,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gridConfig again;
     again.load();
     QV_FUZZ_CHECK(again.monneyUnit() == config.monneyUnit());
+    // The price read back is the same value (a zero is written "0" whatever its sign).
     const float p1 = again.price(), p2 = config.price();
-    QV_FUZZ_CHECK(std::memcmp(&p1, &p2, sizeof p1) == 0 || (p1 != p1 && p2 != p2));
+    QV_FUZZ_CHECK(p1 == p2);
     QV_FUZZ_CHECK(shown.empty());
 
     const auto probes = probesOf(run.input);

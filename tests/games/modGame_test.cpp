@@ -257,9 +257,10 @@ TEST_F(ModGameTest, AddingAppendsANamedDefinitionThatSharesTheGrids) {
 
 // A name the definition's file cannot keep as given (characters outside its code page,
 // more than its 126 characters) is refused when it is given, the box naming those
-// characters and the length, and asked for again, offered as the file can keep it: the
-// name the list shows, at its creation as after a rename, is the one the next start
-// reads back from the file.
+// characters and the length, and asked for again, offered as the file can keep it (no
+// spaces left where characters were taken out, those typed kept): the name the list
+// shows, at its creation as after a rename, is the one the next start reads back from
+// the file.
 TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
     const std::string long300 = [] {
         std::string text;
@@ -284,6 +285,9 @@ TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
          {"écrits : 名 前\r\n", "126 caractères au plus, et en a 303"}, "Mon jeu", cp1252::leftChars(long300, 126),
          "Mon jeu"},
         {"outside, then cancelled", "名前", {"écrits : 名 前"}, std::nullopt, "", ""},
+        // No run of spaces, nor a space at the start, where characters were taken out.
+        {"outside between words", "名 Mon  jeu 前 à 名 moi", {"écrits : 名 前\r\n"}, "Mon  jeu à moi",
+         "Mon  jeu à moi", "Mon  jeu à moi"},
     };
     for (const bool renamed : {false, true}) {
         for (const Case& c : cases) {

@@ -27,11 +27,15 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <csignal>
@@ -229,6 +233,78 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
               "04/10/2008;1;5;9;22;31;40;48;1\r\n"
               "04/10/2008;2;41;3;18;7;29;33;12\r\n" +
                   today.toStdString() + ";1;8;2;44;17;30;25;6\r\n");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every date the date dialog gives, typed (15/06/1800, 1/1/1753, 30/12/1899) or picked
+// on a page of 1800, is one the next start reads back with its draw: the list, the
+// draw's statistics and the export show it.
+TEST_F(DBTabTest, ADrawOfAnyDateTheDialogGivesIsReadBackAtTheNextStart) {
+    const auto typed = [](const char* text) {
+        return [text](QWidget* dialog) {
+            auto* view = dialog->findChild<QCalendarWidget*>("mvwDate")->findChild<QTableView*>();
+            QTest::keyClicks(view, text);
+            QTest::keyClick(view, Qt::Key_Return);
+        };
+    };
+    QDate picked;
+    // The year 1800 typed in the calendar's year box, then the 10th of the month on show clicked.
+    const auto pickedIn1800 = [&picked](QWidget* dialog) {
+        auto* calendar = dialog->findChild<QCalendarWidget*>("mvwDate");
+        QTest::mouseClick(calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+        auto* year = calendar->findChild<QSpinBox*>("qt_calendar_yearedit");
+        year->selectAll();
+        QTest::keyClicks(year, "1800");
+        QTest::keyClick(year, Qt::Key_Return);
+        auto* view = calendar->findChild<QTableView*>();
+        for (int r = 1; r < view->model()->rowCount() && !picked.isValid(); ++r)
+            for (int c = 0; c < view->model()->columnCount() && !picked.isValid(); ++c)
+                if (const QModelIndex cell = view->model()->index(r, c); cell.data().toString() == "10") {
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+                    picked = calendar->selectedDate();
+                }
+    };
+    const std::vector<std::function<void(QWidget*)>> dates = {typed("15/06/1800"), typed("1/1/1753"),
+                                                              typed("30/12/1899"), pickedIn1800};
+    for (const auto& date : dates) {
+        answerNumbers(newDrawNumbers());
+        test::whenShown("frmSelDate", [&date](QWidget* dialog) {
+            date(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            if (dialog->isVisible()) dialog->close();  // no date: the test fails, but ends
+        });
+        press(2);
+    }
+    ASSERT_EQ(picked.year(), 1800);
+    const QStringList shown = {"15/06/1800", "01/01/1753", "30/12/1899", picked.toString("dd/MM/yyyy")};
+    ASSERT_EQ(rows(), 4);
+
+    // The next start: the file read again, and the list, the statistics and the export.
+    drawDB().load();
+    for (const test::ShownMessage& box : messages.shown) ADD_FAILURE() << box.text;
+    window->dbTab()->frmUpdateDBList();
+    ASSERT_EQ(rows(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(row(k), (QStringList{shown[k], "1", "8", "2", "44", "17", "30", "25", "6"})) << k;
+
+    auto* drawNumber = window->findChild<QLineEdit*>("txtTirNbr");
+    auto* drawInfo = window->findChild<QLabel*>("lblTirInfo");
+    auto* analyses = window->findChild<QListWidget*>("lstStatTirType");
+    analyses->item(0)->setCheckState(Qt::Checked);
+    for (int k = 0; k < 4; ++k) {
+        drawNumber->selectAll();
+        QTest::keyClicks(drawNumber, QString::number(k + 1));
+        QTest::keyClick(drawNumber, Qt::Key_Return);
+        EXPECT_EQ(drawInfo->text(), "Tirage N° 1 du " + shown[k]);
+        EXPECT_GT(window->findChild<QTreeWidget*>("lvwTirStat")->topLevelItemCount(), 0);
+    }
+
+    answerFileDialog(folder.file("export.txt"));
+    press(6);
+    std::string exported = "Date;Tirage;N1;N2;N3;N4;N5;N6;Compl\xE9mentaire\r\n";
+    for (const QString& date : shown) exported += date.toStdString() + ";1;8;2;44;17;30;25;6\r\n";
+    EXPECT_EQ(folder.read("export.txt"), exported);
     EXPECT_TRUE(messages.shown.empty());
 }
 

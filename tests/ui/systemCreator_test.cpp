@@ -1,7 +1,7 @@
 // The "Créer" commands on their own controls: the three counters clamp and keep the
 // fixed count below the winning count; a computed system is listed with its count and
-// cost; "Ajouter" stores it as rgame-N.gam / fgame-N.gam; "Ajouter" before any
-// computation does nothing.
+// cost; "Ajouter" stores it as rgame-N.gam / fgame-N.gam under the name typed in the
+// input box; "Ajouter" before any computation does nothing.
 #include "core/appInfo.h"
 #include "core/appState.h"
 #include "core/gridConfig.h"
@@ -12,7 +12,9 @@
 #include "ui/kit/GridListView.h"
 #include "ui/kit/UpDown.h"
 #include "ui/models/GridListModel.h"
+#include "ui/services/QtServices.h"
 #include "ui/tabs/SystemCreator.h"
+#include "uiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,56 @@ TEST_F(SystemCreatorTest, SystemWithFixedNumbersGoesToItsOwnList) {
     EXPECT_EQ(modGame::fixedGames().nUser(), 1);
     EXPECT_EQ(modGame::reducedGames().nUser(), 0);
     EXPECT_EQ(settingsFile().getString("jeux a positions fixes", "jeu0", "rien"), "fgame-0.gam");
+}
+
+// The real input box for the first name asked; every box after it is recorded, and a
+// name asked again is cancelled, so that a refusal leaves no window open.
+class FirstNameTypedInTheRealBox final : public MessageService {
+public:
+    MsgResult messageBox(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
+        shown.push_back(text);
+        return MsgResult::Ok;
+    }
+    std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override {
+        if (asked++ > 0) return std::nullopt;
+        return QtMessages().inputBox(prompt, title, defaultText);
+    }
+    std::vector<std::string> shown;
+    int asked = 0;
+};
+
+// A name typed with its accents as separate marks ("e" then U+0300, as some systems
+// paste them) is kept as the composed letters the file holds: no refusal, and the name
+// listed and read back from the file is the one typed.
+TEST_F(SystemCreatorTest, ANameWithACombiningAccentIsKeptAsTheComposedLetter) {
+    FirstNameTypedInTheRealBox boxes;
+    Services s = installedServices();
+    s.messages = &boxes;
+    const ScopedServices scope(s);
+    type(txtWinNbr, "3");
+    type(txtChoosenNbr, "8");
+    ASSERT_TRUE(creator->compute());
+    const QString typed = QString("Syste") + QChar(0x0300) + "me re" + QChar(0x0301) + "duit";
+    QString inTheBox;
+    test::whenShown("inputBox", [&](QWidget* box) {
+        auto* edit = box->findChild<QLineEdit*>();
+        for (const QChar character : typed)  // each character as a key sends it, the marks too
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        inTheBox = edit->text();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    creator->add();
+    EXPECT_EQ(inTheBox, typed);  // the marks were typed apart
+    for (const std::string& box : boxes.shown) ADD_FAILURE() << box;
+    EXPECT_EQ(boxes.asked, 1);
+    const auto& reduced = modGame::reducedGames();
+    ASSERT_EQ(reduced.nUser(), 1);
+    EXPECT_EQ(reduced(reduced.count()).label(), "Système réduit");
+    modGame::initGames();
+    modGame::loadGameDefs();
+    ASSERT_EQ(modGame::reducedGames().nUser(), 1);
+    EXPECT_EQ(modGame::reducedGames()(modGame::reducedGames().count()).label(), "Système réduit");
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPrinterInfo>
@@ -132,8 +136,21 @@ std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const
     dialog.setTextValue(q(defaultText));
     dialog.setOkButtonText("OK");
     dialog.setCancelButtonText("Annuler");
+    // Wide enough for its title whole in the title bar, whose font is often bold, beside
+    // the frame's icon and buttons: the text box takes that width (the dialog's layout
+    // sets its size from its contents).
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const QFontMetrics inTitleBar(titleFont);
+    const int titleWidth = inTitleBar.horizontalAdvance(dialog.windowTitle()) + 5 * inTitleBar.height() + 24;
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(std::max(edit->minimumWidth(), titleWidth - margins.left() - margins.right()));
+    }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.textValue().toStdString();
+    // A letter typed or pasted with its accent as a separate mark ("e" then U+0301) is
+    // given as the one composed letter ("é", the NFC form) that the files' code page holds.
+    return dialog.textValue().normalized(QString::NormalizationForm_C).toStdString();
 }
 
 void QtEvents::processEvents() { QApplication::processEvents(); }
