@@ -98,7 +98,7 @@ TEST(frmSelDate, ATypedDateIsTheDateTypedOrNoChange) {
     const Case cases[] = {
         {"30/06/1976", day(1976, 6, 30)}, {"30061976", day(1976, 6, 30)}, {"1/2/2000", day(2000, 2, 1)},
         {"01/2/2000", day(2000, 2, 1)},   {"30/06/76", day(1976, 6, 30)}, {"300676", day(1976, 6, 30)},
-        {"5/1/14", day(2014, 1, 5)},      {"5/1/15", day(1915, 1, 5)},    {"3006", day(2004, 6, 30)},
+        {"5/1/14", day(2014, 1, 5)},      {"5/1/15", day(2015, 1, 5)},    {"3006", day(2004, 6, 30)},
         {"30/6", day(2004, 6, 30)},       {"15", day(2004, 1, 15)},       {"7", day(2004, 1, 7)},
         {"29/02/2000", day(2000, 2, 29)}, {"30.06.1976", day(1976, 6, 30)},
         // Not a date: nothing changes.
@@ -123,6 +123,94 @@ TEST(frmSelDate, ATypedDateIsTheDateTypedOrNoChange) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
             EXPECT_EQ(chosen->drawOfDay, 2);
+        }
+    }
+}
+
+// A date typed as a keyboard sends it, whatever keys give its characters: on a French
+// keyboard the digits and "/" need Shift (pressed and let go around each of them) or
+// Caps Lock; the keypad gives them too; AltGr and a dead key pressed alone by the way
+// change nothing. Correcting a draw of June 1976, the date used is the date typed.
+TEST(frmSelDate, DatesTypedOnAFrenchKeyboardAreTheDatesTyped) {
+    using Send = std::function<void(QWidget*, QChar)>;
+    const auto keyOf = [](QChar c) { return c == u'/' ? Qt::Key_Slash : Qt::Key(c.unicode()); };
+    const auto press = [](QWidget* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::sendKeyEvent(QTest::Press, view, key, QString(), modifiers);
+        QTest::sendKeyEvent(QTest::Release, view, key, QString(), modifiers);
+    };
+    const auto character = [keyOf](QWidget* view, QChar c, Qt::KeyboardModifiers modifiers) {
+        QTest::sendKeyEvent(QTest::Press, view, keyOf(c), QString(c), modifiers);
+        QTest::sendKeyEvent(QTest::Release, view, keyOf(c), QString(c), modifiers);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> before, after;  // around the characters
+        Send send;
+    };
+    const auto nothing = [](QWidget*) {};
+    const Case cases[] = {
+        {"Shift around each character", nothing, nothing,
+         [&](QWidget* view, QChar c) {
+             QTest::sendKeyEvent(QTest::Press, view, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+             character(view, c, Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, view, Qt::Key_Shift, QString(), Qt::NoModifier);
+         }},
+        {"Caps Lock on", [&](QWidget* view) { press(view, Qt::Key_CapsLock); },
+         [&](QWidget* view) { press(view, Qt::Key_CapsLock); }, [&](QWidget* view, QChar c) { character(view, c, {}); }},
+        {"the keypad, Num Lock pressed", [&](QWidget* view) { press(view, Qt::Key_NumLock, Qt::KeypadModifier); },
+         nothing, [&](QWidget* view, QChar c) { character(view, c, Qt::KeypadModifier); }},
+        {"AltGr and a dead key between the characters", nothing, nothing,
+         [&](QWidget* view, QChar c) {
+             press(view, Qt::Key_AltGr);
+             press(view, Qt::Key_Dead_Circumflex);
+             QTest::sendKeyEvent(QTest::Press, view, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+             character(view, c, Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, view, Qt::Key_Shift, QString(), Qt::NoModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"15/06/2005", "15062005", "3/7"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + typed);
+            const auto chosen = askDate({day(1976, 6, 1), 1}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                c.before(view);
+                for (const QChar ch : QString(typed)) c.send(view, ch);
+                c.after(view);
+                EXPECT_EQ(child<QLineEdit>(w, "txtTypedDate")->text().toStdString(), typed);
+                QTest::keyClick(view, Qt::Key_Return);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();  // no date: the test fails, but ends
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date),
+                      std::string(typed) == "3/7" ? "03/07/1976" : "15/06/2005");
+        }
+    }
+}
+
+// A two-digit year is one of 1930 to 2029, as desktops read it, whatever the page on
+// show: correcting a draw of 1976 or of 2008 alike.
+TEST(frmSelDate, TwoDigitYearsAreThoseOf1930To2029) {
+    struct Case {
+        const char* typed;
+        const char* given;
+    };
+    const Case cases[] = {
+        {"30/12/99", "30/12/1999"}, {"1/1/19", "01/01/2019"}, {"30/06/76", "30/06/1976"}, {"300676", "30/06/1976"},
+        {"31/12/29", "31/12/2029"}, {"1/1/30", "01/01/1930"}, {"5/10/08", "05/10/2008"},
+    };
+    for (const double opened : {day(1976, 6, 1), day(2008, 10, 4)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(oledate::formatDdMmYyyy(opened) + ", " + c.typed);
+            const auto chosen = askDate({opened, 1}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                QTest::keyClicks(view, c.typed);
+                QTest::keyClick(view, Qt::Key_Return);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
         }
     }
 }
@@ -224,6 +312,8 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
         {"0", "Le 00/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
         {"31/12/1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"1/1/0999", "L'année 999 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1/1/10000", "L'année 10000 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1/1/1234567", "L'année 1234567 est hors du calendrier, qui va de 1753 à 9999."},
         {"00/13/1999", "Le mois 13 n'existe pas."},
         {"30//1976", "«\u00A030//1976\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour seul."},
     };
