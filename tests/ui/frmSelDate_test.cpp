@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -414,7 +416,7 @@ TEST_F(CorrectionWithDateDialog, EscapeThenClosingTheDateDialogChangesNothing) {
     EXPECT_EQ(db.exportLines()[1], "03/01/2004;2;5;12;23;34;41;45;7");
 }
 
-// The dialog while a date is typed, on screens of device-pixel ratio 1, 1.25 and 2
+// The dialog while a date is typed, on screens of device-pixel ratio 1 to 2
 // (support/ratioScreens.json, the CTest test dateTypingRatios): the month and year on
 // the calendar's bar, in which a day typed alone is read, show as they do with nothing
 // typed; the box and what it says of a refused date stay within the dialog, off the
@@ -483,7 +485,101 @@ TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenRatios, TypedDateScreenTest, ::testing::Values(1.0, 1.25, 2.0),
+// The longest refusals said below the calendar take nothing from its weeks: the
+// dialog grows to hold them, as opened, widened and narrowed back, each week keeping
+// the height it had with nothing typed, and so after the refusal is dropped.
+TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
+    QScreen* screen = screenOfRatio(GetParam());
+    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
+    for (const char* typed : {"1234567", "12345678901", "1/1/10000"}) {
+        SCOPED_TRACE(typed);
+        ui::frmSelDate dialog({day(2006, 7, 1), 1});  // a month of six weeks
+        dialog.setScreen(screen);
+        dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QSize opened = dialog.size();
+        auto* view = child<QCalendarWidget>(&dialog, "mvwDate")->findChild<QTableView*>();
+        auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
+        const auto weeks = [&] {
+            std::vector<QRect> cells;
+            for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
+                cells.push_back(view->visualRect(view->model()->index(r, 0)));
+            return cells;
+        };
+        const std::vector<QRect> whole = weeks();
+        const auto everyWeekWhole = [&](const char* when) {
+            QApplication::processEvents();
+            const std::vector<QRect> now = weeks();
+            for (std::size_t r = 0; r < now.size(); ++r) {
+                EXPECT_TRUE(view->viewport()->rect().contains(now[r])) << when << ", week " << r + 1;
+                EXPECT_GE(now[r].height(), whole[r].height()) << when << ", week " << r + 1;
+            }
+            EXPECT_TRUE(dialog.rect().contains(placeIn(said, &dialog))) << when;
+            EXPECT_GE(said->height(), said->heightForWidth(said->width())) << when;
+        };
+        QTest::keyClicks(view, typed);
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_NE(said->text(), "");
+        everyWeekWhole("opened");
+        dialog.resize(dialog.size() + QSize(400, 100));
+        everyWeekWhole("widened");
+        dialog.resize(opened);
+        everyWeekWhole("back to its first size");
+        dialog.resize(1, 1);
+        everyWeekWhole("narrowed to the least");
+        QTest::keyClick(view, Qt::Key_Escape);
+        ASSERT_EQ(said->text(), "");
+        everyWeekWhole("the refusal dropped");
+    }
+}
+
+// The columns of `image` whose pixels differ from those of `blank`.
+std::set<int> inkedColumns(const QImage& image, const QImage& blank) {
+    std::set<int> columns;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != blank.pixel(x, y)) columns.insert(x);
+    return columns;
+}
+
+// The month's name on the calendar's bar stands whole beside the arrow of its menu,
+// every month of the year: a column at least stays clear between the name and the
+// arrow (dateTypingRatios, and dateTypingRatios_noto9 in the face of a Debian desktop).
+TEST_P(TypedDateScreenTest, TheMonthNameStandsClearOfItsArrow) {
+    QScreen* screen = screenOfRatio(GetParam());
+    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
+    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+    dialog.setScreen(screen);
+    dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* button = child<QToolButton>(&dialog, "qt_calendar_monthbutton");
+    for (int month = 1; month <= 12; ++month) {
+        QApplication::processEvents();
+        const QString name = button->text();
+        SCOPED_TRACE(name.toStdString());
+        QMenu* menu = button->menu();
+        // The button as shown, then at the same size with its name alone, with its
+        // arrow alone, and with neither.
+        button->setMenu(nullptr);
+        const QImage nameAlone = button->grab().toImage();
+        button->setText("");
+        const QImage blank = button->grab().toImage();
+        button->setMenu(menu);
+        const QImage arrowAlone = button->grab().toImage();
+        button->setText(name);
+        const std::set<int> nameColumns = inkedColumns(nameAlone, blank);
+        const std::set<int> arrowColumns = inkedColumns(arrowAlone, blank);
+        ASSERT_FALSE(nameColumns.empty());
+        ASSERT_FALSE(arrowColumns.empty());
+        EXPECT_LT(*nameColumns.rbegin() + 1, *arrowColumns.begin())
+            << "the arrow from column " << *arrowColumns.begin() << " covers the name up to " << *nameColumns.rbegin();
+        QTest::mouseClick(child<QToolButton>(&dialog, "qt_calendar_nextmonth"), Qt::LeftButton);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenRatios, TypedDateScreenTest, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0),
                          [](const auto& info) { return "ratio" + std::to_string(std::lround(info.param * 100)); });
 
 }  // namespace
