@@ -433,15 +433,20 @@ QRect placeIn(const QWidget* part, const QWidget* window) {
     return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
 }
 
-TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
-    QScreen* screen = screenOfRatio(GetParam());
-    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
-    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+// Shows `dialog` on the screen of device-pixel ratio `ratio`.
+void showAtRatio(QWidget& dialog, double ratio) {
+    QScreen* screen = screenOfRatio(ratio);
+    ASSERT_NE(screen, nullptr) << "no screen of ratio " << ratio;
     dialog.setScreen(screen);
     dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ASSERT_EQ(dialog.devicePixelRatioF(), GetParam());
+    ASSERT_EQ(dialog.devicePixelRatioF(), ratio);
+}
+
+TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
+    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+    ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
     const QSize opened = dialog.size();
     auto* calendar = child<QCalendarWidget>(&dialog, "mvwDate");
     auto* view = calendar->findChild<QTableView*>();
@@ -489,15 +494,10 @@ TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
 // dialog grows to hold them, as opened, widened and narrowed back, each week keeping
 // the height it had with nothing typed, and so after the refusal is dropped.
 TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
-    QScreen* screen = screenOfRatio(GetParam());
-    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
     for (const char* typed : {"1234567", "12345678901", "1/1/10000"}) {
         SCOPED_TRACE(typed);
         ui::frmSelDate dialog({day(2006, 7, 1), 1});  // a month of six weeks
-        dialog.setScreen(screen);
-        dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
         const QSize opened = dialog.size();
         auto* view = child<QCalendarWidget>(&dialog, "mvwDate")->findChild<QTableView*>();
         auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
@@ -547,13 +547,8 @@ std::set<int> inkedColumns(const QImage& image, const QImage& blank) {
 // every month of the year: a column at least stays clear between the name and the
 // arrow (dateTypingRatios, and dateTypingRatios_noto9 in the face of a Debian desktop).
 TEST_P(TypedDateScreenTest, TheMonthNameStandsClearOfItsArrow) {
-    QScreen* screen = screenOfRatio(GetParam());
-    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
     ui::frmSelDate dialog({day(2004, 1, 3), 1});
-    dialog.setScreen(screen);
-    dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
     auto* button = child<QToolButton>(&dialog, "qt_calendar_monthbutton");
     for (int month = 1; month <= 12; ++month) {
         QApplication::processEvents();
