@@ -42,13 +42,19 @@ std::vector<std::string_view> splitDigits(std::string_view digits) {
     }
 }
 
-// The year ending in `twoDigits` among shown - 89 .. shown + 10: the draws a user types
-// are mostly past ones, seldom more than a few years ahead.
-int fullYear(int twoDigits, int shownYear) {
-    const int last = shownYear + 10;
-    const int year = last - last % 100 + twoDigits;
-    return year > last ? year - 100 : year;
+// A two-digit year is one of 1930 .. 2029, as desktops read it, whatever page is shown:
+// "99" is 1999, "19" is 2019, "30" is 1930.
+constexpr int kFirstTwoDigitYear = 1930;
+
+int fullYear(int twoDigits) {
+    const int year = kFirstTwoDigitYear - kFirstTwoDigitYear % 100 + twoDigits;
+    return year < kFirstTwoDigitYear ? year + 100 : year;
 }
+
+// A year of more than four digits is read as such, so that it is refused as out of the
+// calendar rather than as no date; past nine digits it would not fit an int (and no
+// box holds so many).
+constexpr std::size_t kLongestYear = 9;
 
 }  // namespace
 
@@ -61,8 +67,8 @@ std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oleda
     date.day = toInt(parts[0]);
     if (parts.size() > 1) date.month = toInt(parts[1]);
     if (parts.size() > 2) {
-        if (parts[2].size() == 2) date.year = fullYear(toInt(parts[2]), shown.year);
-        else if (parts[2].size() == 4) date.year = toInt(parts[2]);
+        if (parts[2].size() == 2) date.year = fullYear(toInt(parts[2]));
+        else if (parts[2].size() >= 4 && parts[2].size() <= kLongestYear) date.year = toInt(parts[2]);
         else return std::nullopt;
     }
     return date;

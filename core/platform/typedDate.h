@@ -8,11 +8,11 @@
 
 namespace qv::typedDate {
 
-// Reads "d", "d/m", "d/m/yy" or "d/m/yyyy" (a day or month of one or two digits),
-// or without separators "d", "dd", "ddmm", "ddmmyy" or "ddmmyyyy". A missing month
-// or year is that of `shown`, the month the user sees; a two-digit year is the one
-// of the hundred years that end ten years after `shown`'s year. Empty when the text
-// is none of these forms or names no real day: never a date the user did not type.
+// Reads "d", "d/m", "d/m/yy" or "d/m/yyyy" (a day or month of one or two digits, a
+// year of four digits or more), or without separators "d", "dd", "ddmm", "ddmmyy" or
+// "ddmmyyyy". A missing month or year is that of `shown`, the month the user sees; a
+// two-digit year is one of 1930 to 2029, whatever the month shown. Empty when the
+// text is none of these forms or names no real day: never a date the user did not type.
 std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown);
 
 // The day, month and year of a text in one of these forms as it gives them, read as

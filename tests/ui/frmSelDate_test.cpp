@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -98,7 +100,7 @@ TEST(frmSelDate, ATypedDateIsTheDateTypedOrNoChange) {
     const Case cases[] = {
         {"30/06/1976", day(1976, 6, 30)}, {"30061976", day(1976, 6, 30)}, {"1/2/2000", day(2000, 2, 1)},
         {"01/2/2000", day(2000, 2, 1)},   {"30/06/76", day(1976, 6, 30)}, {"300676", day(1976, 6, 30)},
-        {"5/1/14", day(2014, 1, 5)},      {"5/1/15", day(1915, 1, 5)},    {"3006", day(2004, 6, 30)},
+        {"5/1/14", day(2014, 1, 5)},      {"5/1/15", day(2015, 1, 5)},    {"3006", day(2004, 6, 30)},
         {"30/6", day(2004, 6, 30)},       {"15", day(2004, 1, 15)},       {"7", day(2004, 1, 7)},
         {"29/02/2000", day(2000, 2, 29)}, {"30.06.1976", day(1976, 6, 30)},
         // Not a date: nothing changes.
@@ -123,6 +125,94 @@ TEST(frmSelDate, ATypedDateIsTheDateTypedOrNoChange) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(c.given));
             EXPECT_EQ(chosen->drawOfDay, 2);
+        }
+    }
+}
+
+// A date typed as a keyboard sends it, whatever keys give its characters: on a French
+// keyboard the digits and "/" need Shift (pressed and let go around each of them) or
+// Caps Lock; the keypad gives them too; AltGr and a dead key pressed alone by the way
+// change nothing. Correcting a draw of June 1976, the date used is the date typed.
+TEST(frmSelDate, DatesTypedOnAFrenchKeyboardAreTheDatesTyped) {
+    using Send = std::function<void(QWidget*, QChar)>;
+    const auto keyOf = [](QChar c) { return c == u'/' ? Qt::Key_Slash : Qt::Key(c.unicode()); };
+    const auto press = [](QWidget* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::sendKeyEvent(QTest::Press, view, key, QString(), modifiers);
+        QTest::sendKeyEvent(QTest::Release, view, key, QString(), modifiers);
+    };
+    const auto character = [keyOf](QWidget* view, QChar c, Qt::KeyboardModifiers modifiers) {
+        QTest::sendKeyEvent(QTest::Press, view, keyOf(c), QString(c), modifiers);
+        QTest::sendKeyEvent(QTest::Release, view, keyOf(c), QString(c), modifiers);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> before, after;  // around the characters
+        Send send;
+    };
+    const auto nothing = [](QWidget*) {};
+    const Case cases[] = {
+        {"Shift around each character", nothing, nothing,
+         [&](QWidget* view, QChar c) {
+             QTest::sendKeyEvent(QTest::Press, view, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+             character(view, c, Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, view, Qt::Key_Shift, QString(), Qt::NoModifier);
+         }},
+        {"Caps Lock on", [&](QWidget* view) { press(view, Qt::Key_CapsLock); },
+         [&](QWidget* view) { press(view, Qt::Key_CapsLock); }, [&](QWidget* view, QChar c) { character(view, c, {}); }},
+        {"the keypad, Num Lock pressed", [&](QWidget* view) { press(view, Qt::Key_NumLock, Qt::KeypadModifier); },
+         nothing, [&](QWidget* view, QChar c) { character(view, c, Qt::KeypadModifier); }},
+        {"AltGr and a dead key between the characters", nothing, nothing,
+         [&](QWidget* view, QChar c) {
+             press(view, Qt::Key_AltGr);
+             press(view, Qt::Key_Dead_Circumflex);
+             QTest::sendKeyEvent(QTest::Press, view, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+             character(view, c, Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, view, Qt::Key_Shift, QString(), Qt::NoModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* typed : {"15/06/2005", "15062005", "3/7"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + typed);
+            const auto chosen = askDate({day(1976, 6, 1), 1}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                c.before(view);
+                for (const QChar ch : QString(typed)) c.send(view, ch);
+                c.after(view);
+                EXPECT_EQ(child<QLineEdit>(w, "txtTypedDate")->text().toStdString(), typed);
+                QTest::keyClick(view, Qt::Key_Return);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();  // no date: the test fails, but ends
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date),
+                      std::string(typed) == "3/7" ? "03/07/1976" : "15/06/2005");
+        }
+    }
+}
+
+// A two-digit year is one of 1930 to 2029, as desktops read it, whatever the page on
+// show: correcting a draw of 1976 or of 2008 alike.
+TEST(frmSelDate, TwoDigitYearsAreThoseOf1930To2029) {
+    struct Case {
+        const char* typed;
+        const char* given;
+    };
+    const Case cases[] = {
+        {"30/12/99", "30/12/1999"}, {"1/1/19", "01/01/2019"}, {"30/06/76", "30/06/1976"}, {"300676", "30/06/1976"},
+        {"31/12/29", "31/12/2029"}, {"1/1/30", "01/01/1930"}, {"5/10/08", "05/10/2008"},
+    };
+    for (const double opened : {day(1976, 6, 1), day(2008, 10, 4)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(oledate::formatDdMmYyyy(opened) + ", " + c.typed);
+            const auto chosen = askDate({opened, 1}, [&](QWidget* w) {
+                auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                QTest::keyClicks(view, c.typed);
+                QTest::keyClick(view, Qt::Key_Return);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
         }
     }
 }
@@ -224,6 +314,8 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
         {"0", "Le 00/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
         {"31/12/1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"1/1/0999", "L'année 999 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1/1/10000", "L'année 10000 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1/1/1234567", "L'année 1234567 est hors du calendrier, qui va de 1753 à 9999."},
         {"00/13/1999", "Le mois 13 n'existe pas."},
         {"30//1976", "«\u00A030//1976\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour seul."},
     };
@@ -324,7 +416,7 @@ TEST_F(CorrectionWithDateDialog, EscapeThenClosingTheDateDialogChangesNothing) {
     EXPECT_EQ(db.exportLines()[1], "03/01/2004;2;5;12;23;34;41;45;7");
 }
 
-// The dialog while a date is typed, on screens of device-pixel ratio 1, 1.25 and 2
+// The dialog while a date is typed, on screens of device-pixel ratio 1 to 2
 // (support/ratioScreens.json, the CTest test dateTypingRatios): the month and year on
 // the calendar's bar, in which a day typed alone is read, show as they do with nothing
 // typed; the box and what it says of a refused date stay within the dialog, off the
@@ -341,15 +433,20 @@ QRect placeIn(const QWidget* part, const QWidget* window) {
     return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
 }
 
-TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
-    QScreen* screen = screenOfRatio(GetParam());
-    ASSERT_NE(screen, nullptr) << "no screen of ratio " << GetParam();
-    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+// Shows `dialog` on the screen of device-pixel ratio `ratio`.
+void showAtRatio(QWidget& dialog, double ratio) {
+    QScreen* screen = screenOfRatio(ratio);
+    ASSERT_NE(screen, nullptr) << "no screen of ratio " << ratio;
     dialog.setScreen(screen);
     dialog.move(screen->availableGeometry().topLeft() + QPoint(20, 20));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ASSERT_EQ(dialog.devicePixelRatioF(), GetParam());
+    ASSERT_EQ(dialog.devicePixelRatioF(), ratio);
+}
+
+TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
+    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+    ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
     const QSize opened = dialog.size();
     auto* calendar = child<QCalendarWidget>(&dialog, "mvwDate");
     auto* view = calendar->findChild<QTableView*>();
@@ -393,7 +490,91 @@ TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenRatios, TypedDateScreenTest, ::testing::Values(1.0, 1.25, 2.0),
+// The longest refusals said below the calendar take nothing from its weeks: the
+// dialog grows to hold them, as opened, widened and narrowed back, each week keeping
+// the height it had with nothing typed, and so after the refusal is dropped.
+TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
+    for (const char* typed : {"1234567", "12345678901", "1/1/10000"}) {
+        SCOPED_TRACE(typed);
+        ui::frmSelDate dialog({day(2006, 7, 1), 1});  // a month of six weeks
+        ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
+        const QSize opened = dialog.size();
+        auto* view = child<QCalendarWidget>(&dialog, "mvwDate")->findChild<QTableView*>();
+        auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
+        const auto weeks = [&] {
+            std::vector<QRect> cells;
+            for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
+                cells.push_back(view->visualRect(view->model()->index(r, 0)));
+            return cells;
+        };
+        const std::vector<QRect> whole = weeks();
+        const auto everyWeekWhole = [&](const char* when) {
+            QApplication::processEvents();
+            const std::vector<QRect> now = weeks();
+            for (std::size_t r = 0; r < now.size(); ++r) {
+                EXPECT_TRUE(view->viewport()->rect().contains(now[r])) << when << ", week " << r + 1;
+                EXPECT_GE(now[r].height(), whole[r].height()) << when << ", week " << r + 1;
+            }
+            EXPECT_TRUE(dialog.rect().contains(placeIn(said, &dialog))) << when;
+            EXPECT_GE(said->height(), said->heightForWidth(said->width())) << when;
+        };
+        QTest::keyClicks(view, typed);
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_NE(said->text(), "");
+        everyWeekWhole("opened");
+        dialog.resize(dialog.size() + QSize(400, 100));
+        everyWeekWhole("widened");
+        dialog.resize(opened);
+        everyWeekWhole("back to its first size");
+        dialog.resize(1, 1);
+        everyWeekWhole("narrowed to the least");
+        QTest::keyClick(view, Qt::Key_Escape);
+        ASSERT_EQ(said->text(), "");
+        everyWeekWhole("the refusal dropped");
+    }
+}
+
+// The columns of `image` whose pixels differ from those of `blank`.
+std::set<int> inkedColumns(const QImage& image, const QImage& blank) {
+    std::set<int> columns;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != blank.pixel(x, y)) columns.insert(x);
+    return columns;
+}
+
+// The month's name on the calendar's bar stands whole beside the arrow of its menu,
+// every month of the year: a column at least stays clear between the name and the
+// arrow (dateTypingRatios, and dateTypingRatios_noto9 in the face of a Debian desktop).
+TEST_P(TypedDateScreenTest, TheMonthNameStandsClearOfItsArrow) {
+    ui::frmSelDate dialog({day(2004, 1, 3), 1});
+    ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
+    auto* button = child<QToolButton>(&dialog, "qt_calendar_monthbutton");
+    for (int month = 1; month <= 12; ++month) {
+        QApplication::processEvents();
+        const QString name = button->text();
+        SCOPED_TRACE(name.toStdString());
+        QMenu* menu = button->menu();
+        // The button as shown, then at the same size with its name alone, with its
+        // arrow alone, and with neither.
+        button->setMenu(nullptr);
+        const QImage nameAlone = button->grab().toImage();
+        button->setText("");
+        const QImage blank = button->grab().toImage();
+        button->setMenu(menu);
+        const QImage arrowAlone = button->grab().toImage();
+        button->setText(name);
+        const std::set<int> nameColumns = inkedColumns(nameAlone, blank);
+        const std::set<int> arrowColumns = inkedColumns(arrowAlone, blank);
+        ASSERT_FALSE(nameColumns.empty());
+        ASSERT_FALSE(arrowColumns.empty());
+        EXPECT_LT(*nameColumns.rbegin() + 1, *arrowColumns.begin())
+            << "the arrow from column " << *arrowColumns.begin() << " covers the name up to " << *nameColumns.rbegin();
+        QTest::mouseClick(child<QToolButton>(&dialog, "qt_calendar_nextmonth"), Qt::LeftButton);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenRatios, TypedDateScreenTest, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0),
                          [](const auto& info) { return "ratio" + std::to_string(std::lround(info.param * 100)); });
 
 }  // namespace

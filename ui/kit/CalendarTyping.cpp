@@ -19,6 +19,36 @@ constexpr int kLongest = 11;
 
 bool isDateCharacter(QChar c) { return c.isDigit() || c == u'/' || c == u'.' || c == u'-'; }
 
+// A key that gives no character of its own but changes those of the next keys: a
+// modifier or a lock pressed or let go alone (on a French keyboard the digits and "/"
+// are typed with Shift, or with Caps Lock on), a dead key waiting for its letter, an
+// unknown key. It leaves what is being typed as it is.
+bool onlyChangesTheNextKeys(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Multi_key:
+    case Qt::Key_Kana_Lock:
+    case Qt::Key_Kana_Shift:
+    case Qt::Key_Eisu_Shift:
+    case Qt::Key_Eisu_toggle: return true;
+    case 0:
+    case Qt::Key_unknown: return key.text().isEmpty();
+    default: return key.key() >= Qt::Key_Dead_Grave && key.key() <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
 }  // namespace
 
 CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), calendar_(calendar) {
@@ -125,6 +155,7 @@ bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (!typing) return false;  // the calendar's own keys, as ever
+    if (onlyChangesTheNextKeys(*key)) return false;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: commit(); return true;

@@ -2,6 +2,7 @@
 
 #include "core/platform/numtext.h"
 #include "core/platform/oledate.h"
+#include "ui/kit/CalendarMonthButton.h"
 #include "ui/kit/CalendarTyping.h"
 #include "ui/kit/DialogKeys.h"
 
@@ -45,6 +46,7 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     mvwDate_->setMaximumDate(QDate(9999, 12, 31));
     mvwDate_->setSelectedDate(toQDate(initial.date));
     typing_ = new CalendarTyping(mvwDate_);
+    keepMonthNameClearOfItsArrow(mvwDate_);
     // A page turned by the month arrows, the month menu or the year box takes the
     // selection along (the same day, or the month's last), so that the date OK gives is
     // always the one marked on the page the user sees.
