@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/errors.h"
+#include "core/fileFailureCause.h"
 #include "core/platform/files.h"
 #include "core/platform/lockHolder.h"
 #include "core/services/services.h"
@@ -139,8 +140,10 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
               "copie du programme a pu enregistrer le fichier au même moment.";
     } else if (lock.staleLockLeft()) {
         retry.clear();
+        const std::string owner = removalFailureCause(error, lock.lockPath());  // another user's, sticky folder
         why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
               systemErrorDescription(writeErrorNumber(error)) + "). " + staleHolderDescription(holder) +
+              (owner.empty() ? "" : " " + owner) +
               "\r\nSupprimez ce fichier (ou faites-le supprimer par son propriétaire) : les enregistrements se "
               "feront de nouveau.";
     } else if (lock.exclusiveNameTakenBy() != 0) {
@@ -173,7 +176,7 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
                   entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de ce fichier sont verrouillés par le "
                   "fichier " + lock.lockPath() + " à la place."
             : "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-              "enregistrements de " + fullName + " (" + systemErrorDescription(lock.lockFileRefusal()) +
+              "enregistrements de " + fullName + " (" + systemErrorDescription(writeErrorNumber(lock.lockFileRefusal())) +
                   ").\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
                   " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Donnez aux "
                   "utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".";
