@@ -68,7 +68,7 @@ bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyCh
     if (!result && result.error() == EOVERFLOW && settings.readError() == 0) {
         showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + settings.path() +
                                           "\r\nLe fichier dépasserait " + std::to_string(ProfileFile::kMaxFileBytes) +
-                                          " octets, la taille la plus grande que le programme sait relire: il n'a "
+                                          " octets, la taille la plus grande que le programme sait relire\u00A0: il n'a "
                                           "pas été modifié.");
         return false;
     }

@@ -108,7 +108,7 @@ bool pronostics::checkWindows() const {
                   std::to_string(count) + ")!!!";
         } else {
             const bool nFault = r.pronoType <= 3 && !(r.n >= 0 && r.baseTir - r.n >= 1);
-            why = std::string(nFault ? "N" : "P") + " dépasse le premier tirage de la base de données: au plus " +
+            why = std::string(nFault ? "N" : "P") + " dépasse le premier tirage de la base de données\u00A0: au plus " +
                   std::to_string(r.baseTir - 1) + " pour le tirage N° " + std::to_string(r.baseTir) + "!!!";
         }
         showErrorBox(4505, "Impossible de calculer le pronostique numéro " + std::to_string(i + 1) + ".\r\n" + why,

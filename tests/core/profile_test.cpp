@@ -380,7 +380,7 @@ TEST_F(UnreadableSettings, ASaveThatWouldPassTheBoundSaysWhy) {
     EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante Erreur système N° 6");
     EXPECT_EQ(fakes.messages.shown[0].text,
               "Dépassement de capacité\r\n" + path +
-                  "\r\nLe fichier dépasserait 1048576 octets, la taille la plus grande que le programme sait relire: "
+                  "\r\nLe fichier dépasserait 1048576 octets, la taille la plus grande que le programme sait relire\u00A0: "
                   "il n'a pas été modifié.");
     EXPECT_EQ(dir.read("quorvante.ini"), before);
     gridConfig next;

@@ -151,7 +151,7 @@ TEST_F(StartupTest, ASecondCopyOnTheFolderSaysSoAndStops) {
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(fakes.messages.shown[0].text, "Quorvante est déjà lancé depuis le répertoire " + dir.path() +
                                                 ".\r\nUne seule copie du programme peut travailler sur ses fichiers "
-                                                "à la fois: cette copie s'arrête.");
+                                                "à la fois\u00A0: cette copie s'arrête.");
 
     firstCopy.release();  // the first copy ended
     EXPECT_TRUE(modMain::Main(startup("")));
@@ -181,7 +181,7 @@ TEST_F(StartupTest, AnUnguardedFolderIsSaidOnceAndAReadOnlyOneRunsSilently) {
                 "Rien n'empêche une deuxième copie de Quorvante de travailler en même temps que celle-ci sur les "
                 "fichiers du répertoire " + dir.path() + ": ni le répertoire ni son fichier de verrou quorvante.lock ne "
                 "peuvent être verrouillés (Permission refusée).\r\nNe lancez qu'une copie du programme à la fois depuis "
-                "ce répertoire: deux copies perdraient chacune les modifications de l'autre.";
+                "ce répertoire\u00A0: deux copies perdraient chacune les modifications de l'autre.";
             return shown.size() == 1 && shown[0].text == expected && shown[0].title == "Quorvante" &&
                            shown[0].icon == MsgIcon::Warning
                        ? 0

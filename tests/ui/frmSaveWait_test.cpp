@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
+#include "support/TextFit.h"
 #include "ui/services/QtServices.h"
 #include "uiDriver.h"
 
@@ -29,6 +30,19 @@
 
 namespace qv::test {
 namespace {
+
+// What the tooltip of `widget` shows, as the pointer resting on it raises it.
+QString shownToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &event);
+    QString shown = "(no tooltip)";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
+            shown = shownText(tip);
+    QToolTip::hideText();
+    return shown;
+}
 
 TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     initIdentity();
@@ -70,10 +84,10 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     whenShown("frmSaveWait", [&](QWidget* w) {
         shownAfter = clock.elapsed();
         for (const auto& [name, whole] : {std::pair{"lblPath", path}, std::pair{"lblPath1", path + ".lock"}}) {
-            const auto* label = w->findChild<QLabel*>(name);
+            auto* label = w->findChild<QLabel*>(name);
             ASSERT_NE(label, nullptr) << name;
             const QString shown = label->text();
-            EXPECT_EQ(label->toolTip(), QString::fromStdString(whole)) << name;
+            EXPECT_EQ(shownToolTip(label), QString::fromStdString(whole)) << name;
             EXPECT_FALSE(label->wordWrap()) << name;
             EXPECT_TRUE(shown.startsWith("/") && shown.endsWith(QString::fromStdString(whole.substr(whole.rfind('/')))) &&
                         shown.contains(QChar(0x2026)))
@@ -101,19 +115,6 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
                                                           " n'a pas été enregistré : une autre copie du programme"));
 }
 
-// What the tooltip of `widget` shows, as the pointer resting on it raises it.
-QString shownToolTip(QWidget* widget) {
-    const QPoint centre = widget->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
-    QApplication::sendEvent(widget, &event);
-    QString shown = "(no tooltip)";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
-            shown = shownText(tip);
-    QToolTip::hideText();
-    return shown;
-}
-
 // A program started without its draw database while another program holds the
 // database's lock (a record lock on "tirages.dbl.lock", as a file server's client
 // takes): the load, which creates the file under the lock, waits, and its window is
@@ -137,8 +138,8 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
         shown = true;
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != w && other->isVisible()) windowsBesideIt << other->objectName();
-        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text().toStdString();
-        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = label->text().toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = shownText(label).toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = shownText(label).toStdString();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
     modMain::Startup startup;
@@ -238,8 +239,65 @@ TEST(SaveWaitWindow, ANewHolderIsShownInPlace) {
     display->showWindow(text("Il est tenu par le processus 22 de l'ordinateur « bureau »."));
     EXPECT_EQ(visibleWindow("frmSaveWait"), window);
     EXPECT_EQ(window->findChild<QLabel*>("lblWait2"), holderLine);
-    EXPECT_EQ(holderLine->text().toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
+    EXPECT_EQ(shownText(holderLine).toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
     EXPECT_EQ(window->findChild<QLabel*>("lblPath1")->text().toStdString(), "/srv/partage/tirages.dbl.lock");
+}
+
+// A long path in a folder with hyphens and a lock held on a computer whose name has
+// some: however wide the window (any font size, any screen ratio), no line of the wait
+// window nor of the box of the wait given up starts with ":" or "»", no path is broken
+// after its leading "/" nor at a hyphen, no host name at a hyphen; and a path's tooltip
+// is on one line, however long.
+TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
+    initIdentity();
+    TempFolder top;
+    // A path wider than the screen.
+    const std::string upper = top.file("dossier-partage-de-la-famille-" + std::string(150, 'x'));
+    const std::string deep = upper + "/sous-dossier-" + std::string(150, 'y');
+    ASSERT_EQ(::mkdir(upper.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    const std::string path = deep + "/tirages.dbl";
+    FakeServices fakes;
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    {
+        std::ofstream out(path + ".savelock");
+        out << "serveur-du-salon 4242 " << std::time(nullptr) << "\n";
+    }
+    ui::QtSaveWaits qtSaveWaits;
+    ui::QtMessages qtMessages;
+    Services s = installedServices();
+    s.saveWaits = &qtSaveWaits;
+    s.messages = &qtMessages;
+    ScopedServices scope(s);
+    std::map<std::string, QStringList> forbidden;
+    int tipHeight = -1, lineSpacing = 0;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->wordWrap()) forbidden[label->objectName().toStdString()] = forbiddenLineBreaks(label);
+        auto* pathLabel = w->findChild<QLabel*>("lblPath");
+        const QPoint centre = pathLabel->rect().center();
+        QHelpEvent event(QEvent::ToolTip, centre, pathLabel->mapToGlobal(centre));
+        QApplication::sendEvent(pathLabel, &event);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* tip = qobject_cast<QLabel*>(top); tip && tip->objectName() == "qtooltip_label" && tip->isVisible()) {
+                lineSpacing = tip->fontMetrics().lineSpacing();
+                tipHeight = tip->contentsRect().height();
+            }
+        QToolTip::hideText();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        whenShown("msgBox", [&](QWidget* box) {
+            forbidden["msgBox"] = forbiddenLineBreaks(box->findChild<QLabel*>("qt_msgbox_label"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    });
+    EXPECT_EQ(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+    ASSERT_EQ(forbidden.count("msgBox"), 1u);
+    EXPECT_GE(forbidden.size(), 4u);
+    for (const auto& [label, breaks] : forbidden) EXPECT_TRUE(breaks.isEmpty()) << label << ":\n" << breaks.join("\n").toStdString();
+    EXPECT_GT(tipHeight, 0);
+    EXPECT_LT(tipHeight, 2 * lineSpacing) << "the path's tooltip on more than one line";
 }
 
 }  // namespace
