@@ -243,6 +243,32 @@ TEST(SaveWaitWindow, ANewHolderIsShownInPlace) {
     EXPECT_EQ(window->findChild<QLabel*>("lblPath1")->text().toStdString(), "/srv/partage/tirages.dbl.lock");
 }
 
+// The save is given up by "Annuler" or Escape, never by Return, wherever the focus is:
+// a Return typed for another window as the wait shows up leaves the save waiting.
+TEST(SaveWaitWindow, ReturnNeverGivesTheSaveUp) {
+    const std::vector<SaveWaitPiece> text{{"Une autre copie du programme enregistre le fichier"},
+                                          {"/srv/partage/tirages.dbl", true}};
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool onButton;  // the key typed with the focus on "Annuler", else on the window
+        bool givesUp;
+    };
+    for (const Case c : {Case{"Return", Qt::Key_Return, false, false}, Case{"Return on Annuler", Qt::Key_Return, true, false},
+                         Case{"Enter", Qt::Key_Enter, true, false}, Case{"Escape", Qt::Key_Escape, false, true},
+                         Case{"Space on Annuler", Qt::Key_Space, true, true}}) {
+        const std::unique_ptr<SaveWaitDisplay> display = ui::QtSaveWaits().begin();
+        display->showWindow(text);
+        QWidget* window = visibleWindow("frmSaveWait");
+        ASSERT_NE(window, nullptr) << c.name;
+        auto* cancel = window->findChild<QPushButton*>("cmdCancel");
+        QWidget* target = c.onButton ? static_cast<QWidget*>(cancel) : window;
+        target->setFocus();
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(display->cancelled(), c.givesUp) << c.name;
+    }
+}
+
 // A long path in a folder with hyphens and a lock held on a computer whose name has
 // some: however wide the window (any font size, any screen ratio), no line of the wait
 // window nor of the box of the wait given up starts with ":" or "»", no path is broken

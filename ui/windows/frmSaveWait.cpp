@@ -32,6 +32,9 @@ frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent
     layout_ = new QVBoxLayout(this);
     cmdCancel_ = new QPushButton("Annuler");
     cmdCancel_->setObjectName("cmdCancel");
+    // Given up by a click or Escape only: a Return typed for another window (the wait
+    // shows up while the player types) must not give the save up.
+    cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
     layout_->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
     showText(text);
