@@ -72,7 +72,7 @@ bool guardProgramFolder() {
         messages().messageBox(
             "Rien n'empêche une deuxième copie de " + std::string(build::name) +
                 " de travailler en même temps que celle-ci sur les fichiers du répertoire " + folder +
-                ": ni le répertoire ni son fichier de verrou " + FolderGuard::kLockName +
+                "\u00A0: ni le répertoire ni son fichier de verrou " + FolderGuard::kLockName +
                 " ne peuvent être verrouillés (" + lockFileCause(programGuard().error()) +
                 ").\r\nNe lancez qu'une copie du programme à la fois depuis ce répertoire\u00A0: deux copies perdraient "
                 "chacune les modifications de l'autre.",

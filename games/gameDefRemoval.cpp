@@ -346,7 +346,7 @@ struct Ended {
 };
 Ended endParked(const ParkedName& parked, bool written) {
     const std::string name = parkedName(parked), path = inFolder(name);
-    const std::string line = "\r\n- " + name + ": ";
+    const std::string line = "\r\n- " + name + "\u00A0: ";
     if (written && parked.destination.empty()) {
         if (files::remove(path)) return {line + "supprimé", true, {}};
         return {line + "n'a pas pu être supprimé (" + moveFailure(errno) + ")", false, {}};
@@ -408,7 +408,7 @@ void showWaitingFiles(const std::vector<ParkedName>& found, const ProfileFile& s
     std::string names;
     for (const ParkedName& parked : found) names += "\r\n- " + parkedName(parked);
     showRemovalNotes(" Le fichier de configuration " + settings.path() + " " + unreadable(settings) +
-                     ": les fichiers de ces jeux restent sous leurs noms provisoires dans le répertoire du programme "
+                     "\u00A0: les fichiers de ces jeux restent sous leurs noms provisoires dans le répertoire du programme "
                      "jusqu'à un démarrage où il pourra être lu, qui terminera ou annulera la suppression\u00A0:" + names);
 }
 

@@ -179,7 +179,7 @@ TEST_F(StartupTest, AnUnguardedFolderIsSaidOnceAndAReadOnlyOneRunsSilently) {
             if (!c.said) return shown.empty() ? 0 : 102;
             const std::string expected =
                 "Rien n'empêche une deuxième copie de Quorvante de travailler en même temps que celle-ci sur les "
-                "fichiers du répertoire " + dir.path() + ": ni le répertoire ni son fichier de verrou quorvante.lock ne "
+                "fichiers du répertoire " + dir.path() + "\u00A0: ni le répertoire ni son fichier de verrou quorvante.lock ne "
                 "peuvent être verrouillés (Permission refusée).\r\nNe lancez qu'une copie du programme à la fois depuis "
                 "ce répertoire\u00A0: deux copies perdraient chacune les modifications de l'autre.";
             return shown.size() == 1 && shown[0].text == expected && shown[0].title == "Quorvante" &&
@@ -199,6 +199,7 @@ struct LogRefusal {
     std::function<void(const test::TempFolder&, const std::string& path)> prepare;
     const char* title;
     const char* cause;
+    const char* more = "";  // what the box says after the path
 };
 inline void PrintTo(const LogRefusal& r, std::ostream* os) { *os << r.name; }
 
@@ -213,7 +214,7 @@ TEST_P(DebugLogRefusal, KeepsWhatBearsTheNameAndStartsWithoutTheLog) {
     EXPECT_FALSE(debugMode());
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, GetParam().title);
-    EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path);
+    EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path + GetParam().more);
     const struct stat after = dir.entry("quorvante.log");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                        dir.write("quorvante.log", "kept");
                        ::chmod(path.c_str(), 0444);
                    },
-                   "Quorvante Erreur système N° 70", "Permission refusée"},
+                   "Quorvante Erreur système N° 70", "Permission refusée", "\r\nCe fichier est en lecture seule."},
         LogRefusal{"Folder",
                    [](const test::TempFolder& dir, const std::string& path) {
                        dir.write("target.txt", "planted");

@@ -554,9 +554,11 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         const char* what;
         std::function<void()> refuse;
         const char* text;  // the box's first line
+        const char* more = "";  // what it says after the path
     };
     const Refusal refusals[] = {
-        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée"},
+        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée",
+         "\r\nCe fichier est en lecture seule."},
         {"disk full as the keys are saved",
          [&] {
              files::setWriteHook([&](files::WriteStep step, const std::string& path) {
@@ -586,7 +588,7 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         EXPECT_EQ(folder.read("quorvante.ini"), iniBefore);
         EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"a", "b", "c"}));
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.shown[0].text, std::string(r.text) + "\r\n" + ini);
+        EXPECT_EQ(fakes.messages.shown[0].text, std::string(r.text) + "\r\n" + ini + r.more);
     }
     ::chmod(ini.c_str(), 0644);
 }
@@ -963,7 +965,7 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      [](const auto& lines) { return joinedLines(lines, isOtherLine); },
      {"b", "c"},
      {"y manque\u00A0: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.",
-      "-rgame-0.gam: renommé rgame-0.gam"}},
+      "-rgame-0.gam\u00A0: renommé rgame-0.gam"}},
     {"the record under a repeated header",
      0,
      [](const auto& lines) {
@@ -992,7 +994,7 @@ const HandEditedRecordCase kHandEditedRecords[] = {
          return text.insert(text.find("\r\n", text.find("jeu1=")) + 2, "jeu2=rgame-2.gam\r\n");
      },
      {"a", "b", "c"},
-     {"la suppression a été annulée d'après les clés", "-rgame-0.gam: renommé rgame-1.gam"}},
+     {"la suppression a été annulée d'après les clés", "-rgame-0.gam\u00A0: renommé rgame-1.gam"}},
     {"the last system, its record deleted",
      2,
      [](const auto& lines) { return joinedLines(lines, isOtherLine); },
