@@ -1,5 +1,6 @@
 #include "core/screenText.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace qv {
@@ -56,8 +57,12 @@ std::size_t pathStart(std::string_view word) {
     return at + 1 < word.size() && word[at] == '/' && word[at + 1] != '/' ? at : std::string_view::npos;
 }
 
-// One word laid out: a path joined after its leading "/" and at its hyphens, a name
-// within « » joined at its hyphens.
+// The longest folder or file name of a path kept whole at its hyphens: a longer one may
+// not fit a line, and is better broken at a hyphen than cut at the box's edge.
+constexpr std::size_t kWholeName = 64;
+
+// One word laid out: a path joined after its leading "/" and at the hyphens of its
+// names (those that fit a line), a name within « » joined at its hyphens.
 void addWord(std::string& out, std::string_view word) {
     const std::size_t path = pathStart(word);
     const bool name = word.starts_with(kOpenQuote) && word.find(kCloseQuote) != std::string_view::npos;
@@ -65,9 +70,16 @@ void addWord(std::string& out, std::string_view word) {
         out += word;
         return;
     }
+    std::size_t part = 0;  // where the name between two "/" starts
     for (std::size_t i = 0; i < word.size(); ++i) {
         out += word[i];
-        if (i == path || word[i] == '-') out += kWordJoiner;
+        if (word[i] == '/') part = i + 1;
+        if (i == path) {
+            out += kWordJoiner;
+        } else if (word[i] == '-') {
+            const std::size_t end = std::min(word.find('/', i), word.size());
+            if (path == std::string_view::npos || end - part <= kWholeName) out += kWordJoiner;
+        }
     }
 }
 

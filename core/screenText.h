@@ -14,8 +14,8 @@ namespace qv {
 // - a word joiner (U+2060, unseen) after the leading "/" of a path (a word starting with
 //   "/", or with "(", a quote or « before it), so that a path is broken only at a "/"
 //   past its first folder, never as "… de /" with the rest read as a relative path;
-// - a word joiner after each "-" of a path, and of a name within « » (a host name), so
-//   that neither is broken at a hyphen.
+// - a word joiner after each "-" of a path (in its names short enough for a line), and
+//   of a name within « » (a host name), so that neither is broken at a hyphen.
 std::string screenText(const std::string& text);
 
 }  // namespace qv

@@ -39,6 +39,8 @@ TEST(ScreenText, KeepsSpacingPathsAndNamesTogether) {
         // A path keeps its first folder with its leading "/", and its hyphens.
         {"le fichier /home/jean-pierre/tirages.dbl n'a", "le fichier /" + wj + "home/jean-" + wj + "pierre/tirages.dbl n'a"},
         {"(/srv/a)", "(/" + wj + "srv/a)"},
+        // A name too long for a line may still be broken at its hyphens.
+        {"/a/b-" + std::string(70, 'x') + "/c-d", "/" + wj + "a/b-" + std::string(70, 'x') + "/c-" + wj + "d"},
         {"\"/mnt/usb\"", "\"/" + wj + "mnt/usb\""},
         {"fichier\r\n/tmp/x", "fichier\r\n/" + wj + "tmp/x"},
         // A "/" inside a word, a date or a lone "/" is no path.

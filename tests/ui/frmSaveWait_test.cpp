@@ -277,11 +277,12 @@ TEST(SaveWaitWindow, ReturnNeverGivesTheSaveUp) {
 TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
     initIdentity();
     TempFolder top;
-    // A path wider than the screen.
-    const std::string upper = top.file("dossier-partage-de-la-famille-" + std::string(150, 'x'));
-    const std::string deep = upper + "/sous-dossier-" + std::string(150, 'y');
-    ASSERT_EQ(::mkdir(upper.c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    // A path wider than the screen, of names with hyphens.
+    std::string deep = top.path();
+    for (int level = 1; level <= 12; ++level) {
+        deep += "/dossier-partage-niveau-" + std::to_string(level) + "-de-la-famille";
+        ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    }
     const std::string path = deep + "/tirages.dbl";
     FakeServices fakes;
     dbCombs db;
