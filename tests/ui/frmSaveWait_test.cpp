@@ -31,18 +31,44 @@
 namespace qv::test {
 namespace {
 
-// What the tooltip of `widget` shows, as the pointer resting on it raises it.
-QString shownToolTip(QWidget* widget) {
+// The tooltip of `widget` raised as the pointer resting on it raises it: its label, or
+// nullptr when none shows.
+QLabel* raisedToolTip(QWidget* widget) {
     const QPoint centre = widget->rect().center();
     QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
     QApplication::sendEvent(widget, &event);
-    QString shown = "(no tooltip)";
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
-            shown = shownText(tip);
+            return tip;
+    return nullptr;
+}
+
+// What the tooltip of `widget` shows, as the pointer resting on it raises it.
+QString shownToolTip(QWidget* widget) {
+    const QLabel* tip = raisedToolTip(widget);
+    const QString shown = tip ? shownText(tip) : QString("(no tooltip)");
     QToolTip::hideText();
     return shown;
 }
+
+// A fresh lock of `path` held by a copy on the computer `host`, which this one cannot ask.
+void lockedOnAnotherComputer(const std::string& path, const std::string& host) {
+    std::ofstream out(path + ".savelock");
+    out << host << " 4242 " << std::time(nullptr) << "\n";
+}
+
+// The wait window and the boxes shown as the program shows them, for one test.
+struct ShownWaitsAndBoxes {
+    Services withThem() {
+        Services s = installedServices();
+        s.saveWaits = &waits;
+        s.messages = &messages;
+        return s;
+    }
+    ui::QtSaveWaits waits;
+    ui::QtMessages messages;
+    ScopedServices scope{withThem()};
+};
 
 TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     initIdentity();
@@ -174,20 +200,10 @@ TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
     dbCombs db;
     db.dbFile().setFullName(path);
     db.load();
-    // A fresh lock of a copy on another computer, which this one cannot ask.
     const std::string host = "h<i>te&co";
     const std::string lockFile = path + ".savelock";
-    {
-        std::ofstream out(lockFile);
-        out << host << " 4242 " << std::time(nullptr) << "\n";
-    }
-
-    ui::QtSaveWaits qtSaveWaits;
-    ui::QtMessages qtMessages;
-    Services s = installedServices();
-    s.saveWaits = &qtSaveWaits;
-    s.messages = &qtMessages;
-    ScopedServices scope(s);
+    lockedOnAnotherComputer(path, host);
+    const ShownWaitsAndBoxes shown;
     std::map<QString, std::string> labels, tips;
     whenShown("frmSaveWait", [&](QWidget* w) {
         for (QLabel* label : w->findChildren<QLabel*>()) {
@@ -288,30 +304,17 @@ TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
     dbCombs db;
     db.dbFile().setFullName(path);
     db.load();
-    {
-        std::ofstream out(path + ".savelock");
-        out << "serveur-du-salon 4242 " << std::time(nullptr) << "\n";
-    }
-    ui::QtSaveWaits qtSaveWaits;
-    ui::QtMessages qtMessages;
-    Services s = installedServices();
-    s.saveWaits = &qtSaveWaits;
-    s.messages = &qtMessages;
-    ScopedServices scope(s);
+    lockedOnAnotherComputer(path, "serveur-du-salon");
+    const ShownWaitsAndBoxes shown;
     std::map<std::string, QStringList> forbidden;
     int tipHeight = -1, lineSpacing = 0;
     whenShown("frmSaveWait", [&](QWidget* w) {
         for (QLabel* label : w->findChildren<QLabel*>())
             if (label->wordWrap()) forbidden[label->objectName().toStdString()] = forbiddenLineBreaks(label);
-        auto* pathLabel = w->findChild<QLabel*>("lblPath");
-        const QPoint centre = pathLabel->rect().center();
-        QHelpEvent event(QEvent::ToolTip, centre, pathLabel->mapToGlobal(centre));
-        QApplication::sendEvent(pathLabel, &event);
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* tip = qobject_cast<QLabel*>(top); tip && tip->objectName() == "qtooltip_label" && tip->isVisible()) {
-                lineSpacing = tip->fontMetrics().lineSpacing();
-                tipHeight = tip->contentsRect().height();
-            }
+        if (const QLabel* tip = raisedToolTip(w->findChild<QLabel*>("lblPath"))) {
+            lineSpacing = tip->fontMetrics().lineSpacing();
+            tipHeight = tip->contentsRect().height();
+        }
         QToolTip::hideText();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
         whenShown("msgBox", [&](QWidget* box) {
