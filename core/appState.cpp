@@ -43,7 +43,7 @@ void reportUnreadableSettings(const std::string& path, int error) {
     std::string cause = systemErrorDescription(writeErrorNumber(error));
     if (error == EOVERFLOW)
         cause += " (le fichier dépasse " + std::to_string(ProfileFile::kMaxFileBytes) + " octets)";
-    messages().messageBox("Impossible de lire le fichier de configuration " + path + ":\r\n" + cause +
+    messages().messageBox("Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" + cause +
                               "\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré "
                               "dans ce fichier tant qu'il ne pourra pas être lu.",
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
@@ -68,7 +68,7 @@ bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyCh
     if (!result && result.error() == EOVERFLOW && settings.readError() == 0) {
         showSystemError(kErrOverflow, systemErrorDescription(kErrOverflow) + "\r\n" + settings.path() +
                                           "\r\nLe fichier dépasserait " + std::to_string(ProfileFile::kMaxFileBytes) +
-                                          " octets, la taille la plus grande que le programme sait relire: il n'a "
+                                          " octets, la taille la plus grande que le programme sait relire\u00A0: il n'a "
                                           "pas été modifié.");
         return false;
     }

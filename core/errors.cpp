@@ -63,15 +63,16 @@ int writeErrorNumber(int errnoValue) {
     }
 }
 
-void showFileFailure(int errnoValue, const std::string& fullName) {
+void showFileFailure(int errnoValue, const std::string& fullName, const std::string& consequence) {
     if (errnoValue == files::kSaveRefusedForLock) return;  // its own box said why
     const int number = writeErrorNumber(errnoValue);
     std::string text = systemErrorDescription(number) + "\r\n" + fullName;
     if (const std::string cause = fileFailureCause(errnoValue, fullName); !cause.empty()) text += "\r\n" + cause;
+    if (!consequence.empty()) text += "\r\n" + consequence;
     showSystemError(number, text);
 }
 
-void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName); }
+void showSaveFailure(const std::string& fullName) { showFileFailure(files::lastWriteError(), fullName, kChangeNotKept); }
 
 bool reportSave(const files::SaveResult& result, const std::string& fullName) {
     switch (result.outcome()) {
@@ -86,7 +87,7 @@ bool reportSave(const files::SaveResult& result, const std::string& fullName) {
         return true;
     case files::SaveResult::Outcome::Failed: break;
     }
-    showFileFailure(result.error(), fullName);
+    showFileFailure(result.error(), fullName, kChangeNotKept);
     return false;
 }
 
@@ -114,7 +115,7 @@ int readErrorNumber(files::ReadFault fault) {
 std::string readFaultText(const std::string& fullName, files::ReadFault fault) {
     switch (fault) {
     case files::ReadFault::BrokenLink:
-        return "Le fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas monté?).";
+        return "Le fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas monté\u00A0?).";
     case files::ReadFault::NotOrdinary: {
         struct stat st{};
         const bool known = ::stat(fullName.c_str(), &st) == 0;

@@ -52,11 +52,15 @@ void showSystemError(int number, const std::string& description);
 // disk or a file-size limit, a refused permission, a device error, a missing folder,
 // a name too long, a value refused, or another access error.
 int writeErrorNumber(int errnoValue);
+// What the box of a failed save says last: the file was left as it was.
+inline constexpr const char* kChangeNotKept = "La modification n'a pas été conservée.";
 // Shows the system-error box of a file access that failed with errnoValue:
-// description, line break, file name. A save refused for want of its lock
-// (kSaveRefusedForLock) has said why already: nothing more is shown.
-void showFileFailure(int errnoValue, const std::string& fullName);
-// The same for a save, from the cause the file layer recorded (files::lastWriteError).
+// description, line break, file name, the cause when there is more to say, and
+// `consequence` (when given) on a line of its own. A save refused for want of its
+// lock (kSaveRefusedForLock) has said why already: nothing more is shown.
+void showFileFailure(int errnoValue, const std::string& fullName, const std::string& consequence = {});
+// The same for a save, from the cause the file layer recorded (files::lastWriteError),
+// saying that the change was not kept.
 void showSaveFailure(const std::string& fullName);
 // Tells the player what a save of the file did, and whether it counts as made: a
 // failed one shows its system-error box (false); one whose new content is in place

@@ -38,13 +38,11 @@ std::string userName(uid_t uid) {
     return "n° " + std::to_string(uid);
 }
 
-// The owner of the file a save of `fullName` replaces, when the refusal comes from its
-// folder's sticky bit: this user may write the folder and the file, yet owns neither
-// (nor is the superuser), and in such a folder only the owner of a file, or of the
-// folder, may replace or remove it.
-std::optional<uid_t> stickyFolderOwner(const std::string& fullName) {
-    std::string target = files::replacedFile(fullName);
-    if (target.empty()) target = fullName;
+// The owner of `file` when a refusal to replace or remove it comes from its folder's
+// sticky bit: this user may write the folder (and the file, when `fileWritable`), yet
+// owns neither (nor is the superuser), and in such a folder only the owner of a file,
+// or of the folder, may replace or remove it.
+std::optional<uid_t> stickyFolderOwner(const std::string& target, bool fileWritable) {
     const std::string folder = files::folderOf(target);
     struct stat file{}, dir{};
     if (::lstat(target.c_str(), &file) != 0 || ::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX))
@@ -52,9 +50,45 @@ std::optional<uid_t> stickyFolderOwner(const std::string& fullName) {
     const uid_t me = ::geteuid();
     if (me == 0 || file.st_uid == me || dir.st_uid == me) return std::nullopt;
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 ||
-        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        (fileWritable && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         return std::nullopt;  // refused for want of a permission, said as such
     return file.st_uid;
+}
+
+// The sticky bit named, with the owner of the file, and what only that owner may `act`.
+std::string stickyCause(uid_t owner, const char* act) {
+    return "Ce fichier appartient à l'utilisateur " + userName(owner) +
+           ", et son dossier porte le « sticky bit » : dans un tel dossier, seul le propriétaire d'un fichier "
+           "(ou celui du dossier) peut le " + act + ".";
+}
+
+// The file a save of `fullName` replaces: the target of a link, or the name itself.
+std::string replacedOrNamed(const std::string& fullName) {
+    const std::string target = files::replacedFile(fullName);
+    return target.empty() ? fullName : target;
+}
+
+// Whether the file a save of `fullName` replaces is a mount point: a single file mounted
+// over the name (a bind mount, as sandboxes and containers make), which the system
+// never lets a rename replace. A file mounted from the same file system keeps its
+// device; the system marks the root of a mount as such.
+bool mountedFile(const std::string& fullName) {
+    const std::string target = replacedOrNamed(fullName);
+    struct statx file{};
+    if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &file) != 0 || S_ISDIR(file.stx_mode))
+        return false;
+    if (file.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (file.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat named{}, dir{};  // a system without the mark: a device of its own
+    return ::lstat(target.c_str(), &named) == 0 && ::stat(files::folderOf(target).c_str(), &dir) == 0 &&
+           dir.st_dev != named.st_dev;
+}
+
+// Whether the file a save of `fullName` replaces is read-only: no write permission for
+// anyone (which the program respects, the superuser's copies included).
+bool readOnlyFile(const std::string& fullName) {
+    struct stat st{};
+    return ::lstat(replacedOrNamed(fullName).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -65,9 +99,13 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
     case ENOTDIR:
         if (const auto target = danglingLinkTarget(fullName))
             return "Ce nom est un lien symbolique vers \"" + *target +
-                   "\", un emplacement qui n'existe pas (un volume qui n'est pas monté?).";
+                   "\", un emplacement qui n'existe pas (un volume qui n'est pas monté\u00A0?).";
         return {};
     case EBUSY:
+        if (mountedFile(fullName))
+            return "Ce fichier est un point de montage : il est monté seul sur ce nom (comme le font les bacs "
+                   "à sable et les conteneurs), et le système ne laisse pas le remplacer. Montez plutôt le dossier qui "
+                   "le contient.";
         return "Le fichier est occupé : le système de fichiers (un partage réseau, le plus souvent) le refuse pour "
                "l'instant, sans doute parce qu'un autre programme le tient ouvert. Réessayez quand ce programme l'aura "
                "fermé.";
@@ -76,13 +114,18 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
                "a été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant.";
     case EACCES:
     case EPERM:
-        if (const auto owner = stickyFolderOwner(fullName))
-            return "Ce fichier appartient à l'utilisateur " + userName(*owner) +
-                   ", et son dossier porte le « sticky bit » : dans un tel dossier, seul le propriétaire d'un fichier "
-                   "(ou celui du dossier) peut le remplacer.";
+        if (const auto owner = stickyFolderOwner(replacedOrNamed(fullName), true)) return stickyCause(*owner, "remplacer");
+        if (readOnlyFile(fullName)) return "Ce fichier est en lecture seule.";
         return {};
+    case EROFS: return "Le volume qui porte ce fichier est en lecture seule.";
     default: return {};
     }
+}
+
+std::string removalFailureCause(int errnoValue, const std::string& path) {
+    if (errnoValue != EACCES && errnoValue != EPERM) return {};
+    const auto owner = stickyFolderOwner(path, false);
+    return owner ? stickyCause(*owner, "supprimer") : std::string();
 }
 
 }  // namespace qv

@@ -1,8 +1,9 @@
 #pragma once
 // What a box says of a failed access to a file beyond the system's description, where
 // the cause can be told: a link to a place that is not there; a file system that
-// refuses for now (a network share: a file busy, a handle gone stale); a folder with
-// the sticky bit, where only a file's owner may replace it.
+// refuses for now (a network share: a file busy, a handle gone stale); a file mounted
+// on its own, which no rename replaces; a folder with the sticky bit, where only a
+// file's owner may replace or remove it; a read-only file or volume.
 #include <string>
 
 namespace qv {
@@ -10,5 +11,8 @@ namespace qv {
 // The cause in French of `errnoValue` met on `fullName` (one or more sentences, with
 // "Réessayez" where trying again helps), or empty when there is nothing more to say.
 std::string fileFailureCause(int errnoValue, const std::string& fullName);
+// The cause in French of `errnoValue` met removing the file `path` (another user's file
+// in a folder with the sticky bit: its owner named), or empty.
+std::string removalFailureCause(int errnoValue, const std::string& path);
 
 }  // namespace qv

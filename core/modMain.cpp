@@ -64,7 +64,7 @@ bool guardProgramFolder() {
     switch (programGuard().take(folder)) {
     case FolderGuard::Outcome::HeldByAnother:
         messages().messageBox(std::string(build::name) + " est déjà lancé depuis le répertoire " + folder +
-                                  ".\r\nUne seule copie du programme peut travailler sur ses fichiers à la fois: "
+                                  ".\r\nUne seule copie du programme peut travailler sur ses fichiers à la fois\u00A0: "
                                   "cette copie s'arrête.",
                               build::title, MsgButtons::Ok, MsgIcon::Warning);
         return false;
@@ -72,9 +72,9 @@ bool guardProgramFolder() {
         messages().messageBox(
             "Rien n'empêche une deuxième copie de " + std::string(build::name) +
                 " de travailler en même temps que celle-ci sur les fichiers du répertoire " + folder +
-                ": ni le répertoire ni son fichier de verrou " + FolderGuard::kLockName +
+                "\u00A0: ni le répertoire ni son fichier de verrou " + FolderGuard::kLockName +
                 " ne peuvent être verrouillés (" + lockFileCause(programGuard().error()) +
-                ").\r\nNe lancez qu'une copie du programme à la fois depuis ce répertoire: deux copies perdraient "
+                ").\r\nNe lancez qu'une copie du programme à la fois depuis ce répertoire\u00A0: deux copies perdraient "
                 "chacune les modifications de l'autre.",
             build::title, MsgButtons::Ok, MsgIcon::Warning);
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/appInfo.h"
 #include "core/errors.h"
+#include "core/fileFailureCause.h"
 #include "core/platform/files.h"
 #include "core/platform/lockHolder.h"
 #include "core/services/services.h"
@@ -167,8 +168,10 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
               "par son propriétaire)\u00A0: les enregistrements se feront de nouveau.";
     } else if (lock.staleLockLeft()) {
         retry.clear();
+        const std::string owner = removalFailureCause(error, lock.lockPath());  // another user's, sticky folder
         why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
               systemErrorDescription(writeErrorNumber(error)) + "). " + staleHolderDescription(holder) +
+              (owner.empty() ? "" : " " + owner) +
               "\r\nSupprimez ce fichier (ou faites-le supprimer par son propriétaire) : les enregistrements se "
               "feront de nouveau.";
     } else if (lock.exclusiveNameTakenBy() != 0) {
@@ -184,7 +187,7 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
               "partage ce fichier.";
     }
     messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré : " + why +
-                              "\r\nLa modification n'a pas été conservée." + (retry.empty() ? "" : " " + retry),
+                              "\r\n" + kChangeNotKept + (retry.empty() ? "" : " " + retry),
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 
@@ -197,11 +200,12 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
     // user's, or one left read-only). Another user's is named with its owner, of whom
     // this user may ask it: only its owner or the superuser can open it to others.
     const bool anotherUsers = lock.nameTakenBy() == 0 && lock.lockFileOwner() != ::geteuid();
+    const std::string cause = systemErrorDescription(writeErrorNumber(lock.lockFileRefusal()));
     const std::string why =
         anotherUsers
             ? "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-              "enregistrements de " + fullName + " (" + systemErrorDescription(lock.lockFileRefusal()) +
-                  ")\u00A0: ce fichier appartient à l'utilisateur " + userName(lock.lockFileOwner()) +
+              "enregistrements de " + fullName + " (" + cause + ")\u00A0: ce fichier appartient à l'utilisateur " +
+                  userName(lock.lockFileOwner()) +
                   ".\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
                   " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Demandez à "
                   "l'utilisateur " + userName(lock.lockFileOwner()) + " ou à l'administrateur de cet ordinateur de "
@@ -211,8 +215,8 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
                   entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de ce fichier sont verrouillés par le "
                   "fichier " + lock.lockPath() + " à la place."
             : "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-              "enregistrements de " + fullName + " (" + systemErrorDescription(lock.lockFileRefusal()) +
-                  ").\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
+              "enregistrements de " + fullName + " (" + cause + ").\r\nLes enregistrements de ce fichier sont "
+              "verrouillés par le fichier " + lock.lockPath() +
                   " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Donnez aux "
                   "utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".";
     messages().messageBox(why, curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);

@@ -24,7 +24,7 @@ std::size_t flagOffset(int count, int n) { return kRecord * static_cast<std::siz
 
 void refuse(const std::string& name, const std::string& why) {
     showErrorBox(2908,
-                 "Le fichier " + name + " n'est pas un fichier éliminateur valide: " + why +
+                 "Le fichier " + name + " n'est pas un fichier éliminateur valide\u00A0: " + why +
                      ".\r\nLes éliminateurs n'ont pas été modifiés.",
                  MsgIcon::Information);
 }

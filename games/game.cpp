@@ -40,7 +40,7 @@ void game::showError(int code, const std::vector<std::string>& p) {
                "toutes distinctes avec une sélection de seulement " + param(1) + "!";
         break;
     case 3104:
-        text = "Le fichier " + param(0) + " n'est pas un fichier jeu valide: " + param(1) +
+        text = "Le fichier " + param(0) + " n'est pas un fichier jeu valide\u00A0: " + param(1) +
                ".\r\nLe jeu n'a pas été modifié.";
         break;
     case 3105:

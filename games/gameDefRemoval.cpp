@@ -346,7 +346,7 @@ struct Ended {
 };
 Ended endParked(const ParkedName& parked, bool written) {
     const std::string name = parkedName(parked), path = inFolder(name);
-    const std::string line = "\r\n- " + name + ": ";
+    const std::string line = "\r\n- " + name + "\u00A0: ";
     if (written && parked.destination.empty()) {
         if (files::remove(path)) return {line + "supprimé", true, {}};
         return {line + "n'a pas pu être supprimé (" + moveFailure(errno) + ")", false, {}};
@@ -381,10 +381,10 @@ std::string listUnnamed(const ProfileFile& settings, const std::map<bool, std::v
         written = settings.writeKeys(definitionSection(fixedList), changes) && written;
     }
     return "\r\nAucune clé jeuN du fichier de configuration " + settings.path() +
-           " ne désignait ces fichiers de jeux, rendus à leurs noms dans le répertoire du programme: " +
-           (written ? "une clé a été ajoutée pour chacun, et leurs jeux sont de nouveau dans la liste des jeux créés:"
+           " ne désignait ces fichiers de jeux, rendus à leurs noms dans le répertoire du programme\u00A0: " +
+           (written ? "une clé a été ajoutée pour chacun, et leurs jeux sont de nouveau dans la liste des jeux créés\u00A0:"
                     : "le fichier de configuration n'a pas pu être écrit, et leurs jeux ne sont pas dans la liste des "
-                      "jeux créés tant qu'une clé ne les désigne pas:") +
+                      "jeux créés tant qu'une clé ne les désigne pas\u00A0:") +
            names;
 }
 
@@ -400,7 +400,7 @@ void showRemovalNotes(const std::string& paragraphs) {
 std::string unreadable(const ProfileFile& settings) {
     if (settings.readError() != 0) return "ne peut pas être lu";
     if (files::entryExists(settings.path()))
-        return "est un lien symbolique vers un fichier absent (un volume qui n'est pas monté?)";
+        return "est un lien symbolique vers un fichier absent (un volume qui n'est pas monté\u00A0?)";
     return "est introuvable";
 }
 
@@ -408,8 +408,8 @@ void showWaitingFiles(const std::vector<ParkedName>& found, const ProfileFile& s
     std::string names;
     for (const ParkedName& parked : found) names += "\r\n- " + parkedName(parked);
     showRemovalNotes(" Le fichier de configuration " + settings.path() + " " + unreadable(settings) +
-                     ": les fichiers de ces jeux restent sous leurs noms provisoires dans le répertoire du programme "
-                     "jusqu'à un démarrage où il pourra être lu, qui terminera ou annulera la suppression:" + names);
+                     "\u00A0: les fichiers de ces jeux restent sous leurs noms provisoires dans le répertoire du programme "
+                     "jusqu'à un démarrage où il pourra être lu, qui terminera ou annulera la suppression\u00A0:" + names);
 }
 
 // The paragraph of a removal its keys decided against its record.
@@ -419,9 +419,9 @@ std::string againstRecordNote(const ProfileFile& settings, bool fixedList, bool 
                                definitionSection(fixedList) + "])";
     return "\r\nLes clés des jeux du fichier de configuration " + settings.path() +
            (written ? " désignent déjà les fichiers sous leurs nouveaux noms, mais " + record +
-                          " y manque: la suppression a été terminée d'après les clés:"
+                          " y manque\u00A0: la suppression a été terminée d'après les clés\u00A0:"
                     : " désignent encore les fichiers sous leurs anciens noms, mais " + record +
-                          " dit qu'elles avaient été écrites: la suppression a été annulée d'après les clés:");
+                          " dit qu'elles avaient été écrites\u00A0: la suppression a été annulée d'après les clés\u00A0:");
 }
 
 }  // namespace
@@ -464,13 +464,13 @@ void finishInterruptedRemovals() {
         if (decision.againstRecord) notes += againstRecordNote(settings, which.first, *decision.written) + lines;
         else if (failed)
             notes += std::string("\r\nLa suppression a été ") + (*decision.written ? "terminée" : "annulée") +
-                     ", mais des fichiers restent sous leurs noms provisoires jusqu'au prochain démarrage:" + lines;
+                     ", mais des fichiers restent sous leurs noms provisoires jusqu'au prochain démarrage\u00A0:" + lines;
     }
     if (!undecided.empty())
         notes += "\r\nLes clés des jeux du fichier de configuration " + settings.path() +
-                 " ne disent pas si la suppression avait été enregistrée: ces fichiers restent sous leurs noms "
-                 "provisoires dans le répertoire du programme; renommez chacun, selon les jeux à garder, à son "
-                 "ancien nom (avant \".~move-\") ou à son nouveau (après le dernier \"-\"):" + undecided;
+                 " ne disent pas si la suppression avait été enregistrée\u00A0: ces fichiers restent sous leurs noms "
+                 "provisoires dans le répertoire du programme\u00A0; renommez chacun, selon les jeux à garder, à son "
+                 "ancien nom (avant \".~move-\") ou à son nouveau (après le dernier \"-\")\u00A0:" + undecided;
     if (!unnamed.empty()) notes += listUnnamed(settings, unnamed);
     for (const bool fixedList : {false, true}) clearRecord(settings, fixedList);
     showRemovalNotes(notes);

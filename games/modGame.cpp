@@ -40,10 +40,10 @@ std::string keyRange(std::int32_t first, std::int32_t last) {
 // `named` gives each file listed so far the key that names it.
 bool listSection(gameDefList& list, std::map<std::string, std::string>& named, std::vector<std::string>& faults) {
     const std::size_t faultsBefore = faults.size();
-    const std::string where = std::string("section [") + list.section() + "]: ";
+    const std::string where = std::string("section [") + list.section() + "]\u00A0: ";
     const std::vector<DefinitionKey> keys = definitionKeys(settingsFile(), list.fixedList());
     if (!keys.empty() && keys.back().part > 0)
-        faults.push_back(where + "l'en-tête [" + list.section() + "] est répété dans le fichier; les jeux désignés " +
+        faults.push_back(where + "l'en-tête [" + list.section() + "] est répété dans le fichier\u00A0; les jeux désignés " +
                          "sous ses répétitions sont chargés à la suite de ceux du premier");
     std::int32_t expected = 0;
     for (const DefinitionKey& key : keys) {
@@ -118,9 +118,9 @@ void loadGameDefs() {
     const bool renumberReduced = listSection(reducedGames(), named, faults);
     const bool renumberFixed = listSection(fixedGames(), named, faults);
     if (!faults.empty()) {
-        std::string text = "Les clés des jeux créés dans le fichier de configuration ne sont pas en ordre:";
-        for (const std::string& fault : faults) text += "\r\n- " + fault + ";";
-        text.back() = '.';
+        std::string text = "Les clés des jeux créés dans le fichier de configuration ne sont pas en ordre\u00A0:";
+        for (std::size_t i = 0; i < faults.size(); ++i)
+            text += "\r\n- " + faults[i] + (i + 1 < faults.size() ? "\u00A0;" : ".");
         text += "\r\nTous les jeux que désignent les autres clés sont chargés, et leurs clés renumérotées à partir de "
                 "jeu0.";
         messages().messageBox(text, curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);

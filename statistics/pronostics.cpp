@@ -102,14 +102,14 @@ bool pronostics::checkWindows() const {
         if (r.pronoType < 1 || r.pronoType > 4 || r.windowsInside()) continue;
         std::string why;
         if (count == 0) {
-            why = "La base de données ne contient aucun tirage!!!";
+            why = "La base de données ne contient aucun tirage\u00A0!!!";
         } else if (r.baseTir < 1 || r.baseTir > count) {
             why = "Le tirage N° " + std::to_string(r.baseTir) + " n'existe pas dans la base de données (tirages 1 à " +
-                  std::to_string(count) + ")!!!";
+                  std::to_string(count) + ")\u00A0!!!";
         } else {
             const bool nFault = r.pronoType <= 3 && !(r.n >= 0 && r.baseTir - r.n >= 1);
-            why = std::string(nFault ? "N" : "P") + " dépasse le premier tirage de la base de données: au plus " +
-                  std::to_string(r.baseTir - 1) + " pour le tirage N° " + std::to_string(r.baseTir) + "!!!";
+            why = std::string(nFault ? "N" : "P") + " dépasse le premier tirage de la base de données\u00A0: au plus " +
+                  std::to_string(r.baseTir - 1) + " pour le tirage N° " + std::to_string(r.baseTir) + "\u00A0!!!";
         }
         showErrorBox(4505, "Impossible de calculer le pronostique numéro " + std::to_string(i + 1) + ".\r\n" + why,
                      MsgIcon::Information);

@@ -62,8 +62,8 @@ std::string recordFaultText(const files::Bytes& piece, std::size_t offset, DrawF
 
 void showDamagedFile(const xFile& file, const std::string& what) {
     messages().messageBox("Impossible de charger le fichier " + file.name() + " du répertoire " + file.path() +
-                              "\r\nLe fichier est endommagé: " + what +
-                              "\r\nLa base de données reste vide; le fichier sera conservé sous un nom de "
+                              "\r\nLe fichier est endommagé\u00A0: " + what +
+                              "\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de "
                               "sauvegarde (" + file.name() + ".bak) avant le prochain enregistrement.",
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Critical);
 }
@@ -156,7 +156,7 @@ void dbCombs::load() {
         std::vector<std::unique_ptr<dbComb>>().swap(draws_);
         fileRefused_ = true;
         showSystemError(kErrOutOfMemory, systemErrorDescription(kErrOutOfMemory) + "\r\n" + dbFile_.fullName() +
-                                             "\r\nLa base de données est trop grande pour la mémoire disponible; "
+                                             "\r\nLa base de données est trop grande pour la mémoire disponible\u00A0; "
                                              "elle reste vide.");
     }
 }
@@ -197,7 +197,7 @@ void dbCombs::loadFile() {
         fileRefused_ = true;
         unreadable_ = true;
         showReadFailure(dbFile_.fullName(), source.fault(),
-                        "La base de données reste vide; elle ne sera enregistrée qu'une fois le fichier lisible "
+                        "La base de données reste vide\u00A0; elle ne sera enregistrée qu'une fois le fichier lisible "
                         "ou après une importation.");
     };
     if (!source.isOpen()) return refuseUnreadable();
@@ -225,7 +225,7 @@ void dbCombs::loadFile() {
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return refuseDamaged("il annonce " + std::to_string(n) + " tirages, plus que le programme ne peut en tenir.");
     if (n > 0 && n * kRecordBytes + kDrawBytes > source.size())
-        return refuseDamaged(recordName(n) + " est incomplet: le fichier s'arrête à l'octet " +
+        return refuseDamaged(recordName(n) + " est incomplet\u00A0: le fichier s'arrête à l'octet " +
                              std::to_string(source.size()) + ".");
     // The records are read a piece at a time and each draw checked before it is kept,
     // so the memory taken grows with the sound draws only and a damaged file is
@@ -271,15 +271,15 @@ bool dbCombs::backUpRefusedFile() {
     if (target.empty() || ::lstat(target.c_str(), &st) != 0) return true;
     // A file the save may not replace (no write permission) is not moved aside either.
     if (const int refused = S_ISREG(st.st_mode) ? files::saveRefusal(target, st) : 0) {
-        showFileFailure(refused, path);
+        showFileFailure(refused, path, kChangeNotKept);
         return false;
     }
     if (unreadable_ &&
         messages().messageBox("Le fichier " + path +
-                                  " n'a pas pu être lu au démarrage: le programme ne connaît pas son contenu."
+                                  " n'a pas pu être lu au démarrage\u00A0: le programme ne connaît pas son contenu."
                                   "\r\nL'enregistrement de la base de données le conservera sous un nom de "
                                   "sauvegarde (" + dbFile_.name() + ".bak) et écrira un nouveau fichier."
-                                  "\r\nContinuer?",
+                                  "\r\nContinuer\u00A0?",
                               curAppInfo().name, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return false;
     const auto backup = files::keepAside(target);
@@ -310,7 +310,7 @@ bool dbCombs::changedSinceRead() const {
 
 void dbCombs::showChangedByAnother() const {
     messages().messageBox(
-        "La base de données n'a pas été enregistrée: le fichier " + dbFile_.fullName() +
+        "La base de données n'a pas été enregistrée\u00A0: le fichier " + dbFile_.fullName() +
             " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
             "ou un autre programme, l'a enregistré).\r\nL'enregistrer maintenant effacerait les tirages qu'il a "
             "reçus. Quittez puis relancez " + curAppInfo().name +
@@ -323,7 +323,7 @@ bool dbCombs::save(bool replaceUnreadable) {
         const files::ReadFile now(dbFile_.fullName());
         if (!now.isOpen() && now.fault() != files::ReadFault::Missing) {
             showReadFailure(dbFile_.fullName(), now.fault(),
-                            "La base de données n'a pas été enregistrée: le fichier n'a pas pu être lu au "
+                            "La base de données n'a pas été enregistrée\u00A0: le fichier n'a pas pu être lu au "
                             "démarrage. Rendez-le lisible ou importez un fichier de résultats.");
             return false;
         }

@@ -49,7 +49,7 @@ void showError(int code, const std::vector<std::string>& parameters) {
         break;
     case 2303:
         showErrorBox(code,
-                     "Impossible d'imprimer sur l'imprimante \"" + parameters.at(0) + "\": elle " + parameters.at(1) +
+                     "Impossible d'imprimer sur l'imprimante \"" + parameters.at(0) + "\"\u00A0: elle " + parameters.at(1) +
                          ".\r\nRien n'a été imprimé.",
                      MsgIcon::Information);
         break;

@@ -148,7 +148,7 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
         // Sound draws, then records of zeros: a copy that stopped short of its end.
         {sound + std::string(128 - 28 + 128 + 28, '\0'), "le tirage N° 4 (enregistrement N° 5) ne contient que des zéros."},
         {sound.substr(0, 3 * 128 + 25),  // cut inside the last draw
-         "le tirage N° 3 (enregistrement N° 4) est incomplet: le fichier s'arrête à l'octet 409."},
+         "le tirage N° 3 (enregistrement N° 4) est incomplet\u00A0: le fichier s'arrête à l'octet 409."},
     };
     for (const auto& c : cases) {
         folder.write("tirages.dbl", c.bytes);
@@ -160,8 +160,8 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
         EXPECT_EQ(services.messages.shown[0].title, "Quorvante");
         EXPECT_EQ(services.messages.shown[0].text,
                   "Impossible de charger le fichier tirages.dbl du répertoire " + folder.path() +
-                      "\r\nLe fichier est endommagé: " + c.says +
-                      "\r\nLa base de données reste vide; le fichier sera conservé sous un nom de sauvegarde "
+                      "\r\nLe fichier est endommagé\u00A0: " + c.says +
+                      "\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de sauvegarde "
                       "(tirages.dbl.bak) avant le prochain enregistrement.");
 
         ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
@@ -262,16 +262,16 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
         {"BrokenLink", [](const TempFolder& f) { ::symlink(f.file("absent/tirages.dbl").c_str(), f.file("tirages.dbl").c_str()); },
          "N° 53", "lien symbolique vers un fichier absent", S_IFLNK, "Chemin d'accès introuvable", nullptr},
         {"NamedPipe", [](const TempFolder& f) { ::mkfifo(f.file("tirages.dbl").c_str(), 0600); }, "N° 75", "mais un tube nommé",
-         S_IFIFO, "Continuer?", "tirages.dbl.bak"},
+         S_IFIFO, "Continuer\u00A0?", "tirages.dbl.bak"},
         {"Folder", [](const TempFolder& f) { ::mkdir(f.file("tirages.dbl").c_str(), 0755); }, "N° 75", "mais un dossier",
-         S_IFDIR, "Continuer?", "tirages.dbl.bak"},
+         S_IFDIR, "Continuer\u00A0?", "tirages.dbl.bak"},
         // Root reads any file: the refusal of the system is injected.
         {"Permission",
          [](const TempFolder& f) {
              f.write("tirages.dbl", dblBytes(kThree));
              refuseReading(f.file("tirages.dbl"));
          },
-         "N° 70", "Permission refusée", S_IFREG, "Continuer?", "tirages.dbl.bak"},
+         "N° 70", "Permission refusée", S_IFREG, "Continuer\u00A0?", "tirages.dbl.bak"},
         // Mode 000 as an ordinary user sees it: no reading, and no write permission.
         {"NoPermissionAtAll",
          [](const TempFolder& f) {
@@ -287,7 +287,7 @@ TEST_F(DrawFile, AFileThatCannotBeReadIsReportedAndNeverReplaced) {
              ::symlink(f.file("shared/base.dbl").c_str(), f.file("tirages.dbl").c_str());
              refuseReading(f.file("tirages.dbl"));
          },
-         "N° 70", "Permission refusée", S_IFLNK, "Continuer?", "shared/base.dbl.bak"},
+         "N° 70", "Permission refusée", S_IFLNK, "Continuer\u00A0?", "shared/base.dbl.bak"},
     };
     for (const Case& c : cases) {
         for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
@@ -389,7 +389,7 @@ TEST_F(DrawFile, NoCopySavesOverADatabaseAnotherCopyChangedSinceItWasRead) {
         ASSERT_EQ(services.messages.shown.size(), 1u) << command.name;
         EXPECT_EQ(services.messages.shown[0].icon, MsgIcon::Warning);
         EXPECT_EQ(services.messages.shown[0].text,
-                  "La base de données n'a pas été enregistrée: le fichier " + y.file("tirages.dbl") +
+                  "La base de données n'a pas été enregistrée\u00A0: le fichier " + y.file("tirages.dbl") +
                       " a changé depuis que le programme l'a lu (une autre copie du programme qui partage ce fichier, "
                       "ou un autre programme, l'a enregistré).\r\nL'enregistrer maintenant effacerait les tirages "
                       "qu'il a reçus. Quittez puis relancez Quorvante pour recharger la base de données, puis refaites "

@@ -332,7 +332,7 @@ TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante");
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration " + path + ":\r\n" +
+    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" +
                                                     GetParam().cause, 0),
               0u)
         << fakes.messages.shown[0].text;
@@ -340,7 +340,8 @@ TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     config.setMonneyUnit("franc");
     EXPECT_FALSE(config.save());
     ASSERT_EQ(fakes.messages.shown.size(), 2u);
-    EXPECT_EQ(fakes.messages.shown[1].text, std::string(GetParam().cause) + "\r\n" + path);
+    EXPECT_EQ(fakes.messages.shown[1].text,
+              std::string(GetParam().cause) + "\r\n" + path + "\r\nLa modification n'a pas été conservée.");
     const struct stat after = dir.entry("quorvante.ini");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
@@ -380,7 +381,7 @@ TEST_F(UnreadableSettings, ASaveThatWouldPassTheBoundSaysWhy) {
     EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante Erreur système N° 6");
     EXPECT_EQ(fakes.messages.shown[0].text,
               "Dépassement de capacité\r\n" + path +
-                  "\r\nLe fichier dépasserait 1048576 octets, la taille la plus grande que le programme sait relire: "
+                  "\r\nLe fichier dépasserait 1048576 octets, la taille la plus grande que le programme sait relire\u00A0: "
                   "il n'a pas été modifié.");
     EXPECT_EQ(dir.read("quorvante.ini"), before);
     gridConfig next;

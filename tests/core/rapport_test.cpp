@@ -132,7 +132,7 @@ TEST_F(Payouts, AnUnreadableFileGivesItsCause) {
     const Case cases[] = {
         {"a link to a missing place", [&] { ASSERT_EQ(::symlink("volume/essai.rap", path.c_str()), 0); },
          "Fichier introuvable\r\nLe fichier est un lien symbolique vers un fichier absent (un volume qui n'est pas "
-         "monté?)."},
+         "monté\u00A0?)."},
         {"no permission",
          [&] {
              std::filesystem::copy_file(folder.file("modele.rap"), path);

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -503,19 +505,23 @@ TEST(SettingsSaveLock, NoBoxWaitsWithTheLockHeld) {
 // An exclusive lock file of another user in a folder with the sticky bit, where only
 // its owner may remove it, the system's lock out of use (a folder at its name): a
 // stale one ends the save at once, refused with one box that names it; a live one is
-// waited for until the user cancels. Saved by an ordinary user (nobody) when the tests
-// run as the superuser; the copy is given 20 s at most.
+// waited for until the user cancels. The stale one's box names its owner and the
+// sticky bit, as the data file's box does in such a folder. Saved by an ordinary user
+// (nobody) when the tests run as the superuser; the copy is given 20 s at most.
 TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
     struct Case {
         const char* name;
         long long age;  // seconds
         const char* says;
+        const char* whose;  // or nothing to say of the owner
     };
     const long long stale = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
     const Case cases[] = {
-        {"stale", stale, "est périmé, et le programme n'a pas pu le supprimer"},
-        {"live", 0, "une autre copie du programme est en train de l'enregistrer"},
+        {"stale", stale, "est périmé, et le programme n'a pas pu le supprimer",
+         "Ce fichier appartient à l'utilisateur « root », et son dossier porte le « sticky bit » : dans un tel "
+         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le supprimer."},
+        {"live", 0, "une autre copie du programme est en train de l'enregistrer", ""},
     };
     for (const Case& c : cases) {
         FakeServices services;
@@ -537,7 +543,8 @@ TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
             const auto& shown = services.messages.shown;
             if (shown.size() != 1) return 102;
             dir.write("said-" + std::to_string(::getpid()), shown[0].text);
-            return shown[0].text.find(c.says) != std::string::npos && shown[0].text.find(lock) != std::string::npos
+            return shown[0].text.find(c.says) != std::string::npos && shown[0].text.find(lock) != std::string::npos &&
+                           shown[0].text.find(c.whose) != std::string::npos
                        ? 0
                        : 103;
         });
@@ -686,38 +693,63 @@ TEST(SharedSaveLock, AReadOnlyMomentLeavesTheLockFileUsable) {
     }
 }
 
-// A lock file this user may not open for writing (the superuser's, private): the
-// saves are made under the exclusive lock file alone, and the first says so, once,
-// with the cause, whose file it is and whom to ask (never to give the others a right
-// this user cannot give).
+// Sets or clears the immutable attribute of `path` (the superuser may); false where
+// the file system has none.
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// A lock file this user may not open for writing (the superuser's, private; or
+// immutable): the saves are made under the exclusive lock file alone, and the first
+// says so, once, with the real cause in the system's words, whose file it is and whom
+// to ask (never to give the others a right this user cannot give).
 TEST(SharedSaveLock, ALockFileThisUserMayNotWriteIsSaidOnceWithItsCause) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
-    FakeServices services;
-    initIdentity();
-    TempFolder dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
-    ASSERT_EQ(::chmod(data.c_str(), 0666), 0);
-    forbidToOrdinaryUser(dir.write("tirages.dbl.lock", ""));
-    const int code = exitCodeOf([&] {
-        if (!becomeOrdinaryUser()) return 100;
-        DatabaseCopy copy;
-        copy.start(data);
-        if (!copy.save(1) || !copy.save(2)) return 101;
-        const auto& shown = services.messages.shown;
-        if (shown.size() != 1) return 102;
-        dir.write("said", shown[0].text);
-        return shown[0].text.starts_with("Le programme ne peut pas ouvrir en écriture le fichier " +
-                                         dir.file("tirages.dbl.lock")) &&
-                       shown[0].text.find(systemErrorDescription(EACCES)) != std::string::npos &&
-                       shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos &&
-                       shown[0].text.find("appartient à l'utilisateur « root »") != std::string::npos &&
-                       shown[0].text.find("Donnez aux utilisateurs") == std::string::npos
-                   ? 0
-                   : 103;
-    });
-    EXPECT_EQ(code, 0) << dir.read("said");
-    EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2}));
+    struct Case {
+        const char* name;
+        bool immutable;  // else the superuser's, mode 600
+    };
+    for (const Case c : {Case{"another user's", false}, Case{"immutable", true}}) {
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        ASSERT_EQ(::chmod(data.c_str(), 0666), 0);
+        const std::string lockFile = dir.write("tirages.dbl.lock", "");
+        if (c.immutable) {
+            ASSERT_EQ(::chmod(lockFile.c_str(), 0666), 0);
+            if (!setImmutable(lockFile, true)) GTEST_SKIP() << "no immutable attribute on this file system";
+        } else {
+            forbidToOrdinaryUser(lockFile);
+        }
+        const int code = exitCodeOf([&] {
+            if (!becomeOrdinaryUser()) return 100;
+            DatabaseCopy copy;
+            copy.start(data);
+            if (!copy.save(1) || !copy.save(2)) return 101;
+            const auto& shown = services.messages.shown;
+            if (shown.size() != 1) return 102;
+            dir.write("said", shown[0].text);
+            return shown[0].text.starts_with("Le programme ne peut pas ouvrir en écriture le fichier " + lockFile) &&
+                           shown[0].text.find(" (Permission refusée)") != std::string::npos &&
+                           shown[0].text.find(dir.file("tirages.dbl.savelock")) != std::string::npos &&
+                           shown[0].text.find("appartient à l'utilisateur « root »") != std::string::npos &&
+                           shown[0].text.find("Donnez aux utilisateurs") == std::string::npos
+                       ? 0
+                       : 103;
+        });
+        if (c.immutable) setImmutable(lockFile, false);
+        EXPECT_EQ(code, 0) << c.name << ": " << dir.read("said");
+        EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2})) << c.name;
+    }
 }
 
 // A copy's steps told to the test, each held until the test lets the copy go on (or

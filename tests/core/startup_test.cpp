@@ -151,7 +151,7 @@ TEST_F(StartupTest, ASecondCopyOnTheFolderSaysSoAndStops) {
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(fakes.messages.shown[0].text, "Quorvante est déjà lancé depuis le répertoire " + dir.path() +
                                                 ".\r\nUne seule copie du programme peut travailler sur ses fichiers "
-                                                "à la fois: cette copie s'arrête.");
+                                                "à la fois\u00A0: cette copie s'arrête.");
 
     firstCopy.release();  // the first copy ended
     EXPECT_TRUE(modMain::Main(startup("")));
@@ -179,9 +179,9 @@ TEST_F(StartupTest, AnUnguardedFolderIsSaidOnceAndAReadOnlyOneRunsSilently) {
             if (!c.said) return shown.empty() ? 0 : 102;
             const std::string expected =
                 "Rien n'empêche une deuxième copie de Quorvante de travailler en même temps que celle-ci sur les "
-                "fichiers du répertoire " + dir.path() + ": ni le répertoire ni son fichier de verrou quorvante.lock ne "
+                "fichiers du répertoire " + dir.path() + "\u00A0: ni le répertoire ni son fichier de verrou quorvante.lock ne "
                 "peuvent être verrouillés (Permission refusée).\r\nNe lancez qu'une copie du programme à la fois depuis "
-                "ce répertoire: deux copies perdraient chacune les modifications de l'autre.";
+                "ce répertoire\u00A0: deux copies perdraient chacune les modifications de l'autre.";
             return shown.size() == 1 && shown[0].text == expected && shown[0].title == "Quorvante" &&
                            shown[0].icon == MsgIcon::Warning
                        ? 0
@@ -199,6 +199,7 @@ struct LogRefusal {
     std::function<void(const test::TempFolder&, const std::string& path)> prepare;
     const char* title;
     const char* cause;
+    const char* more = "";  // what the box says after the path
 };
 inline void PrintTo(const LogRefusal& r, std::ostream* os) { *os << r.name; }
 
@@ -213,7 +214,7 @@ TEST_P(DebugLogRefusal, KeepsWhatBearsTheNameAndStartsWithoutTheLog) {
     EXPECT_FALSE(debugMode());
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, GetParam().title);
-    EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path);
+    EXPECT_EQ(fakes.messages.shown[0].text, std::string(GetParam().cause) + "\r\n" + path + GetParam().more);
     const struct stat after = dir.entry("quorvante.log");
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                        dir.write("quorvante.log", "kept");
                        ::chmod(path.c_str(), 0444);
                    },
-                   "Quorvante Erreur système N° 70", "Permission refusée"},
+                   "Quorvante Erreur système N° 70", "Permission refusée", "\r\nCe fichier est en lecture seule."},
         LogRefusal{"Folder",
                    [](const test::TempFolder& dir, const std::string& path) {
                        dir.write("target.txt", "planted");

@@ -558,9 +558,11 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         const char* what;
         std::function<void()> refuse;
         const char* text;  // the box's first line
+        const char* more = "";  // what it says after the path
     };
     const Refusal refusals[] = {
-        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée"},
+        {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée",
+         "\r\nCe fichier est en lecture seule."},
         {"disk full as the keys are saved",
          [&] {
              files::setWriteHook([&](files::WriteStep step, const std::string& path) {
@@ -590,7 +592,7 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         EXPECT_EQ(folder.read("quorvante.ini"), iniBefore);
         EXPECT_EQ(userLabels(reducedGames()), (std::vector<std::string>{"a", "b", "c"}));
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.shown[0].text, std::string(r.text) + "\r\n" + ini);
+        EXPECT_EQ(fakes.messages.shown[0].text, std::string(r.text) + "\r\n" + ini + r.more);
     }
     ::chmod(ini.c_str(), 0644);
 }
@@ -678,37 +680,37 @@ struct KeyFaultCase {
 inline void PrintTo(const KeyFaultCase& c, std::ostream* os) { *os << c.what; }
 
 const KeyFaultCase kKeyFaults[] = {
-    {"a gap", {"0=rgame-0.gam:a", "2=rgame-2.gam:b"}, {}, {"section [jeux reduits]: jeu1 manque"}, {"a", "b"}},
+    {"a gap", {"0=rgame-0.gam:a", "2=rgame-2.gam:b"}, {}, {"section [jeux reduits]\u00A0: jeu1 manque"}, {"a", "b"}},
     {"gaps before and between",
      {"2=rgame-2.gam:a", "5=rgame-0.gam:b"},
      {},
-     {"section [jeux reduits]: jeu0 à jeu1 manquent", "section [jeux reduits]: jeu3 à jeu4 manquent"},
+     {"section [jeux reduits]\u00A0: jeu0 à jeu1 manquent", "section [jeux reduits]\u00A0: jeu3 à jeu4 manquent"},
      {"a", "b"}},
     {"a duplicate",
      {"0=rgame-0.gam:a", "1=rgame-0.gam", "2=rgame-1.gam:b"},
      {},
-     {"section [jeux reduits]: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
+     {"section [jeux reduits]\u00A0: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
      {"a", "b"}},
     {"a duplicate in the other section",
      {"0=rgame-0.gam:a", "1=rgame-1.gam:b"},
      {"0=rgame-1.gam", "1=fgame-1.gam:f"},
-     {"section [jeux a positions fixes]: jeu0 désigne \"rgame-1.gam\", que désigne déjà la clé jeu1 de la section "
+     {"section [jeux a positions fixes]\u00A0: jeu0 désigne \"rgame-1.gam\", que désigne déjà la clé jeu1 de la section "
       "[jeux reduits]"},
      {"a", "b"},
      {"f"}},
     {"no definition and rien",
      {"0=rgame-0.gam:a", "1=rien", "2=tirages.dbl", "3=rgame-3.gam:b"},
      {},
-     {"section [jeux reduits]: jeu1 manque",
-      "section [jeux reduits]: jeu2 désigne \"tirages.dbl\", qui n'est pas un fichier de définition de jeu (.gam) du "
+     {"section [jeux reduits]\u00A0: jeu1 manque",
+      "section [jeux reduits]\u00A0: jeu2 désigne \"tirages.dbl\", qui n'est pas un fichier de définition de jeu (.gam) du "
       "répertoire du programme"},
      {"a", "b"}},
     {"a repeated header",
      {"0=rgame-0.gam:a", "1=rgame-1.gam:b", "^0=rgame-2.gam:c", "^1=rgame-0.gam", "^3=rgame-3.gam:d"},
      {"0=fgame-0.gam:f"},
-     {"section [jeux reduits]: l'en-tête [jeux reduits] est répété dans le fichier; les jeux désignés sous ses "
+     {"section [jeux reduits]\u00A0: l'en-tête [jeux reduits] est répété dans le fichier\u00A0; les jeux désignés sous ses "
       "répétitions sont chargés à la suite de ceux du premier",
-      "section [jeux reduits]: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
+      "section [jeux reduits]\u00A0: jeu1 désigne \"rgame-0.gam\", que désigne déjà la clé jeu0 de la section [jeux reduits]"},
      {"a", "b", "c", "d"},
      {"f"}},
 };
@@ -966,8 +968,8 @@ const HandEditedRecordCase kHandEditedRecords[] = {
      0,
      [](const auto& lines) { return joinedLines(lines, isOtherLine); },
      {"b", "c"},
-     {"y manque: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.",
-      "-rgame-0.gam: renommé rgame-0.gam"}},
+     {"y manque\u00A0: la suppression a été terminée d'après les clés", "rgame-1.gam.~move-r.",
+      "-rgame-0.gam\u00A0: renommé rgame-0.gam"}},
     {"the record under a repeated header",
      0,
      [](const auto& lines) {
@@ -996,7 +998,7 @@ const HandEditedRecordCase kHandEditedRecords[] = {
          return text.insert(text.find("\r\n", text.find("jeu1=")) + 2, "jeu2=rgame-2.gam\r\n");
      },
      {"a", "b", "c"},
-     {"la suppression a été annulée d'après les clés", "-rgame-0.gam: renommé rgame-1.gam"}},
+     {"la suppression a été annulée d'après les clés", "-rgame-0.gam\u00A0: renommé rgame-1.gam"}},
     {"the last system, its record deleted",
      2,
      [](const auto& lines) { return joinedLines(lines, isOtherLine); },

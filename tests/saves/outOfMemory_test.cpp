@@ -224,7 +224,7 @@ TEST_P(DrawDatabaseOutOfMemory, IsRefusedAndTheFileKept) {
     EXPECT_EQ(services.messages.shown[0].title, "Quorvante Erreur système N° 7");
     EXPECT_EQ(services.messages.shown[0].text, "Mémoire insuffisante\r\n" + folder.file("tirages.dbl") +
                                                    "\r\nLa base de données est trop grande pour la mémoire "
-                                                   "disponible; elle reste vide.");
+                                                   "disponible\u00A0; elle reste vide.");
 
     // A draw added afterwards: the refused file is kept whole beside the new database.
     ASSERT_NE(db.Add(day(2003, 11, 1), 1, oneToSeven(), true), nullptr);

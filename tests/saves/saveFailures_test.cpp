@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,7 +201,8 @@ protected:
     }
 };
 
-// A read-only file is kept as it is, even for the superuser, and the box says why.
+// A read-only file is kept as it is, even for the superuser, and the box says why: the
+// file is read-only, the change was not kept.
 TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
     const SaveCase save = saveCases()[GetParam()];
     const std::string before = firstSave(save);
@@ -211,7 +214,8 @@ TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
     const std::vector<ShownMessage> errors = errorsShown();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Quorvante Erreur système N° 70");
-    EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path);
+    EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path +
+                                  "\r\nCe fichier est en lecture seule.\r\nLa modification n'a pas été conservée.");
 }
 
 // A file reached through a link is written where the link leads; the link stays.
@@ -253,11 +257,21 @@ TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
+// Mounts the file `source` over the file `name`, in a mount namespace of this process's
+// own (nothing seen outside it, nothing left when it ends), as sandboxes mount a
+// single file.
+bool mountedOver(const std::string& name, const std::string& source) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0;
+}
+
 // A save refused for a cause the system's description does not tell says that cause: a
 // network share that refuses the rename for now (a file busy, a handle gone stale),
-// with "Réessayez"; a folder with the sticky bit where the file, writable by all, is
-// another user's, with the owner named. Each save runs in a child, the last as an
-// ordinary user (nobody) when the tests run as the superuser.
+// with "Réessayez"; a file mounted on its own name (as sandboxes do), which no rename
+// replaces, without "Réessayez"; a folder with the sticky bit where the file, writable
+// by all, is another user's, with the owner named. Each save runs in a child, the
+// sticky one as an ordinary user (nobody) when the tests run as the superuser, the
+// mounted one in a mount namespace of its own.
 TEST(SaveFailureCause, TheBoxSaysTheCause) {
     struct Case {
         const char* name;
@@ -266,6 +280,7 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         const char* title;
         const char* description;
         const char* cause;
+        bool mountedFile = false;  // another file mounted over it
     };
     const Case cases[] = {
         {"busy", EBUSY, false, "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier",
@@ -278,9 +293,14 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         {"sticky folder", 0, true, "Quorvante Erreur système N° 70", "Permission refusée",
          "Ce fichier appartient à l'utilisateur « root », et son dossier porte le « sticky bit » : dans un tel "
          "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le remplacer."},
+        {"mounted file", 0, false, "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier",
+         "Ce fichier est un point de montage\u00A0: il est monté seul sur ce nom (comme le font les bacs à sable et "
+         "les conteneurs), et le système ne laisse pas le remplacer. Montez plutôt le dossier qui le contient.",
+         true},
     };
     for (const Case& c : cases) {
-        if (c.stickyFolder && ::geteuid() != 0) continue;  // another user's file needs the superuser
+        // Another user's file, and a mount, need the superuser.
+        if ((c.stickyFolder || c.mountedFile) && ::geteuid() != 0) continue;
         FakeServices services;
         initIdentity();
         TempFolder folder;
@@ -293,6 +313,7 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         ASSERT_EQ(::pipe(said), 0);
         const pid_t copy = startChild([&] {
             if (c.stickyFolder && !becomeOrdinaryUser()) return 100;
+            if (c.mountedFile && !mountedOver(path, folder.write("monté", dblBytes({})))) return 104;
             files::setWriteHook([&](files::WriteStep step, const std::string& target) {
                 return step == files::WriteStep::Rename && target == path ? c.renameError : 0;
             });
@@ -311,7 +332,9 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         ::close(said[0]);
         EXPECT_EQ(waitChild(copy), 0) << c.name;
         EXPECT_EQ(folder.read("tirages.dbl"), dblBytes({})) << c.name;
-        EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause) << c.name;
+        EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause +
+                           "\r\nLa modification n'a pas été conservée.")
+            << c.name;
     }
 }
 

@@ -80,21 +80,21 @@ TEST_F(PronosticsTest, WindowReachingBeforeTheFirstDrawIsRefusedWithAClearMessag
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].title, "Quorvante: Erreur N° 4505");
     EXPECT_EQ(shown()[0].text,
-              "Impossible de calculer le pronostique numéro 1.\r\nN dépasse le premier tirage de la base de données: "
-              "au plus 5 pour le tirage N° 6!!!");
+              "Impossible de calculer le pronostique numéro 1.\r\nN dépasse le premier tirage de la base de données\u00A0: "
+              "au plus 5 pour le tirage N° 6\u00A0!!!");
     fakes.messages.shown.clear();
     setRules(2, 1, 1, 9);
     EXPECT_FALSE(c().compute(true));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].text,
               "Impossible de calculer le pronostique numéro 1.\r\nLe tirage N° 9 n'existe pas dans la base de données "
-              "(tirages 1 à 6)!!!");
+              "(tirages 1 à 6)\u00A0!!!");
     fakes.messages.shown.clear();
     drawDB().clear();
     EXPECT_FALSE(c().compute(true));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].text,
-              "Impossible de calculer le pronostique numéro 1.\r\nLa base de données ne contient aucun tirage!!!");
+              "Impossible de calculer le pronostique numéro 1.\r\nLa base de données ne contient aucun tirage\u00A0!!!");
 }
 
 TEST_F(PronosticsTest, TestRanksEqualSumsHigherNumberFirst) {

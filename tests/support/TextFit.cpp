@@ -13,14 +13,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv::test {
@@ -457,5 +461,56 @@ private:
 }  // namespace
 
 QStringList clippedTexts(QWidget* window) { return Walk(window).run(); }
+
+namespace {
+
+// The word a line ends with: the text after its last breaking space (a no-break one
+// is part of the word).
+QString lastWord(QString line) {
+    while (line.endsWith(' ') || line.endsWith('\t')) line.chop(1);
+    return line.mid(std::max(line.lastIndexOf(' '), line.lastIndexOf('\t')) + 1);
+}
+
+// Whether ending a line with `line` breaks what French setting keeps whole.
+bool forbiddenEnd(const QString& line) {
+    const QString word = lastWord(line).remove(QChar(0x2060));
+    if (word.endsWith(QChar(0x00AB))) return true;  // «
+    // A path broken after its leading "/" (after opening signs at most).
+    static const QRegularExpression leadingSlash("^[(\"'\\x{00AB}\\x{00A0}]*/$");
+    if (leadingSlash.match(word).hasMatch()) return true;
+    // A path or a name within « » broken at a hyphen.
+    static const QRegularExpression pathOrName("^[(\"'\\x{00A0}]*(/|\\x{00AB})");
+    return word.endsWith('-') && pathOrName.match(word).hasMatch();
+}
+
+}  // namespace
+
+QStringList forbiddenLineBreaks(const QLabel* label) {
+    QStringList found;
+    const int character = QFontMetrics(label->font()).averageCharWidth();
+    for (int width = character * 12; width <= character * 100 && found.size() < 8; width += 2) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(wrap);
+        document.setPlainText(label->text());
+        document.setTextWidth(width);
+        document.size();  // lays the text out
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i), next = layout->lineAt(i + 1);
+                const QString end = block.text().mid(line.textStart(), line.textLength());
+                const QString start = block.text().mid(next.textStart(), next.textLength());
+                static const QRegularExpression forbiddenStart("^[:;?!\\x{00BB}]");
+                if (forbiddenEnd(end) || forbiddenStart.match(start).hasMatch())
+                    found << QString("%1 px: ...%2|%3...").arg(width).arg(end.right(30), start.left(30));
+            }
+        }
+    }
+    return found;
+}
 
 }  // namespace qv::test

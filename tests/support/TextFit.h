@@ -8,11 +8,19 @@
 // sub-tab in turn.
 #include <QStringList>
 
+class QLabel;
 class QWidget;
 
 namespace qv::test {
 
 // One line a text that does not fit: "<object path>: "<text>" needs N px, has M px".
 QStringList clippedTexts(QWidget* window);
+
+// The line breaks French setting forbids in the wrapped text of `label`, laid out as the
+// label lays it out at every width from a dozen characters to a hundred (so at any
+// font size and any window width): a line that starts with ":", ";", "?", "!" or "»",
+// or ends with "«", the leading "/" of a path, or a hyphen of a path or of a name
+// within « ». One line per break found: "<width> px: ...<end of line>|<next line>...".
+QStringList forbiddenLineBreaks(const QLabel* label);
 
 }  // namespace qv::test

@@ -72,7 +72,7 @@ TEST(FirstUse, HelpThatCannotShowSaysSo) {
         QString text, title;
         test::whenShown("msgBox", [&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            text = box->text();
+            text = test::shownText(box->findChild<QLabel*>("qt_msgbox_label"));
             title = box->windowTitle();
             QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         });

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
+#include "support/TextFit.h"
 #include "ui/services/QtServices.h"
 #include "uiDriver.h"
 
@@ -29,6 +30,45 @@
 
 namespace qv::test {
 namespace {
+
+// The tooltip of `widget` raised as the pointer resting on it raises it: its label, or
+// nullptr when none shows.
+QLabel* raisedToolTip(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &event);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
+            return tip;
+    return nullptr;
+}
+
+// What the tooltip of `widget` shows, as the pointer resting on it raises it.
+QString shownToolTip(QWidget* widget) {
+    const QLabel* tip = raisedToolTip(widget);
+    const QString shown = tip ? shownText(tip) : QString("(no tooltip)");
+    QToolTip::hideText();
+    return shown;
+}
+
+// A fresh lock of `path` held by a copy on the computer `host`, which this one cannot ask.
+void lockedOnAnotherComputer(const std::string& path, const std::string& host) {
+    std::ofstream out(path + ".savelock");
+    out << host << " 4242 " << std::time(nullptr) << "\n";
+}
+
+// The wait window and the boxes shown as the program shows them, for one test.
+struct ShownWaitsAndBoxes {
+    Services withThem() {
+        Services s = installedServices();
+        s.saveWaits = &waits;
+        s.messages = &messages;
+        return s;
+    }
+    ui::QtSaveWaits waits;
+    ui::QtMessages messages;
+    ScopedServices scope{withThem()};
+};
 
 TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     initIdentity();
@@ -70,10 +110,10 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
     whenShown("frmSaveWait", [&](QWidget* w) {
         shownAfter = clock.elapsed();
         for (const auto& [name, whole] : {std::pair{"lblPath", path}, std::pair{"lblPath1", path + ".lock"}}) {
-            const auto* label = w->findChild<QLabel*>(name);
+            auto* label = w->findChild<QLabel*>(name);
             ASSERT_NE(label, nullptr) << name;
             const QString shown = label->text();
-            EXPECT_EQ(label->toolTip(), QString::fromStdString(whole)) << name;
+            EXPECT_EQ(shownToolTip(label), QString::fromStdString(whole)) << name;
             EXPECT_FALSE(label->wordWrap()) << name;
             EXPECT_TRUE(shown.startsWith("/") && shown.endsWith(QString::fromStdString(whole.substr(whole.rfind('/')))) &&
                         shown.contains(QChar(0x2026)))
@@ -101,19 +141,6 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
                                                           " n'a pas été enregistré : une autre copie du programme"));
 }
 
-// What the tooltip of `widget` shows, as the pointer resting on it raises it.
-QString shownToolTip(QWidget* widget) {
-    const QPoint centre = widget->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
-    QApplication::sendEvent(widget, &event);
-    QString shown = "(no tooltip)";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* tip = qobject_cast<QLabel*>(w); tip && tip->objectName() == "qtooltip_label" && tip->isVisible())
-            shown = shownText(tip);
-    QToolTip::hideText();
-    return shown;
-}
-
 // A program started without its draw database while another program holds the
 // database's lock (a record lock on "tirages.dbl.lock", as a file server's client
 // takes): the load, which creates the file under the lock, waits, and its window is
@@ -137,8 +164,8 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
         shown = true;
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != w && other->isVisible()) windowsBesideIt << other->objectName();
-        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = label->text().toStdString();
-        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = label->text().toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait")) waitsFor = shownText(label).toStdString();
+        if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = shownText(label).toStdString();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
     modMain::Startup startup;
@@ -173,20 +200,10 @@ TEST(SaveWaitWindow, NamesAreShownAsTheyAre) {
     dbCombs db;
     db.dbFile().setFullName(path);
     db.load();
-    // A fresh lock of a copy on another computer, which this one cannot ask.
     const std::string host = "h<i>te&co";
     const std::string lockFile = path + ".savelock";
-    {
-        std::ofstream out(lockFile);
-        out << host << " 4242 " << std::time(nullptr) << "\n";
-    }
-
-    ui::QtSaveWaits qtSaveWaits;
-    ui::QtMessages qtMessages;
-    Services s = installedServices();
-    s.saveWaits = &qtSaveWaits;
-    s.messages = &qtMessages;
-    ScopedServices scope(s);
+    lockedOnAnotherComputer(path, host);
+    const ShownWaitsAndBoxes shown;
     std::map<QString, std::string> labels, tips;
     whenShown("frmSaveWait", [&](QWidget* w) {
         for (QLabel* label : w->findChildren<QLabel*>()) {
@@ -238,8 +255,79 @@ TEST(SaveWaitWindow, ANewHolderIsShownInPlace) {
     display->showWindow(text("Il est tenu par le processus 22 de l'ordinateur « bureau »."));
     EXPECT_EQ(visibleWindow("frmSaveWait"), window);
     EXPECT_EQ(window->findChild<QLabel*>("lblWait2"), holderLine);
-    EXPECT_EQ(holderLine->text().toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
+    EXPECT_EQ(shownText(holderLine).toStdString(), "Il est tenu par le processus 22 de l'ordinateur « bureau ».");
     EXPECT_EQ(window->findChild<QLabel*>("lblPath1")->text().toStdString(), "/srv/partage/tirages.dbl.lock");
+}
+
+// The save is given up by "Annuler" or Escape, never by Return, wherever the focus is:
+// a Return typed for another window as the wait shows up leaves the save waiting.
+TEST(SaveWaitWindow, ReturnNeverGivesTheSaveUp) {
+    const std::vector<SaveWaitPiece> text{{"Une autre copie du programme enregistre le fichier"},
+                                          {"/srv/partage/tirages.dbl", true}};
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool onButton;  // the key typed with the focus on "Annuler", else on the window
+        bool givesUp;
+    };
+    for (const Case c : {Case{"Return", Qt::Key_Return, false, false}, Case{"Return on Annuler", Qt::Key_Return, true, false},
+                         Case{"Enter", Qt::Key_Enter, true, false}, Case{"Escape", Qt::Key_Escape, false, true},
+                         Case{"Space on Annuler", Qt::Key_Space, true, true}}) {
+        const std::unique_ptr<SaveWaitDisplay> display = ui::QtSaveWaits().begin();
+        display->showWindow(text);
+        QWidget* window = visibleWindow("frmSaveWait");
+        ASSERT_NE(window, nullptr) << c.name;
+        auto* cancel = window->findChild<QPushButton*>("cmdCancel");
+        QWidget* target = c.onButton ? static_cast<QWidget*>(cancel) : window;
+        target->setFocus();
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(display->cancelled(), c.givesUp) << c.name;
+    }
+}
+
+// A long path in a folder with hyphens and a lock held on a computer whose name has
+// some: however wide the window (any font size, any screen ratio), no line of the wait
+// window nor of the box of the wait given up starts with ":" or "»", no path is broken
+// after its leading "/" nor at a hyphen, no host name at a hyphen; and a path's tooltip
+// is on one line, however long.
+TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
+    initIdentity();
+    TempFolder top;
+    // A path wider than the screen, of names with hyphens.
+    std::string deep = top.path();
+    for (int level = 1; level <= 12; ++level) {
+        deep += "/dossier-partage-niveau-" + std::to_string(level) + "-de-la-famille";
+        ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    }
+    const std::string path = deep + "/tirages.dbl";
+    FakeServices fakes;
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    lockedOnAnotherComputer(path, "serveur-du-salon");
+    const ShownWaitsAndBoxes shown;
+    std::map<std::string, QStringList> forbidden;
+    int tipHeight = -1, lineSpacing = 0;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->wordWrap()) forbidden[label->objectName().toStdString()] = forbiddenLineBreaks(label);
+        if (const QLabel* tip = raisedToolTip(w->findChild<QLabel*>("lblPath"))) {
+            lineSpacing = tip->fontMetrics().lineSpacing();
+            tipHeight = tip->contentsRect().height();
+        }
+        QToolTip::hideText();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        whenShown("msgBox", [&](QWidget* box) {
+            forbidden["msgBox"] = forbiddenLineBreaks(box->findChild<QLabel*>("qt_msgbox_label"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    });
+    EXPECT_EQ(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+    ASSERT_EQ(forbidden.count("msgBox"), 1u);
+    EXPECT_GE(forbidden.size(), 4u);
+    for (const auto& [label, breaks] : forbidden) EXPECT_TRUE(breaks.isEmpty()) << label << ":\n" << breaks.join("\n").toStdString();
+    EXPECT_GT(tipHeight, 0);
+    EXPECT_LT(tipHeight, 2 * lineSpacing) << "the path's tooltip on more than one line";
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ QStringList jobsIn(const char* queue) {
 
 // The text of error 2303.
 std::string refusalText(const std::string& queue, const std::string& cause) {
-    return "Impossible d'imprimer sur l'imprimante \"" + queue + "\": elle " + cause + ".\r\nRien n'a été imprimé.";
+    return "Impossible d'imprimer sur l'imprimante \"" + queue + "\"\u00A0: elle " + cause + ".\r\nRien n'a été imprimé.";
 }
 
 bool installed(const char* queue) { return QPrinterInfo::availablePrinterNames().contains(queue); }

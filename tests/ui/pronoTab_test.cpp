@@ -48,8 +48,8 @@ const ComputeCase kCompute[] = {
      kValid,
      false,
      {{{"2", "1", "1"}, {"6", "-", "10"}, {"1", "-", "100"}, {"1", "1", "1000"}}},
-     "Impossible de calculer le pronostique numéro 2.\r\nN dépasse le premier tirage de la base de données: au plus 5 "
-     "pour le tirage N° 6!!!",
+     "Impossible de calculer le pronostique numéro 2.\r\nN dépasse le premier tirage de la base de données\u00A0: au plus 5 "
+     "pour le tirage N° 6\u00A0!!!",
      "Quorvante: Erreur N° 4505",
      {{1, "1110"}, {30, "1111"}}},
     {"TextReadsAsZeroPoints",

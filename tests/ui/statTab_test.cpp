@@ -378,7 +378,7 @@ TEST_F(StatTabTest, PrintingWithNothingComputedSaysWhyAndPrintsNothing) {
     press(5);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].text,
-              "Aucune statistique à imprimer: calculez d'abord la statistique choisie avec le bouton \"Type\".");
+              "Aucune statistique à imprimer\u00A0: calculez d'abord la statistique choisie avec le bouton \"Type\".");
     EXPECT_EQ(fakes.messages.shown[0].title, curAppInfo().name);
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(fakes.printers.lastCanvas, nullptr);

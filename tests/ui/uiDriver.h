@@ -30,15 +30,19 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
     });
 }
 
-// What a label shows: its text as written when it is plain text, or what its markup
-// renders, line breaks as "\n".
+// What a label shows, as it reads: its text as written when it is plain text, or what
+// its markup renders, line breaks as "\n", a no-break space as a space, the unseen word
+// joiner (which only keeps a path or a name whole) left out.
 inline QString shownText(const QLabel* label) {
     const bool markup = label->textFormat() == Qt::RichText ||
                         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!markup) return QString(label->text()).replace("\r\n", "\n");
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
+    QString shown = label->text();
+    if (markup) {
+        QTextDocument document;
+        document.setHtml(label->text());
+        shown = document.toPlainText();
+    }
+    return shown.replace("\r\n", "\n").replace(QChar(0x00A0), ' ').remove(QChar(0x2060));
 }
 
 // Clicks toolbar button `position` (1-based) as the user does.

@@ -23,7 +23,7 @@ std::string causeOf(ipp_status_t status, const char* systemWords) {
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED: return "refuse l'accès";
     default:
-        return std::string("a refusé le travail, le système d'impression répond: \"") +
+        return std::string("a refusé le travail, le système d'impression répond\u00A0: \"") +
                (systemWords && *systemWords ? systemWords : "erreur inconnue") + "\"";
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/services/QtServices.h"
 
 #include "core/printing/modPrinter.h"
+#include "core/screenText.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmNbrSelector.h"
@@ -94,7 +95,9 @@ QString qtFilter(const std::string& filter) {
 
 MsgResult QtMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
     const SplashSetAside splashAside;
-    QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, activeParent());
+    // Laid out as French is set: no line starts with ":" or "?", no path is broken
+    // after its leading "/" nor a host name at a hyphen.
+    QMessageBox box(qtIcon(icon), q(title), q(screenText(text)), QMessageBox::NoButton, activeParent());
     box.setObjectName("msgBox");
     // Paths, names and the user's own words shown as written, never read as markup; a
     // plain text keeps its line breaks (CR LF as LF) and its runs of spaces.
@@ -131,7 +134,7 @@ std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const
     QInputDialog dialog(activeParent());
     dialog.setObjectName("inputBox");
     dialog.setWindowTitle(q(title));
-    dialog.setLabelText(q(prompt));
+    dialog.setLabelText(q(screenText(prompt)));
     if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(q(defaultText));
     dialog.setOkButtonText("OK");

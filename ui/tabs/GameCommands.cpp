@@ -210,7 +210,7 @@ bool GameCommands::randomGridCount(std::int32_t& count) const {
     const int value = text.toInt(&fits);
     if (!whole.match(text).hasMatch() || !fits || value < -32768 || value > 32767) {
         messages().messageBox("Le nombre de grilles \"" + text.toStdString() +
-                                  "\" n'est pas un nombre entier: aucune grille n'a été calculée.",
+                                  "\" n'est pas un nombre entier\u00A0: aucune grille n'a été calculée.",
                               curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
         return false;
     }

@@ -277,7 +277,7 @@ void StatTab::tbarStats_ButtonClick(int position) {
         // The printout describes a computation: without one there is nothing to print,
         // and the user is told how to get one.
         if (!modStats::lastRun())
-            messages().messageBox("Aucune statistique à imprimer: calculez d'abord la statistique choisie avec le "
+            messages().messageBox("Aucune statistique à imprimer\u00A0: calculez d'abord la statistique choisie avec le "
                                   "bouton \"Type\".",
                                   curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
         else

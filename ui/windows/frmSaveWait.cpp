@@ -1,6 +1,7 @@
 #include "ui/windows/frmSaveWait.h"
 
 #include "core/appInfo.h"
+#include "core/screenText.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSplash.h"
 
@@ -14,10 +15,11 @@
 namespace qv::ui {
 namespace {
 
-// A tooltip is taken as markup when it looks like some ("a <b>x"): such a text is given
-// as markup that shows it as written, every space kept.
-QString plainToolTip(const QString& text) {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+// A path's tooltip: on one line however long (a plain tooltip wider than the screen is
+// wrapped at every "/"), shown as written (markup in a name, runs of spaces), as
+// markup that keeps every character and space and never wraps.
+QString pathToolTip(const QString& text) {
+    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
 
 }  // namespace
@@ -30,6 +32,9 @@ frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent
     layout_ = new QVBoxLayout(this);
     cmdCancel_ = new QPushButton("Annuler");
     cmdCancel_->setObjectName("cmdCancel");
+    // Given up by a click or Escape only: a Return typed for another window (the wait
+    // shows up while the player types) must not give the save up.
+    cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
     layout_->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
     showText(text);
@@ -59,10 +64,11 @@ void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
         if (piece.path) {
             label->setObjectName(paths++ == 0 ? QString("lblPath") : QString("lblPath%1").arg(paths - 1));
             label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
-            label->setToolTip(plainToolTip(full));
+            label->setToolTip(pathToolTip(full));
         } else {
             label->setObjectName(words++ == 0 ? QString("lblWait") : QString("lblWait%1").arg(words - 1));
-            label->setText(full);
+            // Laid out as French is set: no line starts with ":", no host name broken.
+            label->setText(QString::fromStdString(screenText(piece.text)));
             label->setWordWrap(true);
             label->setMinimumWidth(width);
         }
