@@ -490,6 +490,14 @@ TEST_P(TypedDateScreenTest, TheMonthShownStaysInViewAndTheBoxWithinTheDialog) {
     }
 }
 
+// The first day of each week the calendar's view shows, where it stands.
+std::vector<QRect> weekRects(const QTableView* view) {
+    std::vector<QRect> cells;
+    for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
+        cells.push_back(view->visualRect(view->model()->index(r, 0)));
+    return cells;
+}
+
 // The longest refusals said below the calendar take nothing from its weeks: the
 // dialog grows to hold them, as opened, widened and narrowed back, each week keeping
 // the height it had with nothing typed, and so after the refusal is dropped.
@@ -501,12 +509,7 @@ TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
         const QSize opened = dialog.size();
         auto* view = child<QCalendarWidget>(&dialog, "mvwDate")->findChild<QTableView*>();
         auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
-        const auto weeks = [&] {
-            std::vector<QRect> cells;
-            for (int r = 1; r < view->model()->rowCount(); ++r)  // row 0: the days' names
-                cells.push_back(view->visualRect(view->model()->index(r, 0)));
-            return cells;
-        };
+        const auto weeks = [&] { return weekRects(view); };
         const std::vector<QRect> whole = weeks();
         const auto everyWeekWhole = [&](const char* when) {
             QApplication::processEvents();
@@ -531,6 +534,35 @@ TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
         QTest::keyClick(view, Qt::Key_Escape);
         ASSERT_EQ(said->text(), "");
         everyWeekWhole("the refusal dropped");
+    }
+}
+
+// A refusal said in a widened dialog, the dialog then narrowed back as a window
+// manager lets the user drag its side (its height held): the refusal already has the
+// height it needs at the dialog's narrowest, so every week stays whole and the refusal
+// shows all its lines.
+TEST_P(TypedDateScreenTest, ARefusalSaidWideLeavesEveryWeekWholeWhenNarrowed) {
+    for (const char* typed : {"1234567", "12345678901", "1/1/10000", "31/02/2005"}) {
+        SCOPED_TRACE(typed);
+        ui::frmSelDate dialog({day(2006, 7, 1), 1});  // a month of six weeks
+        ASSERT_NO_FATAL_FAILURE(showAtRatio(dialog, GetParam()));
+        auto* view = child<QCalendarWidget>(&dialog, "mvwDate")->findChild<QTableView*>();
+        auto* said = child<QLabel>(&dialog, "lblTypedDateRefusal");
+        const std::vector<QRect> whole = weekRects(view);
+        dialog.resize(dialog.size() + QSize(400, 0));
+        QApplication::processEvents();
+        QTest::keyClicks(view, typed);
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_NE(said->text(), "");
+        QApplication::processEvents();
+        dialog.resize(1, dialog.height());
+        QApplication::processEvents();
+        const std::vector<QRect> now = weekRects(view);
+        for (std::size_t r = 0; r < now.size(); ++r) {
+            EXPECT_TRUE(view->viewport()->rect().contains(now[r])) << "week " << r + 1;
+            EXPECT_GE(now[r].height(), whole[r].height()) << "week " << r + 1;
+        }
+        EXPECT_GE(said->height(), said->heightForWidth(said->width()));
     }
 }
 

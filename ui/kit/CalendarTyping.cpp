@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace qv::ui {
 namespace {
 
@@ -72,6 +74,7 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), c
     refusal_->setObjectName("lblTypedDateRefusal");
     refusal_->setTextFormat(Qt::PlainText);
     refusal_->setWordWrap(true);
+    refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // beside the box, whatever room it has below
     // Its lines wrap at the width the dialog gives it; the dialog's layout, which does not
     // take the height a width needs, is given it as the label's least height.
     refusal_->installEventFilter(this);
@@ -197,8 +200,19 @@ void CalendarTyping::say(const QString& refusal) {
     fitRefusal();
 }
 
+// The height the refusal needs is taken at the narrowest the window may be made, not
+// at its width now: narrowing the window then never asks it for more height. A window
+// manager that keeps a window's height while the user drags its side narrower does not
+// grow it for a minimum raised meanwhile, and the calendar's weeks would be squeezed
+// under the refusal's new lines, and stay so. The window grows, if it must, only when
+// the text changes, which no drag is holding.
 void CalendarTyping::fitRefusal() {
-    const int needed = refusal_->text().isEmpty() ? 0 : refusal_->heightForWidth(refusal_->width());
+    int needed = 0;
+    if (!refusal_->text().isEmpty()) {
+        const QWidget* window = refusal_->window();
+        const int spare = std::max(0, window->width() - window->minimumSizeHint().width());
+        needed = refusal_->heightForWidth(std::max(1, refusal_->width() - spare));
+    }
     if (refusal_->minimumHeight() != needed) refusal_->setMinimumHeight(needed);
 }
 
