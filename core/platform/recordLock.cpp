@@ -4,8 +4,18 @@
 #include <fcntl.h>
 
 namespace qv::files {
+namespace {
+
+RecordLockHook& recordLockHook() {
+    static RecordLockHook hook = nullptr;
+    return hook;
+}
+
+}  // namespace
 
 int lockWholeFile(int fd, LockMode mode, bool wait) {
+    if (recordLockHook())
+        if (const int e = recordLockHook()(fd)) return e;
     struct flock lock{};
     lock.l_type = mode == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
@@ -18,6 +28,8 @@ int lockWholeFile(int fd, LockMode mode, bool wait) {
         return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
     }
 }
+
+void setRecordLockHook(RecordLockHook hook) { recordLockHook() = hook; }
 
 bool noLockThere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
 

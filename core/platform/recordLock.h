@@ -20,4 +20,10 @@ int lockWholeFile(int fd, LockMode mode, bool wait = false);
 // The file system gives no lock of this kind there.
 bool noLockThere(int error);
 
+// Fault injection for tests: the hook sees each record lock about to be taken and
+// returns an errno to make it fail as a file system without locks would (0 lets it
+// run).
+using RecordLockHook = int (*)(int fd);
+void setRecordLockHook(RecordLockHook hook);
+
 }  // namespace qv::files

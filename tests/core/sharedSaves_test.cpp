@@ -9,6 +9,7 @@
 #include "core/platform/folderGuard.h"
 #include "core/platform/lockHolder.h"
 #include "core/platform/profile.h"
+#include "core/platform/recordLock.h"
 #include "core/platform/saveLock.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
@@ -973,6 +974,31 @@ TEST(SaveLeftovers, TheNextSettingsSaveRemovesTheTemporaryOfAKilledOne) {
     EXPECT_TRUE(saveSettings("partage", {{"b", "2"}}));
     EXPECT_EQ(dir.countStartingWith("quorvante.ini.~new."), 0);
     EXPECT_EQ(dir.countStartingWith("quorvante.ini.savelock"), 0);
+    setProgramFolder(".");
+}
+
+// On a share that gives no record lock, the temporary a killed save left is told from
+// one a save at work writes by its age: the next save removes the one untouched for
+// the save lock's bound, and keeps a fresh one.
+TEST(SaveLeftovers, WithoutRecordLocksATemporaryUntouchedPastTheBoundIsRemoved) {
+    TempFolder dir;
+    FakeServices services;
+    initIdentity();
+    setProgramFolder(dir.path());
+    dir.write("quorvante.ini", "[partage]\r\n");
+    const std::string prefix = files::temporaryPrefix(dir.file("quorvante.ini"));
+    const std::string killed = dir.write(files::nameOf(prefix) + "AbCdEf", "[partage]\r\na=0\r\n");
+    const std::string atWork = dir.write(files::nameOf(prefix) + "GhIjKl", "[partage]\r\na=0\r\n");
+    const auto old = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
+    const timespec times[2] = {{std::time(nullptr) - old, 0}, {std::time(nullptr) - old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, killed.c_str(), times, 0), 0);
+    files::setRecordLockHook([](int) { return ENOLCK; });
+    files::setLockHook(failWithoutLocks);
+    EXPECT_TRUE(saveSettings("partage", {{"a", "1"}}));
+    files::setRecordLockHook(nullptr);
+    files::setLockHook(nullptr);
+    EXPECT_EQ(dir.kindOf(files::nameOf(killed)), 0);
+    EXPECT_EQ(dir.kindOf(files::nameOf(atWork)), S_IFREG);
     setProgramFolder(".");
 }
 
