@@ -26,17 +26,6 @@ std::optional<std::string> danglingLinkTarget(const std::string& path) {
     return target;
 }
 
-// A user as the system names it: « alice », or its number when it has no name.
-std::string userName(uid_t uid) {
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
-        *found->pw_name)
-        return std::string("« ") + found->pw_name + " »";
-    return "n° " + std::to_string(uid);
-}
 
 // The owner of `file` when a refusal to replace or remove it comes from its folder's
 // sticky bit: this user may write the folder (and the file, when `fileWritable`), yet
@@ -92,6 +81,17 @@ bool readOnlyFile(const std::string& fullName) {
 }
 
 }  // namespace
+
+std::string userName(uid_t uid) {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return std::string("« ") + found->pw_name + " »";
+    return "n° " + std::to_string(uid);
+}
 
 std::string fileFailureCause(int errnoValue, const std::string& fullName) {
     switch (errnoValue) {

@@ -5,6 +5,7 @@
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
 // file's owner may replace or remove it; a read-only file or volume.
 #include <string>
+#include <sys/types.h>
 
 namespace qv {
 
@@ -14,5 +15,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName);
 // The cause in French of `errnoValue` met removing the file `path` (another user's file
 // in a folder with the sticky bit: its owner named), or empty.
 std::string removalFailureCause(int errnoValue, const std::string& path);
+// A user as the system names it: « alice », or its number when it has no name.
+std::string userName(uid_t uid);
 
 }  // namespace qv

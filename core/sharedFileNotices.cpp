@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <pwd.h>
 #include <set>
 #include <unistd.h>
 #include <vector>
@@ -120,16 +119,6 @@ std::string staleHolderDescription(const files::LockHolder& holder) {
                         : ", qui s'est terminé ou ne peut pas être interrogé.");
 }
 
-// The name of a user of this computer: "« marie »", or its number when it has none.
-std::string userName(uid_t user) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return std::string("« ") + found->pw_name + " »";
-    return "numéro " + std::to_string(user);
-}
-
 // What to do after a wait given up: try again in a moment, unless the lock may hold for
 // minutes yet (a holder judged by the age of its lock file).
 std::string retryAfterWait(const files::LockHolder& holder) {
@@ -196,29 +185,27 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
     if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() == 0) return;
     const std::string name = files::saveLockPath(fullName);
     if (!firstTime(said, name)) return;
-    // The name bears no file, or a file this user may not open for writing (another
-    // user's, or one left read-only). Another user's is named with its owner, of whom
-    // this user may ask it: only its owner or the superuser can open it to others.
-    const bool anotherUsers = lock.nameTakenBy() == 0 && lock.lockFileOwner() != ::geteuid();
-    const std::string cause = systemErrorDescription(writeErrorNumber(lock.lockFileRefusal()));
+    if (lock.nameTakenBy() != 0) {
+        messages().messageBox("Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName +
+                                  ", est pris par " + entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de "
+                                  "ce fichier sont verrouillés par le fichier " + lock.lockPath() + " à la place.",
+                              curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    // A file this user may not open for writing (another user's, or one left
+    // read-only). Another user's is named with its owner, of whom this user may ask it:
+    // only its owner or the superuser can open it to others.
+    const bool anotherUsers = lock.lockFileOwner() != ::geteuid();
+    const std::string owner = anotherUsers ? userName(lock.lockFileOwner()) : std::string();
     const std::string why =
-        anotherUsers
-            ? "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-              "enregistrements de " + fullName + " (" + cause + ")\u00A0: ce fichier appartient à l'utilisateur " +
-                  userName(lock.lockFileOwner()) +
-                  ".\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
-                  " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Demandez à "
-                  "l'utilisateur " + userName(lock.lockFileOwner()) + " ou à l'administrateur de cet ordinateur de "
-                  "vous donner ce fichier, ou de le supprimer\u00A0: le programme le refera à votre nom."
-        : lock.nameTakenBy() != 0
-            ? "Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName + ", est pris par " +
-                  entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de ce fichier sont verrouillés par le "
-                  "fichier " + lock.lockPath() + " à la place."
-            : "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les "
-              "enregistrements de " + fullName + " (" + cause + ").\r\nLes enregistrements de ce fichier sont "
-              "verrouillés par le fichier " + lock.lockPath() +
-                  " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. Donnez aux "
-                  "utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".";
+        "Le programme ne peut pas ouvrir en écriture le fichier " + name + ", où il verrouille les enregistrements de " +
+        fullName + " (" + systemErrorDescription(writeErrorNumber(lock.lockFileRefusal())) + ")" +
+        (anotherUsers ? "\u00A0: ce fichier appartient à l'utilisateur " + owner : std::string()) +
+        ".\r\nLes enregistrements de ce fichier sont verrouillés par le fichier " + lock.lockPath() +
+        " seul, que les copies du programme sur d'autres ordinateurs ne voient pas toujours. " +
+        (anotherUsers ? "Demandez à l'utilisateur " + owner + " ou à l'administrateur de cet ordinateur de vous "
+                        "donner ce fichier, ou de le supprimer\u00A0: le programme le refera à votre nom."
+                      : "Donnez aux utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".");
     messages().messageBox(why, curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
 }
 

@@ -96,10 +96,7 @@ bool dbComb::modify() {
     // moves the draw by accident; closing it without a date changes nothing.
     const auto when = datePrompt().selectDate(DrawDate{day, id});
     if (!when) return false;
-    lotoComb corrected;
-    for (int i = 1; i <= 6; ++i) corrected.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
-    corrected.compl_ = picker.selectedNbr(7);
-    corrected.updateSums();
+    const lotoComb corrected = drawnComb(picker);
     // Confirmed as it stood (the same numbers in the same order, day and draw of the
     // day), the correction changes nothing, as one given up.
     if (corrected == comb_ && oledate::dayOf(when->date) == oledate::dayOf(day) && when->drawOfDay == id)
@@ -108,6 +105,14 @@ bool dbComb::modify() {
     id = when->drawOfDay;
     comb_ = corrected;
     return true;
+}
+
+lotoComb drawnComb(const selector& picker) {
+    lotoComb comb;
+    for (int i = 1; i <= 6; ++i) comb.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
+    comb.compl_ = picker.selectedNbr(7);
+    comb.updateSums();
+    return comb;
 }
 
 }  // namespace qv

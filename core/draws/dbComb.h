@@ -52,4 +52,10 @@ private:
     lotoComb comb_;
 };
 
+class selector;
+
+// The draw a number selector of seven holds: its first six numbers, then the
+// complementary one.
+lotoComb drawnComb(const selector& picker);
+
 }  // namespace qv

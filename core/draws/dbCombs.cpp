@@ -140,11 +140,7 @@ bool dbCombs::AddNewDBComb() {
     if (picker.nSelectedNbr() == 0) return false;
     const auto when = datePrompt().selectDate(DrawDate{oledate::today(), 1});
     if (!when) return false;  // the date dialog closed without a date: nothing is added
-    lotoComb comb;
-    for (int i = 1; i <= 6; ++i) comb.setNum(i, picker.selectedNbr(static_cast<std::int16_t>(i)));
-    comb.compl_ = picker.selectedNbr(7);
-    comb.updateSums();
-    return Add(oledate::dayOf(when->date), when->drawOfDay, comb, true) != nullptr;
+    return Add(oledate::dayOf(when->date), when->drawOfDay, drawnComb(picker), true) != nullptr;
 }
 
 void dbCombs::load() {
