@@ -622,7 +622,7 @@ TEST_F(DBTabTest, WithNoRowSelectedNoDrawIsNamedAndTheCommandsOnOneAreDisabled) 
         press(1);  // the three draws again, the list refilled
         c.gesture();
         ASSERT_EQ(list()->selectedRow(), 0);
-        EXPECT_EQ(description->text(), kNoDraw);
+        EXPECT_EQ(description->text().toStdString(), kNoDraw.toStdString());
         EXPECT_EQ(marks(), 0);
         for (const int command : {3, 4}) {
             QAction* action = toolbar->actions().at(command - 1);
@@ -637,7 +637,7 @@ TEST_F(DBTabTest, WithNoRowSelectedNoDrawIsNamedAndTheCommandsOnOneAreDisabled) 
 
         clickRow(0);
         const dbComb& first = drawDB().Item(1);
-        EXPECT_EQ(description->text(), named(first.day, first.id));
+        EXPECT_EQ(description->text().toStdString(), named(first.day, first.id).toStdString());
         EXPECT_EQ(marks(), 1);
         for (const int command : {3, 4}) EXPECT_TRUE(toolbar->actions().at(command - 1)->isEnabled()) << command;
     }
