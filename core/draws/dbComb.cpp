@@ -6,6 +6,7 @@
 #include "core/selector.h"
 #include "core/services/services.h"
 
+#include <cmath>
 #include <vector>
 
 namespace qv {
@@ -31,13 +32,6 @@ std::int16_t dbComb::countPair(std::int16_t withCompl) const {
     return count;
 }
 
-bool dbComb::isGreater(const dbComb& other) const {
-    const double days = oledate::dayOf(other.day) - oledate::dayOf(day);
-    if (days < 0) return true;
-    if (days == 0) return id > other.id;
-    return false;
-}
-
 DrawFault dbComb::fromString(std::string_view line, const FdjColumns& col) {
     thread_local std::vector<std::string_view> fields;
     splitFields(trimBlanks(line), fields);
@@ -56,12 +50,13 @@ DrawFault dbComb::fromString(std::string_view line, const FdjColumns& col) {
     }
     const auto* dateField = field(8);
     if (!dateField) return DrawFault::missingField;
-    const auto date = oledate::parseYyyymmdd(trimBlanks(*dateField));
+    // Any real day is read, so that one outside the calendar is refused as such (check()).
+    const auto date = oledate::readYyyymmdd(trimBlanks(*dateField));
     if (!date) return DrawFault::badDate;
 
     for (int k = 1; k <= 6; ++k) comb_.setNum(k, values[static_cast<std::size_t>(k)]);
     comb_.compl_ = values[7];
-    day = *date;
+    day = oledate::fromCivil(*date);
     id = values[9];
     comb_.updateSums();
     return DrawFault::none;
@@ -75,10 +70,11 @@ DrawFault dbComb::check() const {
         seen[static_cast<std::size_t>(n)] = true;
     }
     if (id != 1 && id != 2) return DrawFault::badDrawOfDay;
-    // A day the date dialog can give, whatever its time of day; not a number, an
-    // infinity or a day out of that range is no date.
+    // A day the date dialog can give, whatever its time of day; not a number or an
+    // infinity is no date.
+    if (!std::isfinite(day)) return DrawFault::badDate;
     const double whole = oledate::dayOf(day);
-    if (!(whole >= kFirstDay && whole <= kLastDay)) return DrawFault::badDate;
+    if (whole < kFirstDay || whole > kLastDay) return DrawFault::outOfCalendar;
     return DrawFault::none;
 }
 
@@ -99,8 +95,7 @@ bool dbComb::modify() {
     const lotoComb corrected = drawnComb(picker);
     // Confirmed as it stood (the same numbers in the same order, day and draw of the
     // day), the correction changes nothing, as one given up.
-    if (corrected == comb_ && oledate::dayOf(when->date) == oledate::dayOf(day) && when->drawOfDay == id)
-        return false;
+    if (corrected == comb_ && DrawTime::of(when->date, when->drawOfDay) == time()) return false;
     day = oledate::dayOf(when->date);
     id = when->drawOfDay;
     comb_ = corrected;

@@ -1,6 +1,7 @@
 #pragma once
 // One past draw: its day, its draw of the day (1 or 2) and its numbers.
 #include "core/lotoComb.h"
+#include "core/platform/oledate.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +14,21 @@ namespace qv {
 // day. Entry 0 is unused; 0 elsewhere means "column missing".
 using FdjColumns = std::array<std::int16_t, 10>;
 
-// Why a results line could not be taken as a draw.
-enum class DrawFault { none, missingField, badValue, badDate, badNumbers, badDrawOfDay };
+// Why a results line could not be taken as a draw: outOfCalendar is a real day of a
+// year the calendar does not hold (see dbComb::kFirstDay).
+enum class DrawFault { none, missingField, badValue, badDate, outOfCalendar, badNumbers, badDrawOfDay };
+
+// When a draw took place: its day, its time of day aside, and its draw of the day (1 or
+// 2). Draws are ordered, told apart as one draw and compared after a correction by
+// this alone, so that a day stored with a time of day (a file written elsewhere, a day
+// before 1900 with a time) is the same day everywhere.
+struct DrawTime {
+    double day = 0;  // whole (oledate::dayOf)
+    std::int16_t id = 0;
+
+    static DrawTime of(double serial, std::int16_t drawOfDay) { return {oledate::dayOf(serial), drawOfDay}; }
+    friend auto operator<=>(const DrawTime&, const DrawTime&) = default;
+};
 
 class dbComb {
 public:
@@ -33,14 +47,16 @@ public:
     void copy(const dbComb& other) { *this = other; }
     // Even values among the six numbers, plus the complementary number when withCompl is 1.
     std::int16_t countPair(std::int16_t withCompl) const;
+    DrawTime time() const { return DrawTime::of(day, id); }
     // Later in time: a later day, or the same day and a greater draw of the day.
-    bool isGreater(const dbComb& other) const;
+    bool isGreater(const dbComb& other) const { return time() > other.time(); }
 
     // Reads one line of the operator's results file through the column table.
     // Anything but DrawFault::none leaves the draw partly filled.
     DrawFault fromString(std::string_view line, const FdjColumns& col);
     // Whether the draw is one the lottery can give: seven distinct numbers of
-    // 1..49, draw 1 or 2 of the day and a day from kFirstDay to kLastDay.
+    // 1..49, draw 1 or 2 of the day and a day from kFirstDay to kLastDay (a real day
+    // outside them is outOfCalendar).
     DrawFault check() const;
 
     // Lets the user correct the draw: seven numbers in the number selector, then

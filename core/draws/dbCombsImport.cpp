@@ -3,9 +3,11 @@
 #include "core/draws/fdjLineReader.h"
 #include "core/errors.h"
 #include "core/modFileSelector.h"
+#include "core/outOfCalendar.h"
 #include "core/platform/blanks.h"
 #include "core/platform/files.h"
 #include "core/platform/numtext.h"
+#include "core/platform/oledate.h"
 #include "core/services/services.h"
 
 #include <algorithm>
@@ -28,11 +30,15 @@ void showError(const std::string& detail) {
                  MsgIcon::Information);
 }
 
-std::string faultText(DrawFault fault) {
+// Why the line is no draw; a real day outside the calendar is said as the date dialog says it.
+std::string faultText(DrawFault fault, const dbComb& draw) {
+    const auto year = [](double serial) { return oledate::toCivil(serial).year; };
     switch (fault) {
     case DrawFault::missingField: return "il manque des champs.";
     case DrawFault::badValue: return "une valeur n'est pas un nombre valide.";
     case DrawFault::badDate: return "la date n'est pas une date réelle écrite sur huit chiffres (AAAAMMJJ).";
+    case DrawFault::outOfCalendar:
+        return yearOutOfCalendar(year(draw.day), year(dbComb::kFirstDay), year(dbComb::kLastDay));
     case DrawFault::badNumbers: return "les numéros ne sont pas sept numéros différents de 1 à 49.";
     case DrawFault::badDrawOfDay: return "le tirage du jour n'est ni 1 ni 2.";
     default: return {};
@@ -137,7 +143,7 @@ bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
             DrawFault fault = draw.fromString(line, col);
             if (fault == DrawFault::none) fault = draw.check();
             if (fault != DrawFault::none) {
-                const std::string error = "Ligne " + std::to_string(i + 1) + " : " + faultText(fault);
+                const std::string error = "Ligne " + std::to_string(i + 1) + " : " + faultText(fault, draw);
                 return giveUp(&error);
             }
             append(draw);
@@ -148,14 +154,15 @@ bool dbCombs::importFdj(const std::string& path, const Snapshot& before) {
     }
     sort();
 
-    // Second phase: of the draws of one day and draw of the day, the one the sort
-    // put first stays. One pass moves the survivors up in place.
+    // Second phase: of the draws of one day and draw of the day (their times of day
+    // aside, as the sort has them side by side), the one the sort put first stays. One
+    // pass moves the survivors up in place.
     dialog->setInfo("elimination des doublons...");
     dialog->setBarVisible(ProgressBarId::Inner, false);
     dialog->setBarRange(ProgressBarId::Main, 1, std::max(Count(), 2));
     std::size_t kept = 0;
     for (std::size_t i = 0; i < draws_.size(); ++i) {
-        if (kept == 0 || draws_[kept - 1]->day != draws_[i]->day || draws_[kept - 1]->id != draws_[i]->id)
+        if (kept == 0 || draws_[kept - 1]->time() != draws_[i]->time())
             std::swap(draws_[kept++], draws_[i]);
         events().processEvents();
         if (cancelled(*dialog)) return giveUp(nullptr);

@@ -45,15 +45,18 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
-}  // namespace
-
-bool isValid(int year, int month, int day) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+// Whether the day is one of the month's in the proleptic Gregorian calendar, of any year.
+bool isRealDay(int year, int month, int day) {
+    if (month < 1 || month > 12 || day < 1) return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
     return day <= last;
 }
+
+}  // namespace
+
+bool isValid(int year, int month, int day) { return year >= 100 && year <= 9999 && isRealDay(year, month, day); }
 
 double fromCivil(const CivilDate& date) {
     return static_cast<double>(daysFromCivil(date.year, date.month, date.day) - kEpochOffset);
@@ -91,11 +94,17 @@ std::optional<double> parseDdMmYyyy(std::string_view text) {
     return fromCivil({toInt(y), toInt(m), toInt(d)});
 }
 
-std::optional<double> parseYyyymmdd(std::string_view text) {
+std::optional<CivilDate> readYyyymmdd(std::string_view text) {
     if (text.size() != 8 || !allDigits(text)) return std::nullopt;
-    const int y = toInt(text.substr(0, 4)), m = toInt(text.substr(4, 2)), d = toInt(text.substr(6, 2));
-    if (!isValid(y, m, d)) return std::nullopt;
-    return fromCivil({y, m, d});
+    const CivilDate date{toInt(text.substr(0, 4)), toInt(text.substr(4, 2)), toInt(text.substr(6, 2))};
+    if (!isRealDay(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
+
+std::optional<double> parseYyyymmdd(std::string_view text) {
+    const auto date = readYyyymmdd(text);
+    if (!date || !isValid(date->year, date->month, date->day)) return std::nullopt;
+    return fromCivil(*date);
 }
 
 }  // namespace qv::oledate

@@ -36,5 +36,8 @@ std::string shortDate(double serial);
 std::optional<double> parseDdMmYyyy(std::string_view text);
 // Reads eight digits "yyyymmdd"; empty when not eight digits of a real date.
 std::optional<double> parseYyyymmdd(std::string_view text);
+// The same of any year of four digits, 0000 included (the proleptic Gregorian
+// calendar): the day is real, whether or not a serial of isValid's range.
+std::optional<CivilDate> readYyyymmdd(std::string_view text);
 
 }  // namespace qv::oledate

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qv::test {
 namespace {
 
@@ -75,6 +77,76 @@ TEST_F(DrawImport, TheDrawTheSortPutsFirstSurvivesARepeat) {
     ASSERT_TRUE(import(resultsFile({kResults[1], {2008, 10, 22, 1, {10, 11, 12, 13, 14, 15, 16}}})));
     ASSERT_EQ(db.Count(), 2);
     EXPECT_EQ(held()[1], "22/10/2008;1;10;11;12;13;14;15;16");
+}
+
+// A draw held with a time of day (a file written elsewhere; before 1900 a serial counts
+// its days backwards and its time forwards, so -1.25 is 29/12/1899 at 6:00) is the same
+// draw as the one of its day imported: kept once, in memory and in the file.
+TEST_F(DrawImport, AHeldDrawWithATimeOfDayIsKeptOnceWhenImportedAgain) {
+    const struct {
+        const char* name;
+        Draw draw;
+        double serial;  // as held
+    } cases[] = {
+        {"6:00 on 22/10/2008", kResults[2], day(2008, 10, 22) + 0.25},
+        {"18:00 on 22/10/2008", kResults[2], day(2008, 10, 22) + 0.75},
+        {"6:00 on 29/12/1899", {1899, 12, 29, 1, {1, 2, 3, 4, 5, 6, 7}}, -1.25},
+        {"noon on 30/12/1899", {1899, 12, 30, 2, {1, 2, 3, 4, 5, 6, 7}}, -0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("tirages.dbl", withSerial(dblBytes({c.draw}), 1, c.serial));
+        db.load();
+        ASSERT_EQ(db.Count(), 1);
+        const std::string line = held()[1];
+        // The file brings the held draw and another one.
+        ASSERT_TRUE(import(resultsFile({c.draw, kResults[3]})));
+        EXPECT_EQ(db.Count(), 2);
+        const auto after = held();
+        EXPECT_EQ(std::count(after.begin(), after.end(), line), 1) << line;
+        dbCombs fromFile;
+        pointAt(fromFile, folder);
+        fromFile.load();
+        EXPECT_EQ(fromFile.exportLines(), held());
+    }
+}
+
+// The days at the calendar's ends and beside them: a real day of a year the calendar
+// does not hold is refused as the date dialog refuses it, a day that is none as no date.
+TEST_F(DrawImport, ADayOutsideTheCalendarIsRefusedAsTheDateDialogSaysIt) {
+    const std::string outOf = " est hors du calendrier, qui va de 1753 à 9999.";
+    const std::string noDate = "la date n'est pas une date réelle écrite sur huit chiffres (AAAAMMJJ).";
+    const struct {
+        const char* date;
+        std::string refusal;  // empty: imported
+    } cases[] = {
+        {"17521231", "L'année 1752" + outOf},
+        {"17520229", "L'année 1752" + outOf},  // a leap day of 1752
+        {"17530101", ""},
+        {"17521232", noDate},
+        {"17520230", noDate},
+        {"17531301", noDate},
+        {"00991231", "L'année 99" + outOf},
+        {"00000229", "L'année 0" + outOf},  // a leap year, as every fourth hundred
+        {"00010229", noDate},
+        {"18991229", ""},
+        {"99991231", ""},
+        {"99991232", noDate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        db.clear();
+        services.messages.shown.clear();
+        const bool imported = import(resultsFile({}) + "2008099;1;ME;" + c.date + ";20090101;1;2;3;4;5;6;7;0;\r\n");
+        EXPECT_EQ(imported, c.refusal.empty());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(db.Count(), 1);
+            continue;
+        }
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        EXPECT_NE(services.messages.shown[0].text.find("\r\nLigne 2 : " + c.refusal + "\r\n"), std::string::npos)
+            << services.messages.shown[0].text;
+    }
 }
 
 TEST_F(DrawImport, EmptyLinesAreSkipped) {

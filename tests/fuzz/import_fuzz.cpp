@@ -1,6 +1,8 @@
-// The import of an operator's results file into a database of two draws. A refused
-// file changes neither the draws nor "tirages.dbl"; an accepted one leaves real draws
-// in strictly ascending order, one per day and draw of the day, as written to the file.
+// The import of an operator's results file into a database of four draws, two of them
+// held with a time of day (6:00 on 10/10/2006, and on 29/12/1899, a serial counting its
+// days backwards and its time forwards). A refused file changes neither the draws nor
+// "tirages.dbl"; an accepted one leaves real draws in strictly ascending order, one per
+// day and draw of the day whatever its time, as written to the file.
 #include "core/draws/dbCombs.h"
 #include "support/fuzzSupport.h"
 
@@ -13,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     db.load();
     db.Add(39000, 1, fuzz::combOf({1, 2, 3, 4, 5, 6, 7}), true);
     db.Add(38000, 2, fuzz::combOf({10, 20, 30, 40, 45, 49, 11}), true);
+    db.Add(39000.25, 2, fuzz::combOf({8, 9, 10, 11, 12, 13, 14}), true);
+    db.Add(-1.25, 1, fuzz::combOf({15, 16, 17, 18, 19, 20, 21}), true);
     const auto before = fuzz::drawsOf(db);
     const std::string fileBefore = dir.read("tirages.dbl");
 

@@ -1,5 +1,6 @@
 #include "ui/kit/CalendarTyping.h"
 
+#include "core/outOfCalendar.h"
 #include "core/platform/typedDate.h"
 
 #include <QApplication>
@@ -124,10 +125,7 @@ CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
     if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
     if (typed->year < first.year() || typed->year > last.year())
-        return {{}, QString("L'année %1 est hors du calendrier, qui va de %2 à %3.")
-                        .arg(typed->year)
-                        .arg(first.year())
-                        .arg(last.year())};
+        return {{}, QString::fromStdString(yearOutOfCalendar(typed->year, first.year(), last.year()))};
     const auto digits = [](int value, int width) { return QString("%1").arg(value, width, 10, QChar(u'0')); };
     const QString asTyped = digits(typed->day, 2) + "/" + digits(typed->month, 2) + "/" + digits(typed->year, 4);
     const int days = QDate(typed->year, typed->month, 1).daysInMonth();

@@ -11,6 +11,7 @@
 #include "ui/models/DrawListModel.h"
 #include "ui/shell/twips.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QToolBar>
 
@@ -28,6 +29,14 @@ constexpr ToolbarButton kButtons[] = {
     {"Imprimer", "Imprimer la base de données des tirages", "print"},
     {"Exporter", "Exporter la base de données des tirages", "export"},
 };
+
+// The positions of the commands that act on the draw selected.
+constexpr int kModify = 3;
+constexpr int kRemove = 4;
+
+// The description while no row is selected: the commands on one draw are disabled, and
+// this says why.
+const QString kNoDrawSelected = QStringLiteral("Aucun tirage sélectionné");
 
 constexpr int kGridWidthTwips = 1815;
 constexpr int kDescHeightTwips = 315;
@@ -47,12 +56,10 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     lvwDBcomb_->setObjectName("lvwDBcomb");
     frmInitDBList();
     // The draw shown is the one "Modifier" and "Supprimer" act on, the first selected:
-    // a click, a key or Ctrl+A that changes the selection shows it. A move that
-    // selects nothing (Ctrl with a moving key), or leaves no row selected, leaves the
-    // draw shown as it is.
-    connect(lvwDBcomb_, &GridListView::selectionChanged, this, [this] {
-        if (const int k = frmGetSelectedDBComb(); k > 0) showDraw(k);
-    });
+    // a click, a key or Ctrl+A that changes the selection shows it, and one that leaves
+    // no row selected shows none. A move that selects nothing (Ctrl with a moving key)
+    // changes nothing.
+    connect(lvwDBcomb_, &GridListView::selectionChanged, this, [this] { followSelection(); });
 
     lblDBCombDesc_ = new QLabel(this);
     lblDBCombDesc_->setObjectName("lblDBCombDesc");
@@ -62,6 +69,7 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
 
     grdDB_ = host::ControlHandle::create(dresmulet::kGridProgId, this);
     grdDB_->widget()->setObjectName("grdDB");
+    followSelection();
 
     // Layout: the list under the toolbar, the description level with it, the grid
     // below the description, its bottom level with the list's.
@@ -98,7 +106,9 @@ void DBTab::frmUpdateDBList() {
     const int n = db.Count();
     if (onDrawRange) onDrawRange(n);
     log("-> Sélection du premier item");
-    if (n > 0) showDraw(n);
+    // The refill selects no row: no draw is named, and the commands on one wait for the
+    // user's choice.
+    followSelection();
 }
 
 int DBTab::frmGetSelectedDBComb() const { return lvwDBcomb_->selectedRow(); }
@@ -107,13 +117,32 @@ void DBTab::showDraw(int k) {
     const dbCombs& db = drawDB();
     if (k < 1 || k > db.Count()) return;
     const dbComb& draw = db.Item(k);
+    clearGrid();
     grdDB_->put(dispid::Enabled, Variant::boolean(true));
-    grdDB_->put(dispid::MaxSelected, Variant::integer(7));
-    grdDB_->call(dispid::Clear);
     for (int j = 1; j <= 6; ++j) grdDB_->call(dispid::SelectNumber, {Variant::integer(draw.comb().num(j))});
     grdDB_->call(dispid::SelComp, {Variant::integer(draw.comb().compl_)});
     grdDB_->put(dispid::Enabled, Variant::boolean(false));
     lblDBCombDesc_->setText("Tirage n° " + plainNumber(draw.id) + " du " + QString::fromStdString(oledate::shortDate(draw.day)));
+}
+
+void DBTab::followSelection() {
+    const int k = frmGetSelectedDBComb();
+    for (QAction* command : oneDrawCommands()) command->setEnabled(k > 0);
+    if (k > 0) return showDraw(k);
+    clearGrid();
+    lblDBCombDesc_->setText(kNoDrawSelected);
+}
+
+void DBTab::clearGrid() {
+    grdDB_->put(dispid::Enabled, Variant::boolean(true));
+    grdDB_->put(dispid::MaxSelected, Variant::integer(7));
+    grdDB_->call(dispid::Clear);
+    grdDB_->put(dispid::Enabled, Variant::boolean(false));
+}
+
+std::array<QAction*, 2> DBTab::oneDrawCommands() const {
+    const QList<QAction*> commands = tbarDB_->actions();
+    return {commands.at(kModify - 1), commands.at(kRemove - 1)};
 }
 
 void DBTab::buttonClick(int position) {
@@ -129,10 +158,10 @@ void DBTab::buttonClick(int position) {
         if (!db.AddNewDBComb()) return;
         frmUpdateDBList();
         break;
-    case 3:
-    case 4: {
+    case kModify:
+    case kRemove: {
         const int k = frmGetSelectedDBComb();
-        if (k < 1) return;
+        if (k < 1) return;  // the commands are disabled then
         // The row acted on is brought into view first, so that it is seen behind the
         // number selector, and its place stays in view after the refill, which
         // would show the list's top.
@@ -142,7 +171,7 @@ void DBTab::buttonClick(int position) {
         // save of the file: the list shows the draws the file holds until then (the
         // model reads them from the database), and keeps its rows selected when the
         // save is given up.
-        if (!(position == 3 ? db.modify(k) : db.Remove(k))) break;
+        if (!(position == kModify ? db.modify(k) : db.Remove(k))) break;
         frmUpdateDBList();
         lvwDBcomb_->setTopRow(top);
         break;

@@ -73,6 +73,9 @@ void results() {
         put("import", name, text);
     }
     put("import", "header-only.txt", header + "\r\n");
+    // The draws the import's target holds with a time of day, brought again as whole days.
+    put("import", "held-days.txt", header + "\r\n2006121;2;MA;20061010;8;9;10;11;12;13;14;0,0;\r\n"
+                                   "1;1;VE;18991229;15;16;17;18;19;20;21;0,0;\r\n");
     put("import", "lowercase.txt", "boule1;boule2;boule3;boule4;boule5;boule6;boule_complementaire;"
                                    "date_de_tirage;1er_ou_2eme_tirage\r\n1;2;3;4;5;6;7;20240101;1\r\n");
 }
