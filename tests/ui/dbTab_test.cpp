@@ -54,9 +54,6 @@ const std::string kResults =
     "2008101;1;20081004;5;9;22;31;40;48;1;0,0;\n"
     "2008100;1;20081001;3;14;21;30;39;45;27;12,5;\n";
 
-// The description while no row is selected.
-const QString kNoDraw = "Aucun tirage sélectionné";
-
 class DBTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -209,7 +206,7 @@ TEST_F(DBTabTest, ImportAddDeleteAndExportThroughTheRealWindows) {
     EXPECT_EQ(row(0), (QStringList{"01/10/2008", "1", "3", "14", "21", "30", "39", "45", "27"}));
     EXPECT_EQ(row(2), (QStringList{"04/10/2008", "2", "41", "3", "18", "7", "29", "33", "12"}));
     EXPECT_EQ(status(), "3 combinaisons dans la base de données");
-    EXPECT_EQ(window->findChild<QLabel*>("lblDBCombDesc")->text(), kNoDraw);  // the refill selects no row
+    EXPECT_EQ(window->findChild<QLabel*>("lblDBCombDesc")->text(), "Tirage n° 2 du 04/10/2008");
     EXPECT_TRUE(window->isEnabled());
 
     // Add a draw: seven numbers on the selector's grid, then the date dialog.
@@ -565,56 +562,54 @@ TEST_F(DBTabTest, AnAdditionGivenUpLeavesTheListAsItWas) {
     }
 }
 
-TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndTheGrid) {
+TEST_F(DBTabTest, DeletingTheOnlyDrawEmptiesTheListAndKeepsTheGrid) {
     answerFileDialog(folder.write("one.txt", kResults.substr(0, kResults.find("2008101"))));
     press(1);
     ASSERT_EQ(rows(), 1);
     auto* grid = window->dbTab()->grid();
-    const auto empty = grid->drawnItems().size();
+    const auto before = grid->drawnItems().size();
     clickRow(0);
-    ASSERT_GT(grid->drawnItems().size(), empty);
     press(4);
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(status(), "0 combinaisons dans la base de données");
-    EXPECT_EQ(grid->drawnItems().size(), empty);  // the deleted draw is no longer shown
+    EXPECT_EQ(grid->drawnItems().size(), before);  // the grid still shows the deleted draw
 }
 
 // With no row selected (after a refill, a "Supprimer", a Ctrl move or a Ctrl+click that
-// takes the row away) no draw is named or shown, and "Modifier" and "Supprimer" are
-// disabled, their tooltips as ever; the description says why. A row clicked brings
-// them back.
-TEST_F(DBTabTest, WithNoRowSelectedNoDrawIsNamedAndTheCommandsOnOneAreDisabled) {
+// takes the row away) "Modifier" and "Supprimer" are disabled, their tooltips as ever,
+// and the draw shown stays the one last shown (the latest after a refill). A row
+// clicked enables them and shows its draw.
+TEST_F(DBTabTest, WithNoRowSelectedTheCommandsOnOneDrawAreDisabled) {
     const std::string results = folder.write("resultats.txt", kResults);
     auto* toolbar = window->findChild<QToolBar*>("tbarDB");
     auto* description = window->findChild<QLabel*>("lblDBCombDesc");
-    auto* grid = window->dbTab()->grid();
-    const auto marks = [grid] {
-        const auto items = grid->drawnItems();
-        return std::count_if(items.begin(), items.end(),
-                             [](const host::DrawnItem& i) { return i.kind == host::DrawnItem::Circle; });
-    };
     const struct {
         const char* name;
         std::function<void()> gesture;
+        QString shown;
     } cases[] = {
-        {"refill", [] {}},
+        {"refill", [] {}, "Tirage n° 2 du 04/10/2008"},
         {"supprimer",
          [&] {
              clickRow(0);
              press(4);
-         }},
+         },
+         "Tirage n° 2 du 04/10/2008"},
         {"ctrlEndAfterSupprimer",
          [&] {
              clickRow(0);
              press(4);
              QTest::keyClick(list(), Qt::Key_End, Qt::ControlModifier);
-         }},
-        {"ctrlEndAfterRefill", [&] { QTest::keyClick(list(), Qt::Key_End, Qt::ControlModifier); }},
+         },
+         "Tirage n° 2 du 04/10/2008"},
+        {"ctrlEndAfterRefill", [&] { QTest::keyClick(list(), Qt::Key_End, Qt::ControlModifier); },
+         "Tirage n° 2 du 04/10/2008"},
         {"ctrlClickTakesTheRowAway",
          [&] {
              clickRow(1);
              clickRow(1, Qt::ControlModifier);
-         }},
+         },
+         "Tirage n° 1 du 04/10/2008"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -622,8 +617,7 @@ TEST_F(DBTabTest, WithNoRowSelectedNoDrawIsNamedAndTheCommandsOnOneAreDisabled) 
         press(1);  // the three draws again, the list refilled
         c.gesture();
         ASSERT_EQ(list()->selectedRow(), 0);
-        EXPECT_EQ(description->text().toStdString(), kNoDraw.toStdString());
-        EXPECT_EQ(marks(), 0);
+        EXPECT_EQ(description->text().toStdString(), c.shown.toStdString());
         for (const int command : {3, 4}) {
             QAction* action = toolbar->actions().at(command - 1);
             EXPECT_FALSE(action->isEnabled()) << command;
@@ -638,7 +632,6 @@ TEST_F(DBTabTest, WithNoRowSelectedNoDrawIsNamedAndTheCommandsOnOneAreDisabled) 
         clickRow(0);
         const dbComb& first = drawDB().Item(1);
         EXPECT_EQ(description->text().toStdString(), named(first.day, first.id).toStdString());
-        EXPECT_EQ(marks(), 1);
         for (const int command : {3, 4}) EXPECT_TRUE(toolbar->actions().at(command - 1)->isEnabled()) << command;
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -712,9 +705,8 @@ TEST_F(LargeDrawListTest, RowsReadTheirDrawsAndTheListKeepsNoItemPerRow) {
     // The page under the scroll bar holds the rows on screen only.
     EXPECT_EQ(list()->rowScrollBar()->maximum(), kDraws - list()->wholeRowsShown());
     EXPECT_LT(list()->findChild<QAbstractItemView*>("page")->model()->rowCount(), 100);
-    // No draw is named after the refill, which selects no row; a click deep in the list
-    // names its own.
-    EXPECT_EQ(description(), kNoDraw);
+    // The latest draw is shown after the refill; a click deep in the list shows its own.
+    EXPECT_EQ(description(), "Tirage n° 2 du " + expectedRow(kDraws - 1).at(0));
     scrollTo(kDraws / 2);
     clickRow(kDraws / 2 + 3);
     EXPECT_EQ(description(), "Tirage n° 2 du " + expectedRow(kDraws / 2 + 3).at(0));

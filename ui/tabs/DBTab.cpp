@@ -34,10 +34,6 @@ constexpr ToolbarButton kButtons[] = {
 constexpr int kModify = 3;
 constexpr int kRemove = 4;
 
-// The description while no row is selected: the commands on one draw are disabled, and
-// this says why.
-const QString kNoDrawSelected = QStringLiteral("Aucun tirage sélectionné");
-
 constexpr int kGridWidthTwips = 1815;
 constexpr int kDescHeightTwips = 315;
 
@@ -55,10 +51,11 @@ DBTab::DBTab(QWidget* frame, int stripWidth) : QWidget(frame) {
     lvwDBcomb_ = new GridListView(this);
     lvwDBcomb_->setObjectName("lvwDBcomb");
     frmInitDBList();
-    // The draw shown is the one "Modifier" and "Supprimer" act on, the first selected:
-    // a click, a key or Ctrl+A that changes the selection shows it, and one that leaves
-    // no row selected shows none. A move that selects nothing (Ctrl with a moving key)
-    // changes nothing.
+    // "Modifier" and "Supprimer" act on the first selected row: a click, a key or Ctrl+A
+    // that changes the selection shows that draw and enables them; a selection taken
+    // away disables them and leaves the draw shown as it is (the grid shows the last
+    // draw shown until the next refill or row click). A move that selects nothing (Ctrl
+    // with a moving key) changes nothing.
     connect(lvwDBcomb_, &GridListView::selectionChanged, this, [this] { followSelection(); });
 
     lblDBCombDesc_ = new QLabel(this);
@@ -106,9 +103,10 @@ void DBTab::frmUpdateDBList() {
     const int n = db.Count();
     if (onDrawRange) onDrawRange(n);
     log("-> Sélection du premier item");
-    // The refill selects no row: no draw is named, and the commands on one wait for the
-    // user's choice.
+    // The refill selects no row: the latest draw is shown, and the commands on one draw
+    // wait for the user's choice.
     followSelection();
+    if (n > 0) showDraw(n);
 }
 
 int DBTab::frmGetSelectedDBComb() const { return lvwDBcomb_->selectedRow(); }
@@ -117,8 +115,9 @@ void DBTab::showDraw(int k) {
     const dbCombs& db = drawDB();
     if (k < 1 || k > db.Count()) return;
     const dbComb& draw = db.Item(k);
-    clearGrid();
     grdDB_->put(dispid::Enabled, Variant::boolean(true));
+    grdDB_->put(dispid::MaxSelected, Variant::integer(7));
+    grdDB_->call(dispid::Clear);
     for (int j = 1; j <= 6; ++j) grdDB_->call(dispid::SelectNumber, {Variant::integer(draw.comb().num(j))});
     grdDB_->call(dispid::SelComp, {Variant::integer(draw.comb().compl_)});
     grdDB_->put(dispid::Enabled, Variant::boolean(false));
@@ -127,17 +126,10 @@ void DBTab::showDraw(int k) {
 
 void DBTab::followSelection() {
     const int k = frmGetSelectedDBComb();
+    // Disabled, they show that they have no draw to act on: the draw shown after a refill
+    // is the latest one, not one the user chose.
     for (QAction* command : oneDrawCommands()) command->setEnabled(k > 0);
-    if (k > 0) return showDraw(k);
-    clearGrid();
-    lblDBCombDesc_->setText(kNoDrawSelected);
-}
-
-void DBTab::clearGrid() {
-    grdDB_->put(dispid::Enabled, Variant::boolean(true));
-    grdDB_->put(dispid::MaxSelected, Variant::integer(7));
-    grdDB_->call(dispid::Clear);
-    grdDB_->put(dispid::Enabled, Variant::boolean(false));
+    if (k > 0) showDraw(k);
 }
 
 std::array<QAction*, 2> DBTab::oneDrawCommands() const {

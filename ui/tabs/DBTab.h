@@ -1,9 +1,9 @@
 #pragma once
 // The draw-database tab: the toolbar of its six commands, the list of every draw (a
 // view on the database that keeps nothing per row) and a read-only number grid
-// showing the first selected draw, which "Modifier" and "Supprimer" act on. With no
-// row selected (after a refill, or once the user takes the selection away) no draw is
-// shown and these two commands are disabled, the description saying why.
+// showing a draw: the latest after a refill, then the first selected one, which
+// "Modifier" and "Supprimer" act on. With no row selected (after a refill, or once the
+// user takes the selection away) these two commands are disabled.
 #include <QWidget>
 
 #include <array>
@@ -30,7 +30,7 @@ public:
     DBTab(QWidget* frame, int stripWidth);
     ~DBTab() override;
 
-    // Refills the list, no row selected. Runs `onDrawRange` (the other tabs'
+    // Refills the list, no row selected, and shows the latest draw. Runs `onDrawRange` (the other tabs'
     // draw spinners) once the rows are in.
     void frmUpdateDBList();
     // Position (1-based) of the first selected row; 0 when none is selected.
@@ -51,9 +51,9 @@ public:
 private:
     void frmInitDBList();
     void buttonClick(int position);
-    // Shows the first selected draw and enables the commands on it, or shows none.
+    // Shows the first selected draw and enables the commands on it; with none, disables
+    // them and leaves the draw shown as it is.
     void followSelection();
-    void clearGrid();
     // "Modifier" and "Supprimer".
     std::array<QAction*, 2> oneDrawCommands() const;
 
