@@ -15,11 +15,11 @@ namespace {
 
 // The lock file, created when missing (createFile: the superuser's is the folder
 // owner's); a copy that may not write it (the file of another user, a read-only folder)
-// opens it for reading. `writable` says which. The superuser gives the folder's owner
-// and group one an earlier run left as its own, so that the owner's copies can open it
-// for writing and lock it so; only a lock file that is nothing else (changeRefusal):
-// another file linked at its name, or a third user's, is used as it is, and `kept`
-// says why (EMLINK, EPERM), `owner` whose it is.
+// opens it for reading. `writable` says which. The superuser gives the owner and group
+// of a folder of another user one an earlier run left as its own, so that the owner's
+// copies can open it for writing and lock it so; only a lock file that is nothing else
+// (changeRefusal): another file linked at its name, or a third user's, is used as it
+// is, and `kept` says why (EMLINK, EPERM), `owner` whose it is.
 int openLockFile(const std::string& folder, const std::string& path, bool& writable, int& kept, uid_t& owner) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     writable = true;
@@ -28,7 +28,7 @@ int openLockFile(const std::string& folder, const std::string& path, bool& writa
     if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | kFlags);
     if (fd >= 0) {
         struct stat own{}, of{};
-        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && ::stat(folder.c_str(), &of) == 0 &&
+        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && ::stat(folder.c_str(), &of) == 0 && of.st_uid != 0 &&
             (own.st_uid != of.st_uid || own.st_gid != of.st_gid)) {
             kept = files::changeRefusal(fd, path, of.st_uid);
             owner = own.st_uid;

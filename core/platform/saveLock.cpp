@@ -99,7 +99,8 @@ Sharing sharingOf(const std::string& target) {
 // it was found as. Such a file is changed only when it is this user's lock file and
 // nothing else (changeRefusal: never another file linked at its name, nor a third
 // user's file for the superuser); another user's stays as it is for an ordinary user,
-// who may not change it. 0, or why a lock file found wanting a change is used as it is
+// who may not change it, and for the superuser saving its own data file, who has it to
+// give to nobody. 0, or why a lock file found wanting a change is used as it is
 // (EMLINK, EPERM).
 int share(int fd, const std::string& path, const Sharing& sharing, const struct stat* found = nullptr) {
     if (!sharing.known) return 0;
@@ -109,7 +110,7 @@ int share(int fd, const std::string& path, const Sharing& sharing, const struct 
     const bool remode = !found || (found->st_mode & 07777) != sharing.mode;
     if (!reown && !remode) return 0;
     if (found) {
-        if (!superuser && found->st_uid != ::geteuid()) return 0;
+        if (found->st_uid != ::geteuid() && !(superuser && sharing.owner != 0)) return 0;
         // One taken off its name meanwhile is not locked: the lock is taken again on the
         // file that bears the name.
         if (const int refused = changeRefusal(fd, path, sharing.owner)) return refused == ENOENT ? 0 : refused;
