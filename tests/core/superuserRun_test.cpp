@@ -3,6 +3,7 @@
 #include "drawFixtures.h"
 #include "core/appState.h"
 #include "core/debugLog.h"
+#include "core/fileFailureCause.h"
 #include "core/modMain.h"
 #include "core/payout/rapport.h"
 #include "core/platform/files.h"
@@ -48,7 +49,8 @@ bool runOnce(const std::string& folder, double day) {
 }
 
 // A start of the program in a process of its own, as the superuser with `mask` or as the
-// folder's owner: 0 when it ran and said nothing, else the first box it showed.
+// folder's owner: empty when it ran and said nothing, else the first box it showed (or
+// that it did not start).
 std::string startInItsOwnProcess(const TempFolder& program, double day, bool asOwner, mode_t mask = 022) {
     FakeServices services;
     const int code = exitCodeOf([&] {
@@ -110,7 +112,7 @@ TEST_P(SuperuserRunFinding, AThirdUsersFileAtALockFileNameIsKeptAsItIs) {
     EXPECT_EQ(after.st_nlink, c.linked ? 2u : 1u);
     EXPECT_EQ(program.read(c.lockFile), bytes);
     const std::string cause = c.linked ? "porte aussi d'autres noms (liens physiques)"
-                                       : "appartient à l'utilisateur n° " + std::to_string(kThirdUser);
+                                       : "appartient à l'utilisateur " + userName(kThirdUser);
     int said = 0;
     for (const ShownMessage& shown : services.messages.shown)
         said += shown.text.starts_with("Le fichier " + atLockName + ", ") && shown.text.find(cause) != std::string::npos;
