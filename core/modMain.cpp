@@ -9,6 +9,7 @@
 #include "core/platform/folderGuard.h"
 #include "core/platform/oledate.h"
 #include "core/services/services.h"
+#include "core/sharedFileNotices.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,7 +79,16 @@ bool guardProgramFolder() {
                 "chacune les modifications de l'autre.",
             build::title, MsgButtons::Ok, MsgIcon::Warning);
         return true;
-    default: return true;  // held, or a read-only folder in which no copy can change anything
+    case FolderGuard::Outcome::Held:
+        if (const int kept = programGuard().keptAsFound()) {
+            messages().messageBox(keptLockFileText(files::join(folder, FolderGuard::kLockName),
+                                                   "qui garde le répertoire " + folder +
+                                                       " pour une seule copie du programme à la fois",
+                                                   kept, programGuard().keptOwner()),
+                                  build::title, MsgButtons::Ok, MsgIcon::Information);
+        }
+        return true;
+    default: return true;  // a read-only folder in which no copy can change anything
     }
 }
 

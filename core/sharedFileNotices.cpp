@@ -182,9 +182,15 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
 
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName) {
     static std::set<std::string> said;
-    if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() == 0) return;
+    if (lock.nameTakenBy() == 0 && lock.lockFileRefusal() == 0 && lock.lockFileKeptAsFound() == 0) return;
     const std::string name = files::saveLockPath(fullName);
     if (!firstTime(said, name)) return;
+    if (lock.lockFileKeptAsFound() != 0) {
+        messages().messageBox(keptLockFileText(name, "où le programme verrouille les enregistrements de " + fullName,
+                                               lock.lockFileKeptAsFound(), lock.lockFileOwner()),
+                              curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
     if (lock.nameTakenBy() != 0) {
         messages().messageBox("Le nom " + name + ", où le programme verrouille les enregistrements de " + fullName +
                                   ", est pris par " + entryKind(lock.nameTakenBy()) + ".\r\nLes enregistrements de "
@@ -207,6 +213,16 @@ void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullNam
                         "donner ce fichier, ou de le supprimer\u00A0: le programme le refera à votre nom."
                       : "Donnez aux utilisateurs qui enregistrent ce fichier le droit d'écrire dans " + name + ".");
     messages().messageBox(why, curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
+}
+
+std::string keptLockFileText(const std::string& lockFile, const std::string& role, int reason, uid_t owner) {
+    const std::string cause = reason == EMLINK ? "porte aussi d'autres noms (liens physiques)\u00A0: ce peut être un "
+                                                 "autre fichier, lié sous ce nom"
+                                               : "appartient à l'utilisateur " + userName(owner);
+    return "Le fichier " + lockFile + ", " + role + ", " + cause + ".\r\nLe programme s'en sert tel quel, sans "
+           "changer son propriétaire, son groupe ni ses droits. Si ce n'est pas un fichier de verrou du programme, "
+           "supprimez ce nom quand aucune copie du programme n'est lancée\u00A0: le programme refera son fichier de "
+           "verrou.";
 }
 
 void warnOfOtherNames(const std::string& fullName, const files::FileStamp& read, nlink_t linksWhenRead) {

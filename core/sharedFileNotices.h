@@ -34,9 +34,15 @@ std::vector<SaveWaitPiece> waitText(const std::string& fullName, const files::Lo
 
 // After a save of `fullName`, the lock let go: when the lock file's name bore no file
 // (a folder, a link, a pipe), or a file this user may not open for writing, so that
-// the exclusive lock file was taken instead, says so (with the cause) the first time
-// for that name.
+// the exclusive lock file was taken instead, or a file locked as it was found (other
+// names, a third user's: SaveLock::lockFileKeptAsFound), says so (with the cause) the
+// first time for that name.
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName);
+
+// The box's text for a lock file `lockFile` (`role` says what it locks) that the program
+// used as it found it, its owner, group and mode left as they are, for `reason`: EMLINK
+// (other names), EPERM (a third user's file, owned by `owner`).
+std::string keptLockFileText(const std::string& lockFile, const std::string& role, int reason, uid_t owner);
 
 // Before a save of `fullName`: when the file this copy read (`read`) had other names
 // then (hard links, `linksWhenRead` names in all), says the first time for that file

@@ -1,6 +1,7 @@
 #include "core/platform/files.h"
 
 #include "core/platform/cp1252.h"
+#include "core/platform/fileOwner.h"
 #include "core/platform/recordLock.h"
 #include "core/platform/saveLock.h"
 
@@ -296,7 +297,8 @@ int replacementRefused(const std::string& target, const struct stat& st) {
 
 // Creates the new file exclusively beside `target` (never through a link, never over
 // a file that is there) and locks it for the time of the save. It takes the old file's
-// permission bits and, where the system allows, its owner.
+// permission bits and, where the system allows, its owner; the first file of a name
+// made by the superuser in a folder of another user is that user's (createFile).
 int createTemporary(const std::string& path, const std::string& target, const struct stat* old, std::string& temp) {
     if (const int e = injected(WriteStep::Create, path)) {
         errno = e;
@@ -305,7 +307,7 @@ int createTemporary(const std::string& path, const std::string& target, const st
     const std::string stem = folderOf(target) + "/" + temporaryStem(folderOf(target), nameOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = stem + randomSuffix();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = createFile(temp, O_WRONLY, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
         // Another save's clean-up may have taken the new file for a dead one between
@@ -413,9 +415,12 @@ void removeStaleTemporaries(const std::string& target) {
 }
 
 int openForWritingFromStart(const std::string& path) {
-    // Without blocking, so that a pipe bearing the name cannot hold the program.
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.c_str(), kFlags, 0666);
+    // Without blocking, so that a pipe bearing the name cannot hold the program. A file
+    // made here is made as every new file of the program (createFile); one that is there
+    // keeps its owner.
+    constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = createFile(path, kFlags, 0666);
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
     if (fd < 0) return -1;
     struct stat st{};
     int error = ::fstat(fd, &st) != 0 ? errno : replacementRefused(path, st);
@@ -423,7 +428,7 @@ int openForWritingFromStart(const std::string& path) {
     // leaves them): this name goes to a new file.
     if (error == 0 && st.st_nlink > 1) {
         ::close(fd);
-        fd = ::unlink(path.c_str()) == 0 ? ::open(path.c_str(), kFlags | O_EXCL, 0666) : -1;
+        fd = ::unlink(path.c_str()) == 0 ? createFile(path, kFlags, 0666) : -1;
         if (fd < 0) return -1;
     }
     if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;

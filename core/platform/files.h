@@ -107,7 +107,8 @@ private:
 // an unpredictable name "<name>.~new.XXXXXX" (the name cut so that the whole fits the
 // longest name the file system takes), takes the old file's permission bits (and its
 // owner, where the system allows), and is flushed to the disk before the rename; the
-// folder is flushed after it.
+// folder is flushed after it. The first file of a name, made by the superuser in a
+// folder of another user, is that user's (fileOwner.h).
 // - A symbolic link is followed: its target is replaced, beside the target, and the
 //   link stays.
 // - Only an ordinary file is replaced; a file without write permission is refused
@@ -163,8 +164,9 @@ int lastWriteError();
 // Opens a file to be written from its start as the program goes (the debug log): it
 // is created when missing; no link is followed; only an ordinary file is emptied, one
 // without write permission is refused as a save would refuse it, and one with other
-// hard links gives this name to a new file (the other names keep their content). The
-// descriptor, or -1 with errno set.
+// hard links gives this name to a new file (the other names keep their content); a new
+// file is made as every file the program makes (fileOwner.h). The descriptor, or -1
+// with errno set.
 int openForWritingFromStart(const std::string& path);
 
 // A save refused before it reached the file layer (by the caller's own check of what

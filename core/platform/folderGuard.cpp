@@ -1,5 +1,6 @@
 #include "core/platform/folderGuard.h"
 
+#include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/recordLock.h"
 
@@ -12,19 +13,28 @@
 namespace qv {
 namespace {
 
-// The lock file, created when missing; a copy that may not write it (the file of
-// another user, a read-only folder) opens it for reading. `writable` says which. The
-// superuser leaves it to the folder's owner and group, also one an earlier run left
-// as its own: the owner's copies can then open it for writing, and lock it so.
-int openLockFile(const std::string& folder, const std::string& path, bool& writable) {
+// The lock file, created when missing (createFile: the superuser's is the folder
+// owner's); a copy that may not write it (the file of another user, a read-only folder)
+// opens it for reading. `writable` says which. The superuser gives the owner and group
+// of a folder of another user one an earlier run left as its own, so that the owner's
+// copies can open it for writing and lock it so; only a lock file that is nothing else
+// (changeRefusal): another file linked at its name, or a third user's, is used as it
+// is, and `kept` says why (EMLINK, EPERM), `owner` whose it is.
+int openLockFile(const std::string& folder, const std::string& path, bool& writable, int& kept, uid_t& owner) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     writable = true;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    kept = 0;
+    int fd = files::createFile(path, O_RDWR | O_NONBLOCK, 0644);
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | kFlags);
     if (fd >= 0) {
         struct stat own{}, of{};
-        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && ::stat(folder.c_str(), &of) == 0 &&
-            (own.st_uid != of.st_uid || own.st_gid != of.st_gid))
-            (void)!::fchown(fd, of.st_uid, of.st_gid);
+        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && ::stat(folder.c_str(), &of) == 0 && of.st_uid != 0 &&
+            (own.st_uid != of.st_uid || own.st_gid != of.st_gid)) {
+            kept = files::changeRefusal(fd, path, of.st_uid);
+            owner = own.st_uid;
+            if (kept == 0) (void)!::fchown(fd, of.st_uid, of.st_gid);
+            if (kept == ENOENT) kept = 0;  // not an ordinary file: refused by the caller
+        }
         return fd;
     }
     if (errno != EACCES && errno != EROFS) return fd;
@@ -60,12 +70,13 @@ FolderGuard::Outcome lock(int fd, Kind kind, int& held, int& error) {
 FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     release();
     error_ = 0;
+    keptAsFound_ = 0;
     int folderError = 0;
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0 && lock(folderFd, Kind::Folder, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
 
     bool writable = true;
-    const int fileFd = openLockFile(folder, files::join(folder, kLockName), writable);
+    const int fileFd = openLockFile(folder, files::join(folder, kLockName), writable, keptAsFound_, keptOwner_);
     struct stat st{};
     if (fileFd < 0)
         error_ = errno;

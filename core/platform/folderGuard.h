@@ -9,10 +9,12 @@
 // folder this user may not list, file systems that lock only files open for writing,
 // as network ones may). The system releases both when the process ends, however it
 // ends, so no lock outlives its copy. The file itself stays: removing it could let two
-// copies lock two different files of the same name. Made (or found) by the superuser,
-// it takes the folder's owner and group, so that a run under sudo never leaves the
-// owner's copies a lock file they may only read.
+// copies lock two different files of the same name. Made (or found as its own) by the
+// superuser, it takes the folder's owner and group, so that a run under sudo never
+// leaves the owner's copies a lock file they may only read; a file found there that may
+// be something else (other names, a third user's) is used as it is (keptAsFound).
 #include <string>
+#include <sys/types.h>
 
 namespace qv {
 
@@ -40,11 +42,19 @@ public:
     // Why the lock file could not be used (an errno), 0 when it was: with the folder
     // held, the copy is guarded all the same.
     int error() const { return error_; }
+    // Why the superuser used the lock file as it was found instead of giving it to the
+    // folder's owner and group: EMLINK (it has other names, and may be another file
+    // linked there), EPERM (a third user's file); else 0.
+    int keptAsFound() const { return keptAsFound_; }
+    // With keptAsFound(): the lock file's owner.
+    uid_t keptOwner() const { return keptOwner_; }
 
 private:
     int fileFd_ = -1;
     int folderFd_ = -1;
     int error_ = 0;
+    int keptAsFound_ = 0;
+    uid_t keptOwner_ = 0;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "core/platform/saveLock.h"
 
+#include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/lockHolder.h"
 #include "core/platform/recordLock.h"
@@ -93,26 +94,42 @@ Sharing sharingOf(const std::string& target) {
     return {true, mode, st.st_uid, st.st_gid};
 }
 
-// Brings a lock file of this user's to the data file's permissions and group; the
-// superuser gives it the data file's owner as well (also one left as its own by an
-// earlier run).
-void share(int fd, const Sharing& sharing, const struct stat* now = nullptr) {
-    if (!sharing.known) return;
-    const uid_t owner = ::geteuid() == 0 ? sharing.owner : static_cast<uid_t>(-1);
-    if (!now || now->st_gid != sharing.group || (owner != static_cast<uid_t>(-1) && now->st_uid != owner))
-        (void)!::fchown(fd, owner, sharing.group);  // a group the user is not in stays the user's
-    if (!now || (now->st_mode & 07777) != sharing.mode) (void)::fchmod(fd, sharing.mode);
+// Brings a lock file to the data file's permissions and group; the superuser gives it
+// the data file's owner as well. `found`, for a lock file this copy did not make: what
+// it was found as. Such a file is changed only when it is this user's lock file and
+// nothing else (changeRefusal: never another file linked at its name, nor a third
+// user's file for the superuser); another user's stays as it is for an ordinary user,
+// who may not change it, and for the superuser saving its own data file, who has it to
+// give to nobody. 0, or why a lock file found wanting a change is used as it is
+// (EMLINK, EPERM).
+int share(int fd, const std::string& path, const Sharing& sharing, const struct stat* found = nullptr) {
+    if (!sharing.known) return 0;
+    const bool superuser = ::geteuid() == 0;
+    const uid_t owner = superuser ? sharing.owner : static_cast<uid_t>(-1);
+    const bool reown = !found || found->st_gid != sharing.group || (superuser && found->st_uid != owner);
+    const bool remode = !found || (found->st_mode & 07777) != sharing.mode;
+    if (!reown && !remode) return 0;
+    if (found) {
+        if (found->st_uid != ::geteuid() && !(superuser && sharing.owner != 0)) return 0;
+        // One taken off its name meanwhile is not locked: the lock is taken again on the
+        // file that bears the name.
+        if (const int refused = changeRefusal(fd, path, sharing.owner)) return refused == ENOENT ? 0 : refused;
+    }
+    if (reown) (void)!::fchown(fd, owner, sharing.group);  // a group the user is not in stays the user's
+    if (remode) (void)::fchmod(fd, sharing.mode);
+    return 0;
 }
 
 // Gives the owner's write bit back to a lock file of this user's that it may not open
 // for writing (left so by an earlier version), through a handle on the file itself
-// that needs no permission. Whether the mode was mended.
+// that needs no permission; never a file with other names. Whether the mode was mended.
 bool mendOwnLockFile(const std::string& path, const Sharing& sharing) {
     const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
     bool mended = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        changeRefusal(fd, path, st.st_uid) == 0) {
         const mode_t mode = sharing.known ? sharing.mode : ((st.st_mode & 0666) | S_IWUSR);
         mended = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
     }
@@ -174,9 +191,9 @@ int moveAsideAndRemove(const std::string& path, const std::string& asidePrefix) 
 // Creates the file exclusively with the record, in the data file's permissions. The
 // descriptor and `st` (the file as its record left it), or -1 with errno set.
 int createWithRecord(const std::string& path, const std::string& record, const Sharing& sharing, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = createFile(path, O_WRONLY, 0666);
     if (fd < 0) return -1;
-    share(fd, sharing);
+    share(fd, path, sharing);
     const ssize_t written = ::write(fd, record.data(), record.size());
     if (written == static_cast<ssize_t>(record.size()) && ::fstat(fd, &st) == 0) return fd;
     const int e = written < 0 || written == static_cast<ssize_t>(record.size()) ? errno : ENOSPC;
@@ -187,11 +204,14 @@ int createWithRecord(const std::string& path, const std::string& record, const S
 }
 
 // The lock file, created when missing with the data file's permissions, brought to
-// them when it is this user's. -1 with errno set when it cannot be opened for writing.
-int openLockFile(const std::string& path, const Sharing& sharing) {
+// them when it is this user's lock file and nothing else (share). `kept`: why one found
+// wanting a change is used as it is, else 0. -1 with errno set when it cannot be opened
+// for writing.
+int openLockFile(const std::string& path, const Sharing& sharing, int& kept) {
     constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    kept = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        int fd = createFile(path, O_RDWR | O_NONBLOCK, 0666);
         bool made = fd >= 0;
         if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
         if (fd < 0 && errno == EACCES && mendOwnLockFile(path, sharing)) fd = ::open(path.c_str(), kFlags);
@@ -200,8 +220,7 @@ int openLockFile(const std::string& path, const Sharing& sharing) {
         struct stat st{};
         const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
         if (e == 0) {
-            if (made) share(fd, sharing);
-            else if (st.st_uid == ::geteuid() || ::geteuid() == 0) share(fd, sharing, &st);
+            kept = share(fd, path, sharing, made ? nullptr : &st);
             return fd;
         }
         ::close(fd);
@@ -338,7 +357,8 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replac
 // The system's lock on "<file>.lock". Where it cannot serve, the exclusive lock file
 // alone is taken from then on (Held is returned, systemKind_ cleared).
 SaveLock::Pass SaveLock::takeSystemLock() {
-    const int fd = openLockFile(systemPath_, sharingOf(target_));
+    int kept = 0;
+    const int fd = openLockFile(systemPath_, sharingOf(target_), kept);
     if (fd < 0) {
         error_ = errno;
         nameTakenBy_ = kindIfNoFile(systemPath_);
@@ -356,6 +376,9 @@ SaveLock::Pass SaveLock::takeSystemLock() {
     const int e = trySystemLock(fd, systemPath_);
     if (e == 0 && nameLeadsTo(fd, systemPath_)) {
         systemFd_ = fd;
+        keptAsFound_ = kept;
+        struct stat st{};
+        if (kept != 0 && ::fstat(fd, &st) == 0) lockFileOwner_ = st.st_uid;
         return Pass::Held;
     }
     ::close(fd);

@@ -21,7 +21,10 @@
 //   when it is made and at each save of the user who owns it, whatever the umask, so
 //   every user who may write the data file may take it; made by the superuser, it
 //   takes the data file's owner too, and a run of the superuser gives back to that
-//   owner one an earlier run left as its own. It always keeps its owner's write bit,
+//   owner one an earlier run left as its own. Only a lock file that is nothing else is
+//   changed so (fileOwner.h: one name, still the file the name leads to, this user's
+//   own): another file linked at its name, or a third user's, is locked as it is and
+//   said (lockFileKeptAsFound). It always keeps its owner's write bit,
 //   and the group's and others' where they may read the data file and replace it in
 //   its folder, so that a read-only moment of the data file never makes it unusable
 //   (its owner mends one made so, even without opening it for writing). After the
@@ -166,7 +169,11 @@ public:
     // The lock was held with the system's lock: no other copy could save meanwhile,
     // whatever befell the exclusive lock file.
     bool heldWithSystemLock() const { return withSystemLock_; }
-    // With lockFileRefusal(): the owner of "<file>.lock".
+    // Why "<file>.lock", locked, was used as it was found though its owner, group or
+    // mode differ from the data file's: EMLINK (it has other names, and may be another
+    // file linked there), EPERM (the superuser found a third user's file); else 0.
+    int lockFileKeptAsFound() const { return keptAsFound_; }
+    // With lockFileRefusal() or lockFileKeptAsFound(): the owner of "<file>.lock".
     uid_t lockFileOwner() const { return lockFileOwner_; }
     // Lets go of the lock before the end of the object's life (before a box is shown).
     void release();
@@ -197,6 +204,7 @@ private:
     struct stat mark_{};  // the exclusive lock file as its record left it
     int error_ = 0;
     int lockFileRefusal_ = 0;
+    int keptAsFound_ = 0;
     uid_t lockFileOwner_ = 0;
     bool withSystemLock_ = false;
     mutable std::string changed_;

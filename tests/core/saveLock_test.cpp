@@ -151,6 +151,33 @@ TEST(SaveLock, TheLockFileTakesTheDataFilesPermissions) {
     EXPECT_EQ(dir.entry("tirages.dbl.lock").st_mode & 07777, 0664u);
 }
 
+// A file of the user's own linked at the lock file's name (another of their files, read
+// only) is locked as it is, or not at all: its mode is never given the data file's, by
+// the superuser, who may open it for writing, nor by an ordinary user (nobody), who
+// could give it back its write bit.
+TEST(SaveLock, AnOwnFileLinkedAtTheLockFilesNameKeepsItsMode) {
+    for (const bool ordinaryUser : {false, true}) {
+        if (ordinaryUser && ::geteuid() != 0) continue;  // the tests' user is the ordinary one
+        TempFolder dir;
+        const std::string file = dir.write("tirages.dbl", "x");
+        const std::string other = dir.write("own.txt", "the user's own");
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        ASSERT_EQ(::chmod(other.c_str(), 0400), 0);
+        if (ordinaryUser)
+            for (const std::string& path : {dir.path(), file, other}) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::link(other.c_str(), dir.file("tirages.dbl.lock").c_str()), 0);
+        const int code = exitCodeOf([&] {
+            if (ordinaryUser && !becomeOrdinaryUser()) return 100;
+            const files::SaveLock lock(file);
+            if (!lock.held()) return 101;
+            return ordinaryUser || lock.lockFileKeptAsFound() == EMLINK ? 0 : 102;
+        });
+        EXPECT_EQ(code, 0) << (ordinaryUser ? "ordinary user" : "this user");
+        EXPECT_EQ(dir.entry("own.txt").st_mode & 07777, 0400u) << (ordinaryUser ? "ordinary user" : "this user");
+        EXPECT_EQ(dir.read("own.txt"), "the user's own");
+    }
+}
+
 // A whole-file record lock on the lock file, the kind a file server takes for its
 // clients, and the save lock exclude each other, whichever comes first.
 TEST(SaveLock, ARecordLockOnTheLockFileAndTheSaveLockExcludeEachOther) {

@@ -592,18 +592,6 @@ TEST(SharedSaveLock, ALockFileFollowsItsDatabaseOpenedToAllUsers) {
     EXPECT_TRUE(services.messages.shown.empty());
 }
 
-// The names in the folder, but "." and "..".
-std::set<std::string> entriesOf(const TempFolder& folder) {
-    std::set<std::string> names;
-    if (DIR* dir = ::opendir(folder.path().c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
-}
-
 // Database names up to the longest name the file system takes (of "é", two bytes
 // each, so that a cut falls inside a character): three saves in a row are made, and
 // the only file left beside the database is its lock file, "<name>.lock", the name
@@ -625,7 +613,7 @@ TEST(LongDatabaseNames, ThreeSavesInARowAreMadeAndLeaveOnlyTheLockFile) {
         EXPECT_EQ(copy.itemsIn(path), (Items{1, 2, 3})) << length << " bytes";
         const std::string lockName = files::saveLockPath(path).substr(dir.path().size() + 1);
         EXPECT_TRUE(lockName.ends_with(".lock") && lockName.size() <= 255) << lockName;
-        EXPECT_EQ(entriesOf(dir), (std::set<std::string>{name, lockName})) << length << " bytes";
+        EXPECT_EQ(dir.entries(), (std::set<std::string>{name, lockName})) << length << " bytes";
         EXPECT_TRUE(services.messages.shown.empty()) << length << " bytes: " << services.messages.shown[0].text;
     }
 }

@@ -30,6 +30,12 @@ int TempFolder::countStartingWith(const std::string& prefix) const {
     return count;
 }
 
+std::set<std::string> TempFolder::entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 struct stat TempFolder::entry(const std::string& name) const {
     struct stat st{};
     if (::lstat(file(name).c_str(), &st) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it afterwards.
+#include <set>
 #include <string>
 #include <sys/stat.h>
 
@@ -19,6 +20,8 @@ public:
     std::string read(const std::string& name) const;
     // How many entries of the folder have a name starting with the prefix.
     int countStartingWith(const std::string& prefix) const;
+    // The names of the folder's entries.
+    std::set<std::string> entries() const;
     // The entry itself (a link is not followed); a test failure when it is not there.
     struct stat entry(const std::string& name) const;
     // Its kind (S_IFREG, S_IFLNK, S_IFDIR...), 0 when it is not there.
