@@ -52,9 +52,8 @@ std::string stickyCause(uid_t owner, const char* act) {
 }
 
 // The owner of the folder of `target` when this user may not write in it: a save makes
-// its new file there and renames it over the old one, and a removal takes the name
-// out of it, so a file writable by all is no help. None for the superuser, whom only
-// a read-only volume refuses (said as such).
+// its new file there and renames it over the old one, so a file writable by all is no
+// help. None for the superuser, whom only a read-only volume refuses (said as such).
 std::optional<uid_t> unwritableFolderOwner(const std::string& target) {
     const std::string folder = files::folderOf(target);
     struct stat dir{};
@@ -64,18 +63,18 @@ std::optional<uid_t> unwritableFolderOwner(const std::string& target) {
     return dir.st_uid;
 }
 
-// The folder of `target` that this user may not write, with its owner, and why a file
-// of its cannot be `done` ("remplacé", "supprimé") without that right.
-std::string unwritableFolderCause(const std::string& target, uid_t owner, const char* done) {
+// The folder of `target` that this user may not write, with its owner, and why the file
+// cannot be replaced without that right.
+std::string unwritableFolderCause(const std::string& target, uid_t owner) {
     const std::string whose =
         owner == ::geteuid() ? std::string("qui vous appartient") : "qui appartient à l'utilisateur " + userName(owner);
     return "Vous n'avez pas le droit d'écrire dans son dossier " + files::folderOf(target) + ", " + whose +
-           "\u00A0: un fichier ne peut pas y être " + done + " sans ce droit, même quand le fichier lui-même peut "
+           "\u00A0: un fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut "
            "être écrit.";
 }
 
-// What to do about the folder of `target`, which this user may not write: give oneself
-// the right to write in one's own folder, else ask its owner or the administrator.
+// What to do about a folder of `owner`'s that this user may not write: give oneself the
+// right to write in one's own folder, else ask its owner or the administrator.
 std::string unwritableFolderAdvice(uid_t owner) {
     if (owner == ::geteuid())
         return "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez.";
@@ -151,7 +150,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
                    " Demandez à l'administrateur de cet ordinateur de vous en donner la propriété.";
         if (readOnlyFile(fullName)) return "Ce fichier est en lecture seule.";
         if (const auto owner = unwritableFolderOwner(target))
-            return unwritableFolderCause(target, *owner, "remplacé") + " " + unwritableFolderAdvice(*owner);
+            return unwritableFolderCause(target, *owner) + " " + unwritableFolderAdvice(*owner);
         return {};
     }
     case EROFS: return "Le volume qui porte ce fichier est en lecture seule.";
@@ -166,19 +165,13 @@ std::string askOwner(uid_t owner) {
 
 std::string removalFailureCause(int errnoValue, const std::string& path) {
     if (errnoValue != EACCES && errnoValue != EPERM) return {};
-    if (const auto owner = stickyFolderOwner(path, false)) return stickyCause(*owner, "supprimer");
-    if (const auto owner = unwritableFolderOwner(path)) return unwritableFolderCause(path, *owner, "supprimé");
-    return {};
+    const auto owner = stickyFolderOwner(path, false);
+    return owner ? stickyCause(*owner, "supprimer") : std::string();
 }
 
 std::string removalAdvice(int errnoValue, const std::string& path) {
-    if (errnoValue == EACCES || errnoValue == EPERM) {
+    if (errnoValue == EACCES || errnoValue == EPERM)
         if (const auto owner = stickyFolderOwner(path, false)) return askOwner(*owner) + " de supprimer ce fichier";
-        if (const auto owner = unwritableFolderOwner(path))
-            return *owner == ::geteuid() ? "Donnez-vous le droit d'écrire dans son dossier (dans ses propriétés), "
-                                           "puis supprimez ce fichier"
-                                         : askOwner(*owner) + " de supprimer ce fichier";
-    }
     return "Supprimez ce fichier (ou faites-le supprimer par son propriétaire)";
 }
 

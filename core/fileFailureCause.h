@@ -15,13 +15,12 @@ namespace qv {
 // "Réessayez" where trying again helps), or empty when there is nothing more to say.
 std::string fileFailureCause(int errnoValue, const std::string& fullName);
 // The cause in French of `errnoValue` met removing the file `path` (another user's file
-// in a folder with the sticky bit, a folder this user may not write: the owner named),
-// or empty.
+// in a folder with the sticky bit: its owner named), or empty.
 std::string removalFailureCause(int errnoValue, const std::string& path);
 // What this user can do about the file `path` that could not be removed, as a phrase
-// without its full stop: remove it, give oneself the right to, or ask whom may
-// ("Demandez à l'utilisateur « alice » ou à l'administrateur de cet ordinateur de
-// supprimer ce fichier").
+// without its full stop: remove it, or, where only another may (another user's file
+// in a folder with the sticky bit), ask whom ("Demandez à l'utilisateur « alice » ou
+// à l'administrateur de cet ordinateur de supprimer ce fichier").
 std::string removalAdvice(int errnoValue, const std::string& path);
 // The start of advice for what only `owner` (or the administrator) may do: "Demandez à
 // l'administrateur de cet ordinateur" for the superuser's, else "Demandez à
