@@ -64,13 +64,13 @@ std::optional<uid_t> unwritableFolderOwner(const std::string& target) {
 }
 
 // The folder of `target` that this user may not write, with its owner, and why the file
-// cannot be replaced without that right.
+// cannot be replaced without that right. The folder goes on a line of its own, as the
+// file does, whole.
 std::string unwritableFolderCause(const std::string& target, uid_t owner) {
     const std::string whose =
         owner == ::geteuid() ? std::string("qui vous appartient") : "qui appartient à l'utilisateur " + userName(owner);
-    return "Vous n'avez pas le droit d'écrire dans son dossier " + files::folderOf(target) + ", " + whose +
-           "\u00A0: un fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut "
-           "être écrit.";
+    return "Vous n'avez pas le droit d'écrire dans son dossier, " + whose + "\u00A0:\r\n" + files::folderOf(target) +
+           "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut être écrit.";
 }
 
 // What to do about a folder of `owner`'s that this user may not write: give oneself the

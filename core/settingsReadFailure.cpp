@@ -60,7 +60,8 @@ Explained explain(const std::string& path, int error) {
 
 std::string unreadableSettingsText(const std::string& path, int errnoValue) {
     const Explained explained = explain(path, errnoValue);
-    return "Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" + explained.cause +
+    // The path on a line of its own, whole, as the boxes of failed saves give it.
+    return "Impossible de lire le fichier de configuration\u00A0:\r\n" + path + "\r\n" + explained.cause +
            "\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré dans ce fichier tant "
            "qu'il ne pourra pas être lu.\r\n" + explained.advice;
 }

@@ -335,8 +335,8 @@ TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante");
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" +
-                                                    GetParam().cause, 0),
+    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration\u00A0:\r\n" + path +
+                                                    "\r\n" + GetParam().cause, 0),
               0u)
         << fakes.messages.shown[0].text;
     EXPECT_TRUE(fakes.messages.shown[0].text.ends_with(
@@ -393,8 +393,8 @@ TEST_F(UnreadableSettings, AnotherUsersFileSaysWhomToAsk) {
     test::forbidToOrdinaryUser(path);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string expected =
-        "Impossible de lire le fichier de configuration " + path +
-        "\u00A0:\r\nPermission refusée\r\nCe fichier appartient à l'utilisateur « root », et vous n'avez pas le "
+        "Impossible de lire le fichier de configuration\u00A0:\r\n" + path +
+        "\r\nPermission refusée\r\nCe fichier appartient à l'utilisateur « root », et vous n'avez pas le "
         "droit de le lire.\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré dans ce "
         "fichier tant qu'il ne pourra pas être lu.\r\nDemandez à l'administrateur de cet ordinateur de vous donner le "
         "droit de lire et d'écrire ce fichier, puis redémarrez le programme.";

@@ -297,11 +297,11 @@ TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     EXPECT_EQ(folder.read(save.file), before);
     EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
-                       "\r\nVous n'avez pas le droit d'écrire dans son dossier " + folder.path() +
-                       ", qui appartient à l'utilisateur « root »\u00A0: un fichier ne peut pas y être remplacé sans ce "
-                       "droit, même quand le fichier lui-même peut être écrit. Demandez à l'administrateur de cet "
-                       "ordinateur de vous donner le droit d'écrire dans ce dossier.\r\nLa modification n'a pas été "
-                       "conservée.");
+                       "\r\nVous n'avez pas le droit d'écrire dans son dossier, qui appartient à l'utilisateur "
+                       "« root »\u00A0:\r\n" + folder.path() +
+                       "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut "
+                       "être écrit. Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire "
+                       "dans ce dossier.\r\nLa modification n'a pas été conservée.");
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
