@@ -84,7 +84,7 @@ QStringList jobsIn(const char* queue) {
 std::string refusalText(const std::string& queue, const std::string& cause, const std::string& reason) {
     return "Impossible d'imprimer sur l'imprimante « " + queue + " »\u00A0: elle " + cause + "." +
            (reason.empty() ? "" : "\r\nRaison donnée par l'imprimante\u00A0: « " + reason + " ».") +
-           "\r\nRien n'a été imprimé. Choisissez une autre imprimante dans le menu « Configuration », « Paramètres "
+           "\r\nRien n'a été imprimé.\r\nChoisissez une autre imprimante dans le menu « Configuration », « Paramètres\u00A0"
            "d'impression », puis imprimez de nouveau.";
 }
 
