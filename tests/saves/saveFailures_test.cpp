@@ -274,34 +274,49 @@ TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
     EXPECT_NE(errors[0].text.find("lien symbolique vers"), std::string::npos) << errors[0].text;
 }
 
-// A folder another user owns, of mode 0555, where the file is writable by all: no new
-// file can be made beside it nor renamed over it, and the box names the folder and its
-// owner as the cause, with whom to ask for the right to write there. Saved by an
-// ordinary user (nobody) when the tests run as the superuser.
+// A folder of mode 0555 where the file is writable by all: no new file can be made
+// beside it nor renamed over it, and the box names the folder and its owner as the
+// cause, with what to do: ask the owner or the administrator for the right to write
+// there, or, in one's own folder, take that right. Saved by an ordinary user (nobody)
+// when the tests run as the superuser.
 TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Owner {
+        uid_t uid;
+        const char* whose;
+        const char* advice;
+    };
+    const Owner owners[] = {
+        {0, "qui appartient à l'utilisateur « root »",
+         "Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire dans ce dossier."},
+        {65534, "qui vous appartient",  // the ordinary user's own
+         "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez."},
+    };
     const SaveCase save = saveCases()[GetParam()];
     const std::string before = firstSave(save);
     const std::string path = folder.file(save.file);
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const std::optional<std::string> box = saidByChild([&]() -> std::string {
-        if (!becomeOrdinaryUser()) return "not another user";
-        services.messages.shown.clear();
-        save.change(2);
-        save.save(path);
-        const std::vector<ShownMessage> errors = errorsShown();
-        if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
-        return errors[0].title + '\n' + errors[0].text;
-    });
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    EXPECT_EQ(folder.read(save.file), before);
-    EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
-                       "\r\nVous n'avez pas le droit d'écrire dans son dossier, qui appartient à l'utilisateur "
-                       "« root »\u00A0:\r\n" + folder.path() +
-                       "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut "
-                       "être écrit. Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire "
-                       "dans ce dossier.\r\nLa modification n'a pas été conservée.");
+    for (const Owner& owner : owners) {
+        ASSERT_EQ(::chown(folder.path().c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+        const std::optional<std::string> box = saidByChild([&]() -> std::string {
+            if (!becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
+            return errors[0].title + '\n' + errors[0].text;
+        });
+        ASSERT_EQ(::chown(folder.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        EXPECT_EQ(folder.read(save.file), before) << owner.whose;
+        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
+                           "\r\nVous n'avez pas le droit d'écrire dans son dossier, " + owner.whose + "\u00A0:\r\n" +
+                           folder.path() +
+                           "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même "
+                           "peut être écrit. " + owner.advice + "\r\nLa modification n'a pas été conservée.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
