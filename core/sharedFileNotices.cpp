@@ -157,8 +157,8 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
               "\u00A0: les enregistrements se feront de nouveau.";
     } else if (lock.staleLockLeft()) {
         retry.clear();
-        // Another user's file in a sticky folder, a folder this user may not write: the
-        // cause says who may remove it, and the advice asks them.
+        // Another user's file in a folder with the sticky bit: the cause says who may
+        // remove it, and the advice asks them rather than this user.
         const std::string cause = removalFailureCause(error, lock.lockPath());
         why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
               systemErrorDescription(writeErrorNumber(error)) + "). " + staleHolderDescription(holder) +
