@@ -5,6 +5,7 @@
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
 #include "core/saveLockWait.h"
+#include "core/settingsReadFailure.h"
 #include "core/services/services.h"
 #include "core/sharedFileNotices.h"
 
@@ -31,7 +32,7 @@ std::string& curFolder() {
 namespace {
 
 // Tells the player, once until the file can be read again, that the settings file is
-// there but cannot be read, why, and that it will not be written over.
+// there but cannot be read, why, that it will not be written over, and what to do.
 void reportUnreadableSettings(const std::string& path, int error) {
     static std::string reportedPath;
     if (error == 0) {
@@ -40,12 +41,7 @@ void reportUnreadableSettings(const std::string& path, int error) {
     }
     if (path == reportedPath) return;
     reportedPath = path;
-    std::string cause = systemErrorDescription(writeErrorNumber(error));
-    if (error == EOVERFLOW)
-        cause += " (le fichier dépasse " + std::to_string(ProfileFile::kMaxFileBytes) + " octets)";
-    messages().messageBox("Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" + cause +
-                              "\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré "
-                              "dans ce fichier tant qu'il ne pourra pas être lu.",
+    messages().messageBox(unreadableSettingsText(path, error),
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 

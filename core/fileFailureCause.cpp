@@ -51,6 +51,36 @@ std::string stickyCause(uid_t owner, const char* act) {
            "(ou celui du dossier) peut le " + act + ".";
 }
 
+// The owner of the folder of `target` when this user may not write in it: a save makes
+// its new file there and renames it over the old one, so a file writable by all is no
+// help. None for the superuser, whom only a read-only volume refuses (said as such).
+std::optional<uid_t> unwritableFolderOwner(const std::string& target) {
+    const std::string folder = files::folderOf(target);
+    struct stat dir{};
+    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 || errno == EROFS)
+        return std::nullopt;
+    return dir.st_uid;
+}
+
+// The folder of `target` that this user may not write, with its owner, and why the file
+// cannot be replaced without that right. The folder goes on a line of its own, as the
+// file does, whole.
+std::string unwritableFolderCause(const std::string& target, uid_t owner) {
+    const std::string whose =
+        owner == ::geteuid() ? std::string("qui vous appartient") : "qui appartient à l'utilisateur " + userName(owner);
+    return "Vous n'avez pas le droit d'écrire dans son dossier, " + whose + "\u00A0:\r\n" + files::folderOf(target) +
+           "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut être écrit.";
+}
+
+// What to do about a folder of `owner`'s that this user may not write: give oneself the
+// right to write in one's own folder, else ask its owner or the administrator.
+std::string unwritableFolderAdvice(uid_t owner) {
+    if (owner == ::geteuid())
+        return "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez.";
+    return askOwner(owner) + " de vous donner le droit d'écrire dans ce dossier.";
+}
+
 // The file a save of `fullName` replaces: the target of a link, or the name itself.
 std::string replacedOrNamed(const std::string& fullName) {
     const std::string target = files::replacedFile(fullName);
@@ -113,19 +143,36 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
         return "Le partage réseau qui porte ce fichier ne le reconnaît plus pour l'instant : le fichier ou son dossier "
                "a été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant.";
     case EACCES:
-    case EPERM:
-        if (const auto owner = stickyFolderOwner(replacedOrNamed(fullName), true)) return stickyCause(*owner, "remplacer");
+    case EPERM: {
+        const std::string target = replacedOrNamed(fullName);
+        if (const auto owner = stickyFolderOwner(target, true))
+            return stickyCause(*owner, "remplacer") +
+                   " Demandez à l'administrateur de cet ordinateur de vous en donner la propriété.";
         if (readOnlyFile(fullName)) return "Ce fichier est en lecture seule.";
+        if (const auto owner = unwritableFolderOwner(target))
+            return unwritableFolderCause(target, *owner) + " " + unwritableFolderAdvice(*owner);
         return {};
+    }
     case EROFS: return "Le volume qui porte ce fichier est en lecture seule.";
     default: return {};
     }
+}
+
+std::string askOwner(uid_t owner) {
+    return owner == 0 ? std::string("Demandez à l'administrateur de cet ordinateur")
+                      : "Demandez à l'utilisateur " + userName(owner) + " ou à l'administrateur de cet ordinateur";
 }
 
 std::string removalFailureCause(int errnoValue, const std::string& path) {
     if (errnoValue != EACCES && errnoValue != EPERM) return {};
     const auto owner = stickyFolderOwner(path, false);
     return owner ? stickyCause(*owner, "supprimer") : std::string();
+}
+
+std::string removalAdvice(int errnoValue, const std::string& path) {
+    if (errnoValue == EACCES || errnoValue == EPERM)
+        if (const auto owner = stickyFolderOwner(path, false)) return askOwner(*owner) + " de supprimer ce fichier";
+    return "Supprimez ce fichier (ou faites-le supprimer par son propriétaire)";
 }
 
 }  // namespace qv

@@ -3,7 +3,9 @@
 // the cause can be told: a link to a place that is not there; a file system that
 // refuses for now (a network share: a file busy, a handle gone stale); a file mounted
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
-// file's owner may replace or remove it; a read-only file or volume.
+// file's owner may replace or remove it; a folder this user may not write, where no
+// file is replaced or removed; a read-only file or volume. Where this user cannot act
+// alone, the advice says whom to ask.
 #include <string>
 #include <sys/types.h>
 
@@ -15,6 +17,15 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName);
 // The cause in French of `errnoValue` met removing the file `path` (another user's file
 // in a folder with the sticky bit: its owner named), or empty.
 std::string removalFailureCause(int errnoValue, const std::string& path);
+// What this user can do about the file `path` that could not be removed, as a phrase
+// without its full stop: remove it, or, where only another may (another user's file
+// in a folder with the sticky bit), ask whom ("Demandez à l'utilisateur « alice » ou
+// à l'administrateur de cet ordinateur de supprimer ce fichier").
+std::string removalAdvice(int errnoValue, const std::string& path);
+// The start of advice for what only `owner` (or the administrator) may do: "Demandez à
+// l'administrateur de cet ordinateur" for the superuser's, else "Demandez à
+// l'utilisateur « alice » ou à l'administrateur de cet ordinateur".
+std::string askOwner(uid_t owner);
 // A user as the system names it: « alice », or its number when it has no name.
 std::string userName(uid_t uid);
 

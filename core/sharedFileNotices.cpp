@@ -153,16 +153,17 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
         retry.clear();
         why = "son verrou " + lock.lockPath() + " est le fichier que cette copie du programme a laissé à la fin de son "
               "enregistrement précédent, et le programme n'a pas pu le supprimer (" +
-              systemErrorDescription(writeErrorNumber(error)) + ").\r\nSupprimez ce fichier (ou faites-le supprimer "
-              "par son propriétaire)\u00A0: les enregistrements se feront de nouveau.";
+              systemErrorDescription(writeErrorNumber(error)) + ").\r\n" + removalAdvice(error, lock.lockPath()) +
+              "\u00A0: les enregistrements se feront de nouveau.";
     } else if (lock.staleLockLeft()) {
         retry.clear();
-        const std::string owner = removalFailureCause(error, lock.lockPath());  // another user's, sticky folder
+        // Another user's file in a folder with the sticky bit: the cause says who may
+        // remove it, and the advice asks them rather than this user.
+        const std::string cause = removalFailureCause(error, lock.lockPath());
         why = "son verrou " + lock.lockPath() + " est périmé, et le programme n'a pas pu le supprimer (" +
               systemErrorDescription(writeErrorNumber(error)) + "). " + staleHolderDescription(holder) +
-              (owner.empty() ? "" : " " + owner) +
-              "\r\nSupprimez ce fichier (ou faites-le supprimer par son propriétaire) : les enregistrements se "
-              "feront de nouveau.";
+              (cause.empty() ? "" : " " + cause) + "\r\n" + removalAdvice(error, lock.lockPath()) +
+              " : les enregistrements se feront de nouveau.";
     } else if (lock.exclusiveNameTakenBy() != 0) {
         retry.clear();
         why = "le programme n'a pas pu le verrouiller par le fichier " + lock.lockPath() + " : ce nom est pris par " +

@@ -48,9 +48,15 @@ void showError(int code, const std::vector<std::string>& parameters) {
                      MsgIcon::Information);
         break;
     case 2303:
+        // The queue's reason is its administrator's or its printer's words, quoted as they
+        // are. The menu's name is kept on one line.
         showErrorBox(code,
-                     "Impossible d'imprimer sur l'imprimante \"" + parameters.at(0) + "\"\u00A0: elle " + parameters.at(1) +
-                         ".\r\nRien n'a été imprimé.",
+                     "Impossible d'imprimer sur l'imprimante « " + parameters.at(0) + " »\u00A0: elle " +
+                         parameters.at(1) + "." +
+                         (parameters.at(2).empty() ? "" : "\r\nRaison donnée par l'imprimante\u00A0: « " +
+                                                              parameters.at(2) + " ».") +
+                         "\r\nRien n'a été imprimé.\r\nChoisissez une autre imprimante dans le menu « Configuration », "
+                         "« Paramètres\u00A0d'impression », puis imprimez de nouveau.",
                      MsgIcon::Information);
         break;
     default: break;
@@ -146,8 +152,8 @@ bool isPrinterMissing() {
     return true;
 }
 
-void reportRefusedDocument(const std::string& deviceName, const std::string& cause) {
-    showError(2303, {deviceName, cause});
+void reportRefusedDocument(const std::string& deviceName, const std::string& cause, const std::string& reason) {
+    showError(2303, {deviceName, cause, reason});
 }
 
 Canvas& Printer() {

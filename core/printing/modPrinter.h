@@ -35,9 +35,10 @@ bool selectPrinter();
 // True, after error 2301, when no printer is installed.
 bool isPrinterMissing();
 // Error 2303: the printer `deviceName` cannot print the document; `cause` is a French
-// phrase that follows "elle" ("n'accepte pas les travaux"). The printer's canvas
-// reports it once for the document it drops.
-void reportRefusedDocument(const std::string& deviceName, const std::string& cause);
+// phrase that follows "elle" ("n'accepte pas les travaux"), `reason` the queue's own
+// words for it (none when empty). The box proposes another printer. The printer's
+// canvas reports it once for the document it drops.
+void reportRefusedDocument(const std::string& deviceName, const std::string& cause, const std::string& reason = {});
 // The current printer, opened on first use and again after the printer changed.
 Canvas& Printer();
 // Closes the current printer's canvas (the next Printer() opens it afresh).

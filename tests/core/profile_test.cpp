@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -299,12 +300,14 @@ TEST_F(ProfileTest, NumbersUseTheInvariantShortFormAndTheLeadingNumber) {
 }
 
 // A settings file that is there but cannot be read: every key gives its default, the
-// player is told once why, and no setting is saved over it (each save says why).
+// player is told once why and what to do, and no setting is saved over it (each save
+// says why).
 struct Unreadable {
     const char* name;
     std::function<void(const test::TempFolder&, const std::string& path)> prepare;
     int error;
     const char* cause;
+    const char* advice;  // the box's last line
 };
 inline void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
 
@@ -332,9 +335,12 @@ TEST_P(UnreadableSettings, AreReportedOnceAndNeverWrittenOver) {
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, "Quorvante");
     EXPECT_EQ(fakes.messages.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration " + path + "\u00A0:\r\n" +
-                                                    GetParam().cause, 0),
+    EXPECT_EQ(fakes.messages.shown[0].text.rfind("Impossible de lire le fichier de configuration\u00A0:\r\n" + path +
+                                                    "\r\n" + GetParam().cause, 0),
               0u)
+        << fakes.messages.shown[0].text;
+    EXPECT_TRUE(fakes.messages.shown[0].text.ends_with(
+        std::string("tant qu'il ne pourra pas être lu.\r\n") + GetParam().advice))
         << fakes.messages.shown[0].text;
 
     config.setMonneyUnit("franc");
@@ -352,20 +358,56 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, UnreadableSettings,
     ::testing::Values(
         Unreadable{"Folder", [](const test::TempFolder&, const std::string& path) { ::mkdir(path.c_str(), 0755); },
-                   EISDIR, "Erreur d'accès au chemin/fichier"},
+                   EISDIR, "Erreur d'accès au chemin/fichier",
+                   "Renommez ou déplacez ce qui porte ce nom\u00A0: au prochain démarrage, le programme fera un nouveau "
+                   "fichier de configuration, avec les paramètres par défaut."},
         Unreadable{"NamedPipe", [](const test::TempFolder&, const std::string& path) { ::mkfifo(path.c_str(), 0644); },
-                   EISDIR, "Erreur d'accès au chemin/fichier"},
+                   EISDIR, "Erreur d'accès au chemin/fichier",
+                   "Renommez ou déplacez ce qui porte ce nom\u00A0: au prochain démarrage, le programme fera un nouveau "
+                   "fichier de configuration, avec les paramètres par défaut."},
         // The process's own memory from address 0: an ordinary file whose reading fails.
         Unreadable{"DeviceError",
                    [](const test::TempFolder&, const std::string& path) { ::symlink("/proc/self/mem", path.c_str()); },
-                   EIO, "Erreur d'entrée/sortie de périphérique"},
+                   EIO, "Erreur d'entrée/sortie de périphérique",
+                   "Vérifiez le disque ou le partage réseau qui porte ce fichier, puis redémarrez le programme. S'il ne "
+                   "peut toujours pas être lu, renommez-le\u00A0: au prochain démarrage, le programme fera un nouveau "
+                   "fichier de configuration, avec les paramètres par défaut."},
         Unreadable{"LargerThanTheBound",
                    [](const test::TempFolder& dir, const std::string& path) {
                        dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=franc\r\n");
                        ASSERT_EQ(::truncate(path.c_str(), ProfileFile::kMaxFileBytes + 1), 0);
                    },
-                   EOVERFLOW, "Dépassement de capacité"}),
+                   EOVERFLOW, "Dépassement de capacité",
+                   "Ouvrez-le dans un éditeur de texte et retirez-en ce qui n'est pas un paramètre, puis redémarrez le "
+                   "programme. Ou renommez-le\u00A0: au prochain démarrage, le programme fera un nouveau fichier de "
+                   "configuration, avec les paramètres par défaut."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another user's settings file that this user may not read: the box names its owner
+// and asks the administrator (the superuser owns it) for the right to read and write
+// it. Read by an ordinary user (nobody) when the tests run as the superuser; the box's
+// text goes to the error output when it is not the one expected.
+TEST_F(UnreadableSettings, AnotherUsersFileSaysWhomToAsk) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    const std::string path = dir.write("quorvante.ini", "[grille]\r\nunite_monnaie=franc\r\n");
+    test::forbidToOrdinaryUser(path);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string expected =
+        "Impossible de lire le fichier de configuration\u00A0:\r\n" + path +
+        "\r\nPermission refusée\r\nCe fichier appartient à l'utilisateur « root », et vous n'avez pas le "
+        "droit de le lire.\r\nLes paramètres par défaut sont utilisés et aucun paramètre ne sera enregistré dans ce "
+        "fichier tant qu'il ne pourra pas être lu.\r\nDemandez à l'administrateur de cet ordinateur de vous donner le "
+        "droit de lire et d'écrire ce fichier, puis redémarrez le programme.";
+    const int code = test::exitCodeOf([&] {
+        if (!test::becomeOrdinaryUser()) return 100;
+        settingsFile().getString("grille", "unite_monnaie", "");
+        if (fakes.messages.shown.size() != 1) return 101;
+        if (fakes.messages.shown[0].text == expected) return 0;
+        std::fprintf(stderr, "%s\n", fakes.messages.shown[0].text.c_str());
+        return 102;
+    });
+    EXPECT_EQ(code, 0);
+}
 
 // A save that the reader's bound refuses says so; the file keeps its values for the
 // next start.

@@ -507,22 +507,26 @@ TEST(SettingsSaveLock, NoBoxWaitsWithTheLockHeld) {
 // its owner may remove it, the system's lock out of use (a folder at its name): a
 // stale one ends the save at once, refused with one box that names it; a live one is
 // waited for until the user cancels. The stale one's box names its owner and the
-// sticky bit, as the data file's box does in such a folder. Saved by an ordinary user
-// (nobody) when the tests run as the superuser; the copy is given 20 s at most.
+// sticky bit, as the data file's box does in such a folder, and asks whom may remove
+// it, never telling this user to remove it. Saved by an ordinary user (nobody) when
+// the tests run as the superuser; the copy is given 20 s at most.
 TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
     struct Case {
         const char* name;
         long long age;  // seconds
         const char* says;
-        const char* whose;  // or nothing to say of the owner
+        const char* whose;   // or nothing to say of the owner
+        const char* advice;  // or no advice
     };
     const long long stale = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
     const Case cases[] = {
         {"stale", stale, "est périmé, et le programme n'a pas pu le supprimer",
          "Ce fichier appartient à l'utilisateur « root », et son dossier porte le « sticky bit » : dans un tel "
-         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le supprimer."},
-        {"live", 0, "une autre copie du programme est en train de l'enregistrer", ""},
+         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le supprimer.",
+         "\r\nDemandez à l'administrateur de cet ordinateur de supprimer ce fichier : les enregistrements se feront "
+         "de nouveau."},
+        {"live", 0, "une autre copie du programme est en train de l'enregistrer", "", ""},
     };
     for (const Case& c : cases) {
         FakeServices services;
@@ -544,8 +548,10 @@ TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
             const auto& shown = services.messages.shown;
             if (shown.size() != 1) return 102;
             dir.write("said-" + std::to_string(::getpid()), shown[0].text);
-            return shown[0].text.find(c.says) != std::string::npos && shown[0].text.find(lock) != std::string::npos &&
-                           shown[0].text.find(c.whose) != std::string::npos
+            const std::string& text = shown[0].text;
+            return text.find(c.says) != std::string::npos && text.find(lock) != std::string::npos &&
+                           text.find(c.whose) != std::string::npos && text.find(c.advice) != std::string::npos &&
+                           text.find("Supprimez") == std::string::npos
                        ? 0
                        : 103;
         });

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -188,6 +189,25 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnflushed, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
+// Runs `body` in a child process (a save made as another user, or in a mount namespace
+// of its own) and gives back the text it returns (what the boxes said, or what went
+// wrong instead); nothing when the child did not end well.
+std::optional<std::string> saidByChild(const std::function<std::string()>& body) {
+    int said[2];
+    if (::pipe(said) != 0) return std::nullopt;
+    const pid_t child = startChild([&] {
+        const std::string text = body();
+        return ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+    });
+    ::close(said[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[0]);
+    if (waitChild(child) != 0) return std::nullopt;
+    return text;
+}
+
 // What the user did to a saved file: made it read-only, or moved it to another folder
 // and left a symbolic link in its place.
 class SaveOverUsersFile : public SavesInFolder, public ::testing::WithParamInterface<std::size_t> {
@@ -254,6 +274,51 @@ TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
     EXPECT_NE(errors[0].text.find("lien symbolique vers"), std::string::npos) << errors[0].text;
 }
 
+// A folder of mode 0555 where the file is writable by all: no new file can be made
+// beside it nor renamed over it, and the box names the folder and its owner as the
+// cause, with what to do: ask the owner or the administrator for the right to write
+// there, or, in one's own folder, take that right. Saved by an ordinary user (nobody)
+// when the tests run as the superuser.
+TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Owner {
+        uid_t uid;
+        const char* whose;
+        const char* advice;
+    };
+    const Owner owners[] = {
+        {0, "qui appartient à l'utilisateur « root »",
+         "Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire dans ce dossier."},
+        {65534, "qui vous appartient",  // the ordinary user's own
+         "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez."},
+    };
+    const SaveCase save = saveCases()[GetParam()];
+    const std::string before = firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    for (const Owner& owner : owners) {
+        ASSERT_EQ(::chown(folder.path().c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+        const std::optional<std::string> box = saidByChild([&]() -> std::string {
+            if (!becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
+            return errors[0].title + '\n' + errors[0].text;
+        });
+        ASSERT_EQ(::chown(folder.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        EXPECT_EQ(folder.read(save.file), before) << owner.whose;
+        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
+                           "\r\nVous n'avez pas le droit d'écrire dans son dossier, " + owner.whose + "\u00A0:\r\n" +
+                           folder.path() +
+                           "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même "
+                           "peut être écrit. " + owner.advice + "\r\nLa modification n'a pas été conservée.");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
@@ -292,7 +357,8 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
          "été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant."},
         {"sticky folder", 0, true, "Quorvante Erreur système N° 70", "Permission refusée",
          "Ce fichier appartient à l'utilisateur « root », et son dossier porte le « sticky bit » : dans un tel "
-         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le remplacer."},
+         "dossier, seul le propriétaire d'un fichier (ou celui du dossier) peut le remplacer. Demandez à "
+         "l'administrateur de cet ordinateur de vous en donner la propriété."},
         {"mounted file", 0, false, "Quorvante Erreur système N° 75", "Erreur d'accès au chemin/fichier",
          "Ce fichier est un point de montage\u00A0: il est monté seul sur ce nom (comme le font les bacs à sable et "
          "les conteneurs), et le système ne laisse pas le remplacer. Montez plutôt le dossier qui le contient.",
@@ -309,28 +375,19 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         if (c.stickyFolder) {
             ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
         }
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t copy = startChild([&] {
-            if (c.stickyFolder && !becomeOrdinaryUser()) return 100;
-            if (c.mountedFile && !mountedOver(path, folder.write("monté", dblBytes({})))) return 104;
+        const std::optional<std::string> box = saidByChild([&]() -> std::string {
+            if (c.stickyFolder && !becomeOrdinaryUser()) return "not another user";
+            if (c.mountedFile && !mountedOver(path, folder.write("monté", dblBytes({})))) return "not mounted";
             files::setWriteHook([&](files::WriteStep step, const std::string& target) {
                 return step == files::WriteStep::Rename && target == path ? c.renameError : 0;
             });
             dbCombs db;
             db.dbFile().setFullName(path);
             db.load();
-            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return 101;
-            if (services.messages.shown.size() != 1) return 102;
-            const std::string box = services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
-            return ::write(said[1], box.data(), box.size()) == static_cast<ssize_t>(box.size()) ? 0 : 103;
+            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
+            if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
+            return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
         });
-        ::close(said[1]);
-        std::string box;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) box.append(buffer, static_cast<std::size_t>(n));
-        ::close(said[0]);
-        EXPECT_EQ(waitChild(copy), 0) << c.name;
         EXPECT_EQ(folder.read("tirages.dbl"), dblBytes({})) << c.name;
         EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause +
                            "\r\nLa modification n'a pas été conservée.")

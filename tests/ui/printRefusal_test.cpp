@@ -1,6 +1,7 @@
 // Every print command on printer queues of the system's print system that refuse
-// documents: one box names the queue and why, nothing is left in the queue, and the
-// program goes on (the same command tells it again the next time).
+// documents: one box names the queue, why, and the queue's own reason, proposes another
+// printer, nothing is left in the queue, and the program goes on (the same command
+// tells it again the next time).
 #include "core/appState.h"
 #include "core/draws/dbCombs.h"
 #include "core/errors.h"
@@ -33,12 +34,13 @@ namespace {
 struct RefusingQueue {
     const char* name;
     const char* state;  // the script's argument
-    const char* cause;  // what the box says of it
+    const char* cause;   // what the box says of it
+    const char* reason;  // the queue's own reason, as the script leaves it
 };
 
 const RefusingQueue kQueues[] = {
-    {"quorvante-refuse", "reject", "n'accepte pas les travaux"},
-    {"quorvante-arret", "stop", "est arrêtée"},
+    {"quorvante-refuse", "reject", "n'accepte pas les travaux", "hors service"},
+    {"quorvante-arret", "stop", "est arrêtée", "en panne"},
 };
 
 game twoGrids() { return test::gameOf({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}); }
@@ -78,9 +80,12 @@ QStringList jobsIn(const char* queue) {
     return test::runTool("lpstat", {"-o", queue}).split('\n', Qt::SkipEmptyParts);
 }
 
-// The text of error 2303.
-std::string refusalText(const std::string& queue, const std::string& cause) {
-    return "Impossible d'imprimer sur l'imprimante \"" + queue + "\"\u00A0: elle " + cause + ".\r\nRien n'a été imprimé.";
+// The text of error 2303, with the queue's reason when it gives one.
+std::string refusalText(const std::string& queue, const std::string& cause, const std::string& reason) {
+    return "Impossible d'imprimer sur l'imprimante « " + queue + " »\u00A0: elle " + cause + "." +
+           (reason.empty() ? "" : "\r\nRaison donnée par l'imprimante\u00A0: « " + reason + " ».") +
+           "\r\nRien n'a été imprimé.\r\nChoisissez une autre imprimante dans le menu « Configuration », « Paramètres\u00A0"
+           "d'impression », puis imprimez de nouveau.";
 }
 
 bool installed(const char* queue) { return QPrinterInfo::availablePrinterNames().contains(queue); }
@@ -128,7 +133,7 @@ TEST_P(PrintRefusalTest, OneBoxNamesTheQueueAndNothingIsQueued) {
         ASSERT_EQ(fakes.messages.shown.size(), attempt) << "attempt " << attempt;
         const auto& box = fakes.messages.shown.back();
         EXPECT_EQ(box.title, errorTitle(2303));
-        EXPECT_EQ(box.text, refusalText(queue.name, queue.cause));
+        EXPECT_EQ(box.text, refusalText(queue.name, queue.cause, queue.reason));
         EXPECT_TRUE(jobsIn(queue.name).isEmpty()) << jobsIn(queue.name).join('\n').toStdString();
     }
 }
@@ -157,9 +162,9 @@ protected:
         test::runTool("cancel", {"-a", kQueue});
     }
     // The one box shown, for a document of which nothing is queued.
-    void expectToldOnce(const QtPrinterCanvas& canvas, const std::string& cause) {
+    void expectToldOnce(const QtPrinterCanvas& canvas, const std::string& cause, const std::string& reason) {
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.shown[0].text, refusalText(kQueue, cause));
+        EXPECT_EQ(fakes.messages.shown[0].text, refusalText(kQueue, cause, reason));
         EXPECT_EQ(canvas.documentsSent(), 0);
         EXPECT_TRUE(jobsIn(kQueue).isEmpty());
     }
@@ -169,18 +174,20 @@ protected:
 };
 
 // An administrator takes the printer out of service while a document is drawn: the
-// print system refuses the document when it is handed over, and that is told too.
+// print system refuses the document when it is handed over, and that is told too, with
+// the reason the administrator gave.
 TEST_F(OpenedQueueTest, ADocumentRefusedWhenHandedOverIsTold) {
     auto canvas = QtPrinterCanvas::forPrinter(kQueue);
     canvas->printLine("Une ligne");
     ASSERT_TRUE(fakes.messages.shown.empty());
     test::runTool("cupsreject", {"-r", "hors service", kQueue});
     canvas->endDocument();
-    expectToldOnce(*canvas, "n'accepte pas les travaux");
+    expectToldOnce(*canvas, "n'accepte pas les travaux", "hors service");
 }
 
 // The document cannot be spooled (the temporary folder is gone): the printer cannot be
-// opened, which is told once however much is drawn on it.
+// opened, which is told once however much is drawn on it (the queue's state is not
+// the cause: no reason of its own is given).
 TEST_F(OpenedQueueTest, APrinterThatCannotBeOpenedIsToldOnceADocument) {
     auto canvas = QtPrinterCanvas::forPrinter(kQueue);
     const QByteArray tempFolder = qgetenv("TMPDIR");
@@ -190,7 +197,7 @@ TEST_F(OpenedQueueTest, APrinterThatCannotBeOpenedIsToldOnceADocument) {
     canvas->endDocument();
     if (tempFolder.isNull()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", tempFolder);
-    expectToldOnce(*canvas, "ne peut pas être ouverte");
+    expectToldOnce(*canvas, "ne peut pas être ouverte", "");
 }
 
 }  // namespace

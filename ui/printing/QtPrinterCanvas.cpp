@@ -22,9 +22,9 @@ QtPrinterCanvas::~QtPrinterCanvas() { endDocument(); }
 bool QtPrinterCanvas::beginDocument() {
     if (refused_) return false;
     if (queueName_.empty()) return true;
-    const std::optional<std::string> cause = printQueue::refusal(queueName_);
-    if (cause) refuse(*cause);
-    return !cause;
+    const std::optional<printQueue::Refusal> refused = printQueue::refusal(queueName_);
+    if (refused) refuse(refused->cause, refused->reason);
+    return !refused;
 }
 
 // A PDF file that cannot be written is the tests' affair: only printers are reported.
@@ -34,8 +34,8 @@ void QtPrinterCanvas::beginFailed() {
 
 void QtPrinterCanvas::documentEnded() {
     if (!queueName_.empty())
-        if (const std::optional<std::string> cause = printQueue::handOverRefusal()) {
-            modPrinter::reportRefusedDocument(queueName_, *cause);
+        if (const std::optional<printQueue::Refusal> refused = printQueue::handOverRefusal(queueName_)) {
+            modPrinter::reportRefusedDocument(queueName_, refused->cause, refused->reason);
             return;
         }
     ++documentsSent_;
@@ -46,9 +46,9 @@ void QtPrinterCanvas::endDocument() {
     refused_ = false;
 }
 
-void QtPrinterCanvas::refuse(const std::string& cause) {
+void QtPrinterCanvas::refuse(const std::string& cause, const std::string& reason) {
     refused_ = true;
-    modPrinter::reportRefusedDocument(queueName_, cause);
+    modPrinter::reportRefusedDocument(queueName_, cause, reason);
 }
 
 std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPrinter(const std::string& deviceName) {

@@ -40,8 +40,9 @@ protected:
 
 private:
     QtPrinterCanvas();
-    // Reports why the document does not print and drops the rest of it.
-    void refuse(const std::string& cause);
+    // Reports why the document does not print (with the queue's own reason, when it
+    // gives one) and drops the rest of it.
+    void refuse(const std::string& cause, const std::string& reason = {});
 
     QPrinter printer_;
     std::string queueName_;  // empty for a PDF file

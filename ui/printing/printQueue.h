@@ -1,20 +1,29 @@
 #pragma once
 // What the system's print queues say before and after a document is handed to them.
 // Qt starts a document on any queue and hands it over when the painting ends, without
-// a word when the print system refuses it: these ask the print system itself. A cause
-// is a French phrase that follows "elle" (the printer) in a sentence ("n'accepte pas
-// les travaux"); where the print system gives a reason of its own, its words are quoted.
+// a word when the print system refuses it: these ask the print system itself.
 #include <optional>
 #include <string>
 
 namespace qv::ui::printQueue {
 
+// Why a queue refuses a document.
+struct Refusal {
+    // A French phrase that follows "elle" (the printer) in a sentence ("n'accepte pas
+    // les travaux"); where the print system gives a cause of its own, its words are quoted.
+    std::string cause;
+    // For a queue that does not accept jobs or is stopped, the queue's own reason as
+    // its administrator or its printer left it ("hors service", "plus de papier");
+    // empty when it gives none.
+    std::string reason;
+};
+
 // Why the queue would refuse a document now (it does not exist, does not accept jobs,
 // is stopped); none when it takes documents or the print system cannot tell.
-std::optional<std::string> refusal(const std::string& queueName);
+std::optional<Refusal> refusal(const std::string& queueName);
 
-// Why the print system refused the document last handed over on this thread; none
-// when it took it. Read right after the printer's painting ended.
-std::optional<std::string> handOverRefusal();
+// Why the print system refused the document last handed over on this thread to the
+// queue `queueName`; none when it took it. Read right after the printer's painting ended.
+std::optional<Refusal> handOverRefusal(const std::string& queueName);
 
 }  // namespace qv::ui::printQueue
