@@ -1,5 +1,7 @@
 #include "app/startCheck.h"
 
+#include "core/screenText.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -17,9 +19,9 @@ bool StartCheck::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             ++boxes_;
-            // The text without the unseen word joiners that keep its paths whole on screen.
+            // The text as written, as the user copies it.
             std::fprintf(stderr, "%s\n%s\n", box->windowTitle().toLocal8Bit().constData(),
-                         QString(box->text()).remove(QChar(0x2060)).toLocal8Bit().constData());
+                         QString::fromStdString(writtenText(box->text().toStdString())).toLocal8Bit().constData());
             // Closed once its own event loop runs, as a click on its escape button would.
             QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Cancel); });
         }

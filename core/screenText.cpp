@@ -1,6 +1,7 @@
 #include "core/screenText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace qv {
@@ -62,19 +63,22 @@ std::size_t pathStart(std::string_view word) {
 constexpr std::size_t kWholeName = 64;
 
 // One word laid out: a path joined after its leading "/" and at the hyphens of its
-// names (those that fit a line), a name within « » joined at its hyphens.
-void addWord(std::string& out, std::string_view word) {
+// names (those that fit a line), everywhere when it fits a line whole; a name within
+// « » joined at its hyphens.
+void addWord(std::string& out, std::string_view word, const FitsALine& fitsALine) {
     const std::size_t path = pathStart(word);
     const bool name = word.starts_with(kOpenQuote) && word.find(kCloseQuote) != std::string_view::npos;
     if (path == std::string_view::npos && !name) {
         out += word;
         return;
     }
+    const bool whole = path != std::string_view::npos && fitsALine && fitsALine(word);
     std::size_t part = 0;  // where the name between two "/" starts
     for (std::size_t i = 0; i < word.size(); ++i) {
         out += word[i];
         if (word[i] == '/') part = i + 1;
-        if (i == path) {
+        const bool punctuation = std::ispunct(static_cast<unsigned char>(word[i])) != 0;
+        if (i == path || (whole && punctuation && i > path && i + 1 < word.size())) {
             out += kWordJoiner;
         } else if (word[i] == '-') {
             const std::size_t end = std::min(word.find('/', i), word.size());
@@ -85,16 +89,27 @@ void addWord(std::string& out, std::string_view word) {
 
 }  // namespace
 
-std::string screenText(const std::string& text) {
+std::string screenText(const std::string& text, const FitsALine& fitsALine) {
     const std::string spaced = frenchSpacing(text);
     std::string out;
     out.reserve(spaced.size() + 16);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= spaced.size(); ++i) {
         if (i < spaced.size() && !breaksWords(spaced[i])) continue;
-        addWord(out, std::string_view(spaced).substr(start, i - start));
+        addWord(out, std::string_view(spaced).substr(start, i - start), fitsALine);
         if (i < spaced.size()) out += spaced[i];
         start = i + 1;
+    }
+    return out;
+}
+
+std::string writtenText(std::string_view shown) {
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t joiner = std::min(shown.find(kWordJoiner, at), shown.size());
+        out += shown.substr(at, joiner - at);
+        at = joiner + kWordJoiner.size();
     }
     return out;
 }

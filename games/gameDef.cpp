@@ -44,7 +44,8 @@ namespace {
 std::string labelFaults(const std::string& label) {
     std::string faults;
     if (const std::vector<std::string> outside = cp1252::charsOutside(label); !outside.empty()) {
-        faults += "\r\n- ces caractères ne peuvent pas y être écrits :";
+        faults += outside.size() == 1 ? "\r\n- ce caractère ne peut pas y être écrit :"
+                                      : "\r\n- ces caractères ne peuvent pas y être écrits :";
         for (const std::string& character : outside) faults += " " + character;
     }
     if (const std::size_t length = cp1252::charCount(label); length > gameDef::kMaxLabelChars)

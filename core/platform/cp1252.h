@@ -11,7 +11,9 @@ namespace qv::cp1252 {
 // UTF-8 to code page 1252. A character the code page cannot hold becomes '?'.
 std::string fromUtf8(std::string_view utf8);
 // The characters of a UTF-8 text that the code page cannot hold (as UTF-8), each once,
-// in the order they first come; none when it holds them all.
+// in the order they first come; none when it holds them all. A character is what the
+// user sees as one: a letter with the combining marks drawn with it ("ő" and an acute
+// accent typed after it) is one, refused whole when the page cannot hold any part of it.
 std::vector<std::string> charsOutside(std::string_view utf8);
 // The first of them, or nothing when the code page holds every character.
 std::optional<std::string> firstOutside(std::string_view utf8);

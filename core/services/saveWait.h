@@ -9,7 +9,7 @@
 namespace qv {
 
 // A piece of the window's text: words, wrapped to the window's width, or a file's
-// path, kept whole on a line of its own (elided in its middle if it must be).
+// path, on a line of its own (whole where the screen holds it, else shortened at a "/").
 struct SaveWaitPiece {
     std::string text;
     bool path = false;

@@ -1,5 +1,7 @@
 // What a box shows of a text: the French spacing and the paths and names kept whole,
 // the text read the same.
+#include "core/pathLayout.h"
+#include "core/platform/cp1252.h"
 #include "core/screenText.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,64 @@ TEST(ScreenText, KeepsSpacingPathsAndNamesTogether) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(screenText(c.text), c.shown) << c.text;
+}
+
+// A path that fits a line is joined everywhere, so that it goes whole to the next line
+// rather than be broken at an inner "/"; one longer than a line only as before.
+TEST(ScreenText, KeepsAPathThatFitsALineWhole) {
+    const FitsALine upTo30 = [](std::string_view word) { return cp1252::charCount(word) <= 30; };
+    const Case cases[] = {
+        {"du répertoire /srv/club/jeux/mes-fichiers.",
+         "du répertoire /" + wj + "srv/" + wj + "club/" + wj + "jeux/" + wj + "mes-" + wj + "fichiers."},
+        {"(/a/b_c+d)", "(/" + wj + "a/" + wj + "b_" + wj + "c+" + wj + "d)"},
+        {"le /srv/club-de-jeux/dossier-des-tirages/tirages.dbl",
+         "le /" + wj + "srv/club-" + wj + "de-" + wj + "jeux/dossier-" + wj + "des-" + wj + "tirages/tirages.dbl"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(screenText(c.text, upTo30), c.shown) << c.text;
+        EXPECT_EQ(writtenText(screenText(c.text, upTo30)), c.text) << c.text;
+    }
+}
+
+// The width of a text in characters, for the path tables.
+int characters(std::string_view text) { return static_cast<int>(cp1252::charCount(text)); }
+
+TEST(PathLayout, ShortensAPathAtASlashWithItsNameWhole) {
+    struct Shortened {
+        std::string path;
+        int room;
+        std::string shown;
+    };
+    const std::string deep = "/home/Mes-jeux-de-loto-du-club/programme-final/tirages.dbl";  // 58 characters
+    const Shortened cases[] = {
+        {deep, 58, deep},
+        {deep, 57, "/home/…/programme-final/tirages.dbl"},
+        {deep, 35, "/home/…/programme-final/tirages.dbl"},
+        {deep, 34, "/home/…/tirages.dbl"},
+        {deep, 19, "/home/…/tirages.dbl"},
+        {deep, 18, "…/tirages.dbl"},
+        {deep, 5, "…/tirages.dbl"},  // the name whole, though wider
+        {"/tirages.dbl", 5, "/tirages.dbl"},
+        {"tirages.dbl", 5, "tirages.dbl"},
+    };
+    for (const Shortened& c : cases)
+        EXPECT_EQ(shortenedPath(c.path, c.room, characters), c.shown) << c.path << " in " << c.room;
+}
+
+TEST(PathLayout, BreaksAPathAfterASlashOnly) {
+    struct Broken {
+        std::string path;
+        int room;
+        std::vector<std::string> lines;
+    };
+    const Broken cases[] = {
+        {"/srv/club/jeux/mes-fichiers/tirages.dbl", 40, {"/srv/club/jeux/mes-fichiers/tirages.dbl"}},
+        {"/srv/club/jeux/mes-fichiers/tirages.dbl", 28, {"/srv/club/jeux/mes-fichiers/", "tirages.dbl"}},
+        {"/srv/club/jeux/mes-fichiers/tirages.dbl", 20, {"/srv/club/jeux/", "mes-fichiers/", "tirages.dbl"}},
+        // A name wider than a line, broken where the line is full (at a character).
+        {"/a/" + std::string(12, 'x') + "é", 5, {"/a/", "xxxxx", "xxxxx", "xxé"}},
+    };
+    for (const Broken& c : cases) EXPECT_EQ(pathLines(c.path, c.room, characters), c.lines) << c.path;
 }
 
 }  // namespace

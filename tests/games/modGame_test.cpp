@@ -288,6 +288,12 @@ TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
         // No run of spaces, nor a space at the start, where characters were taken out.
         {"outside between words", "名 Mon  jeu 前 à 名 moi", {"écrits : 名 前\r\n"}, "Mon  jeu à moi",
          "Mon  jeu à moi", "Mon  jeu à moi"},
+        // An accent typed on its own after its letter is drawn with it: refused with it,
+        // as one character; one character is said as one.
+        {"a letter and its accent", "Jeu ő\u0301 Ω", {"- ces caractères ne peuvent pas y être écrits : ő\u0301 Ω\r\n"},
+         std::nullopt, "Jeu ", ""},
+        {"one character", "Jeu q\u0303", {"- ce caractère ne peut pas y être écrit : q\u0303\r\n"}, std::nullopt,
+         "Jeu ", ""},
     };
     for (const bool renamed : {false, true}) {
         for (const Case& c : cases) {

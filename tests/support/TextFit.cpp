@@ -473,7 +473,7 @@ QString lastWord(QString line) {
 
 // Whether ending a line with `line` breaks what French setting keeps whole.
 bool forbiddenEnd(const QString& line) {
-    const QString word = lastWord(line).remove(QChar(0x2060));
+    const QString word = lastWord(line);
     if (word.endsWith(QChar(0x00AB))) return true;  // «
     // A path broken after its leading "/" (after opening signs at most).
     static const QRegularExpression leadingSlash("^[(\"'\\x{00AB}\\x{00A0}]*/$");
@@ -481,6 +481,17 @@ bool forbiddenEnd(const QString& line) {
     // A path or a name within « » broken at a hyphen.
     static const QRegularExpression pathOrName("^[(\"'\\x{00A0}]*(/|\\x{00AB})");
     return word.endsWith('-') && pathOrName.match(word).hasMatch();
+}
+
+// Whether a line ending `line`, the text going on with `next`, breaks a path that a line
+// could hold whole (it goes whole to the next line rather than be read as two paths).
+bool pathBrokenThoughItFits(const QString& line, const QString& next, const QFontMetrics& metrics, int width) {
+    if (line.endsWith(' ') || line.endsWith('\t')) return false;  // broken between words
+    static const QRegularExpression path("^[(\"'\\x{00AB}\\x{00A0}]*/");
+    const QString start = lastWord(line);
+    if (!path.match(start).hasMatch()) return false;
+    const QString whole = start + next.left(next.indexOf(' ') < 0 ? next.size() : next.indexOf(' '));
+    return metrics.horizontalAdvance(whole) <= width;
 }
 
 }  // namespace
@@ -505,7 +516,8 @@ QStringList forbiddenLineBreaks(const QLabel* label) {
                 const QString end = block.text().mid(line.textStart(), line.textLength());
                 const QString start = block.text().mid(next.textStart(), next.textLength());
                 static const QRegularExpression forbiddenStart("^[:;?!\\x{00BB}]");
-                if (forbiddenEnd(end) || forbiddenStart.match(start).hasMatch())
+                if (forbiddenEnd(end) || forbiddenStart.match(start).hasMatch() ||
+                    pathBrokenThoughItFits(end, block.text().mid(next.textStart()), QFontMetrics(label->font()), width))
                     found << QString("%1 px: ...%2|%3...").arg(width).arg(end.right(30), start.left(30));
             }
         }

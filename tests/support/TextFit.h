@@ -20,7 +20,8 @@ QStringList clippedTexts(QWidget* window);
 // label lays it out at every width from a dozen characters to a hundred (so at any
 // font size and any window width): a line that starts with ":", ";", "?", "!" or "»",
 // or ends with "«", the leading "/" of a path, or a hyphen of a path or of a name
-// within « ». One line per break found: "<width> px: ...<end of line>|<next line>...".
+// within « », or a path broken though the line could hold it whole. One line per break
+// found: "<width> px: ...<end of line>|<next line>...".
 QStringList forbiddenLineBreaks(const QLabel* label);
 
 }  // namespace qv::test

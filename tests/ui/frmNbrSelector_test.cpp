@@ -4,6 +4,7 @@
 #include "numbergrid/GridIds.h"
 #include "support/FakeServices.h"
 #include "ui/services/QtServices.h"
+#include "ui/kit/TitleWidth.h"
 #include "ui/windows/frmNbrSelector.h"
 
 #include <gtest/gtest.h>
@@ -203,8 +204,9 @@ TEST_F(NumberSelectorTest, WithoutItsGridTheDialogReportsASystemErrorAndCancels)
 
 TEST_F(NumberSelectorTest, LaysOutItsControlsAndTabOrder) {
     frmNbrSelector dialog;
-    EXPECT_EQ(dialog.size(), QSize(117, 363));
-    EXPECT_EQ(dialog.findChild<QWidget*>("grd")->geometry(), QRect(4, 4, 109, 309));
+    // The designed 117 x 363, as wide as its title in the title bar, its controls centred.
+    EXPECT_EQ(dialog.size(), QSize(std::max(117, ui::kit::titleBarWidth(&dialog)), 363));
+    EXPECT_EQ(dialog.findChild<QWidget*>("grd")->geometry(), QRect(4 + (dialog.width() - 117) / 2, 4, 109, 309));
     const std::vector<std::pair<const char*, const char*>> buttons = {
         {"cmdSelectAll", "Tout sélectionner"}, {"cmdClear", "Tout Effacer"},
         {"cmdCancel", "Annuler"}, {"cmdOK", "Valider la sélection"}};

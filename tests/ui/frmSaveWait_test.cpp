@@ -105,20 +105,24 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
         windowEarly = visibleWindow("frmSaveWait") != nullptr;
     });
     qint64 shownAfter = 0;
-    // Each path whole on a line of its own, its middle elided where the window is too
-    // narrow for it: the file's, and its lock file's.
+    // Each path on a line of its own, shortened at a "/" where the screen is too narrow
+    // for it, its file's name whole: the file's, and its lock file's; the whole path in
+    // its tooltip (on lines broken after a "/" where the screen is narrower).
     whenShown("frmSaveWait", [&](QWidget* w) {
         shownAfter = clock.elapsed();
         for (const auto& [name, whole] : {std::pair{"lblPath", path}, std::pair{"lblPath1", path + ".lock"}}) {
             auto* label = w->findChild<QLabel*>(name);
             ASSERT_NE(label, nullptr) << name;
             const QString shown = label->text();
-            EXPECT_EQ(shownToolTip(label), QString::fromStdString(whole)) << name;
+            EXPECT_EQ(shownToolTip(label).remove('\n'), QString::fromStdString(whole)) << name;
             EXPECT_FALSE(label->wordWrap()) << name;
-            EXPECT_TRUE(shown.startsWith("/") && shown.endsWith(QString::fromStdString(whole.substr(whole.rfind('/')))) &&
-                        shown.contains(QChar(0x2026)))
+            const QString fileName = QString::fromStdString(whole.substr(whole.rfind('/')));
+            EXPECT_TRUE(shown == QString::fromStdString(whole) ||
+                        (shown.startsWith("/") && shown.contains(QString("/") + QChar(0x2026) + "/") &&
+                         shown.endsWith(fileName)))
                 << shown.toStdString();
             EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), w->width()) << name;
+            EXPECT_LE(w->frameGeometry().width(), w->screen()->availableGeometry().width()) << name;
         }
         auto* cancel = w->findChild<QPushButton*>("cmdCancel");
         EXPECT_EQ(cancel->text(), "Annuler");
@@ -285,11 +289,52 @@ TEST(SaveWaitWindow, ReturnNeverGivesTheSaveUp) {
     }
 }
 
+// The window shows up by itself while the player may be typing for another one: Space
+// and Return typed on whatever has the focus as it appears leave the save waiting;
+// Escape and a click on "Annuler" give it up, and so does Space once a Tab put the focus
+// on "Annuler", its focus frame then drawn.
+TEST(SaveWaitWindow, NoKeyTypedAsItShowsUpGivesTheSaveUp) {
+    const std::vector<SaveWaitPiece> text{{"Une autre copie du programme enregistre le fichier"},
+                                          {"/srv/partage/tirages.dbl", true}};
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;  // typed on whatever has the focus
+        bool click;                 // then a click on "Annuler"
+        bool givesUp;
+    };
+    const Case cases[] = {
+        {"Space", {Qt::Key_Space}, false, false},
+        {"Return", {Qt::Key_Return}, false, false},
+        {"typing on", {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}, false, false},
+        {"Escape", {Qt::Key_Escape}, false, true},
+        {"Tab then Space", {Qt::Key_Tab, Qt::Key_Space}, false, true},
+        {"a click", {}, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<SaveWaitDisplay> display = ui::QtSaveWaits().begin();
+        display->showWindow(text);
+        QWidget* window = visibleWindow("frmSaveWait");
+        ASSERT_NE(window, nullptr) << c.name;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << c.name;
+        auto* cancel = window->findChild<QPushButton*>("cmdCancel");
+        for (const Qt::Key key : c.keys) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : window, key);
+            if (key != Qt::Key_Tab) continue;
+            EXPECT_TRUE(cancel->hasFocus()) << c.name;
+            // What makes the style draw the focus frame: the focus moved by the keyboard.
+            EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange)) << c.name;
+        }
+        if (c.click) QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_EQ(display->cancelled(), c.givesUp) << c.name;
+    }
+}
+
 // A long path in a folder with hyphens and a lock held on a computer whose name has
 // some: however wide the window (any font size, any screen ratio), no line of the wait
 // window nor of the box of the wait given up starts with ":" or "»", no path is broken
 // after its leading "/" nor at a hyphen, no host name at a hyphen; and a path's tooltip
-// is on one line, however long.
+// holds the path whole within the screen, on lines broken after a "/" only.
 TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
     initIdentity();
     TempFolder top;
@@ -307,13 +352,15 @@ TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
     lockedOnAnotherComputer(path, "serveur-du-salon");
     const ShownWaitsAndBoxes shown;
     std::map<std::string, QStringList> forbidden;
-    int tipHeight = -1, lineSpacing = 0;
+    QStringList tipLines;
+    int tipWidth = -1, screenWidth = 0;
     whenShown("frmSaveWait", [&](QWidget* w) {
         for (QLabel* label : w->findChildren<QLabel*>())
             if (label->wordWrap()) forbidden[label->objectName().toStdString()] = forbiddenLineBreaks(label);
         if (const QLabel* tip = raisedToolTip(w->findChild<QLabel*>("lblPath"))) {
-            lineSpacing = tip->fontMetrics().lineSpacing();
-            tipHeight = tip->contentsRect().height();
+            tipLines = shownText(tip).split('\n');
+            tipWidth = tip->width();
+            screenWidth = tip->screen()->availableGeometry().width();
         }
         QToolTip::hideText();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
@@ -326,8 +373,10 @@ TEST(SaveWaitWindow, LinesBreakAsFrenchIsSetAndPathsStayWhole) {
     ASSERT_EQ(forbidden.count("msgBox"), 1u);
     EXPECT_GE(forbidden.size(), 4u);
     for (const auto& [label, breaks] : forbidden) EXPECT_TRUE(breaks.isEmpty()) << label << ":\n" << breaks.join("\n").toStdString();
-    EXPECT_GT(tipHeight, 0);
-    EXPECT_LT(tipHeight, 2 * lineSpacing) << "the path's tooltip on more than one line";
+    EXPECT_GT(tipWidth, 0);
+    EXPECT_LE(tipWidth, screenWidth) << "the path's tooltip wider than the screen";
+    EXPECT_EQ(tipLines.join("").toStdString(), path);
+    for (int i = 0; i + 1 < tipLines.size(); ++i) EXPECT_TRUE(tipLines[i].endsWith('/')) << tipLines.join("|").toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/appInfo.h"
 #include "core/debugLog.h"
 #include "support/TempFolder.h"
+#include "support/TextFit.h"
 #include "uiDriver.h"
 #include "ui/services/QtServices.h"
 #include "ui/windows/frmMain.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QTabBar>
@@ -232,6 +234,60 @@ TEST_F(ShellTest, BoxesShowTheirTextAsWritten) {
             messages().inputBox(text, "Définition du nom du jeu", "");
         EXPECT_EQ(shown, "Le jeu « a  <b>x & co » existe déjà.\nChoisissez un autre nom.") << name.toStdString();
     }
+}
+
+// What the user copies from a box is its text as written: a path of hyphenated names,
+// selected with the mouse and copied with Ctrl+C, or selected whole with Ctrl+A, is
+// pasted as a path a terminal finds, with no unseen character.
+TEST_F(ShellTest, WhatIsCopiedFromABoxIsTheTextAsWritten) {
+    std::string deep;
+    for (int level = 1; level <= 12; ++level) deep += "/dossier-partage-niveau-" + std::to_string(level);
+    const std::string texts[] = {
+        "Supprimez ce fichier /srv/club-de-jeux/mes-fichiers/tirages.dbl.lock puis recommencez.",
+        // The colon's no-break space is copied as the space it is written with.
+        "Renommez-le : " + deep + "/tirages.dbl.lock (un fichier « serveur-du-salon »).",
+    };
+    for (const std::string& text : texts) {
+        QStringList copied;
+        test::whenShown("msgBox", [&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            clipboard->clear();
+            // By the mouse, from the start of the text to past its end.
+            const QPoint end(label->width() - 1, label->height() - 1);
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, 1));
+            QTest::mouseMove(label, end);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, end);
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copied << clipboard->text();
+            clipboard->clear();
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copied << clipboard->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        messages().messageBox(text, "Quorvante", MsgButtons::Ok, MsgIcon::Information);
+        ASSERT_EQ(copied.size(), 2);
+        for (const QString& copy : copied) {
+            EXPECT_EQ(copy.toStdString(), text);
+            for (const QChar unseen : {QChar(0x2060), QChar(0x200B), QChar(0x00AD)}) EXPECT_FALSE(copy.contains(unseen));
+        }
+    }
+}
+
+// A path in a box goes whole to the next line where the line cannot hold it, rather
+// than be broken at an inner "/" ("… du répertoire /srv/club/" then "jeux/…", read as
+// a relative path), at any width of the box.
+TEST_F(ShellTest, APathInABoxIsBrokenOnlyWhereALineCannotHoldItWhole) {
+    QStringList breaks;
+    test::whenShown("msgBox", [&](QWidget* box) {
+        breaks = test::forbiddenLineBreaks(box->findChild<QLabel*>("qt_msgbox_label"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    messages().messageBox("Le verrou est un fichier du répertoire /srv/club-de-jeux/mes-fichiers-du-club/tirages "
+                          "qui n'a pas pu être supprimé.",
+                          "Quorvante", MsgButtons::Ok, MsgIcon::Warning);
+    EXPECT_TRUE(breaks.isEmpty()) << breaks.join("\n").toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // widget of the given object name exists, the action runs on it (inside the
 // dialog's own event loop).
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
@@ -31,18 +32,28 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
 }
 
 // What a label shows, as it reads: its text as written when it is plain text, or what
-// its markup renders, line breaks as "\n", a no-break space as a space, the unseen word
-// joiner (which only keeps a path or a name whole) left out.
+// its markup renders, line breaks as "\n", a no-break space as a space. A label the
+// user can select in reads as what the user copies from it: selected whole (Ctrl+A)
+// and copied (Ctrl+C).
 inline QString shownText(const QLabel* label) {
-    const bool markup = label->textFormat() == Qt::RichText ||
-                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    QString shown = label->text();
-    if (markup) {
+    QString shown;
+    if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
+        auto* selectable = const_cast<QLabel*>(label);
+        QWidget* focused = QApplication::focusWidget();
+        selectable->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(selectable, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(selectable, Qt::Key_C, Qt::ControlModifier);
+        shown = QGuiApplication::clipboard()->text();
+        if (focused) focused->setFocus(Qt::OtherFocusReason);
+    } else if (label->textFormat() == Qt::RichText ||
+               (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
         QTextDocument document;
         document.setHtml(label->text());
         shown = document.toPlainText();
+    } else {
+        shown = label->text();
     }
-    return shown.replace("\r\n", "\n").replace(QChar(0x00A0), ' ').remove(QChar(0x2060));
+    return shown.replace("\r\n", "\n").replace(QChar(0x00A0), ' ');
 }
 
 // Clicks toolbar button `position` (1-based) as the user does.

@@ -1,7 +1,8 @@
 #include "ui/services/QtServices.h"
 
 #include "core/printing/modPrinter.h"
-#include "core/screenText.h"
+#include "ui/kit/BoxText.h"
+#include "ui/kit/TitleWidth.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmNbrSelector.h"
@@ -15,8 +16,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -51,6 +51,23 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// A box's text: French spacing, paths whole where the box can grow to hold them, copied
+// as written.
+void setBoxText(QMessageBox& box, const std::string& text) {
+    box.setText(kit::boxText(text, box.font(), kit::boxLineWidth(&box)));
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) kit::copiesAsWritten(label);
+}
+
+// A box at least as wide as its title: a row of that width under its text and buttons
+// (the box takes the width its contents need, and no more).
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(kit::titleBarWidth(&box) - margins.left() - margins.right(), 0, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 // The file list's columns (name, size, type, date) show their heading and their
 // contents whole: size, type and date take their contents' width, the name the rest
@@ -95,13 +112,14 @@ QString qtFilter(const std::string& filter) {
 
 MsgResult QtMessages::messageBox(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
     const SplashSetAside splashAside;
-    // Laid out as French is set: no line starts with ":" or "?", no path is broken
-    // after its leading "/" nor a host name at a hyphen.
-    QMessageBox box(qtIcon(icon), q(title), q(screenText(text)), QMessageBox::NoButton, activeParent());
+    QMessageBox box(qtIcon(icon), q(title), QString(), QMessageBox::NoButton, activeParent());
     box.setObjectName("msgBox");
     // Paths, names and the user's own words shown as written, never read as markup; a
     // plain text keeps its line breaks (CR LF as LF) and its runs of spaces.
     box.setTextFormat(Qt::PlainText);
+    // Laid out as French is set: no line starts with ":" or "?", no path is broken
+    // after its leading "/" nor a host name at a hyphen.
+    setBoxText(box, text);
     switch (buttons) {
     case MsgButtons::OkCancel:
         box.addButton("OK", QMessageBox::AcceptRole);
@@ -118,6 +136,7 @@ MsgResult QtMessages::messageBox(const std::string& text, const std::string& tit
         break;
     default: box.setEscapeButton(box.addButton("OK", QMessageBox::AcceptRole)); break;
     }
+    keepTitleWhole(box);
     box.exec();
     auto* clicked = box.clickedButton();
     switch (box.buttonRole(clicked)) {
@@ -134,18 +153,17 @@ std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const
     QInputDialog dialog(activeParent());
     dialog.setObjectName("inputBox");
     dialog.setWindowTitle(q(title));
-    dialog.setLabelText(q(screenText(prompt)));
-    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    dialog.setLabelText(kit::boxText(prompt, dialog.font(), kit::boxLineWidth(&dialog)));
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        kit::copiesAsWritten(label);
+    }
     dialog.setTextValue(q(defaultText));
     dialog.setOkButtonText("OK");
     dialog.setCancelButtonText("Annuler");
-    // Wide enough for its title whole in the title bar, whose font is often bold, beside
-    // the frame's icon and buttons: the text box takes that width (the dialog's layout
-    // sets its size from its contents).
-    QFont titleFont = dialog.font();
-    titleFont.setBold(true);
-    const QFontMetrics inTitleBar(titleFont);
-    const int titleWidth = inTitleBar.horizontalAdvance(dialog.windowTitle()) + 5 * inTitleBar.height() + 24;
+    // Wide enough for its title whole in the title bar: the text box takes that width
+    // (the dialog's layout sets its size from its contents).
+    const int titleWidth = kit::titleBarWidth(&dialog);
     if (auto* edit = dialog.findChild<QLineEdit*>()) {
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         edit->setMinimumWidth(std::max(edit->minimumWidth(), titleWidth - margins.left() - margins.right()));

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "numbergrid/GridIds.h"
 #include "ui/kit/DialogKeys.h"
+#include "ui/kit/TitleWidth.h"
 #include "ui/kit/gridSelection.h"
 #include "ui/shell/ToolbarImages.h"
 #include "picture/PictureSurface.h"
@@ -54,6 +55,17 @@ frmNbrSelector::frmNbrSelector(QWidget* parent)
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName("lblStatus");
     lblStatus_->setGeometry(twipsRect(60, 5100, 1635, 315));
+    keepTitleWhole();
+}
+
+// The grid is narrower than the dialog's title in its title bar at most font sizes: the
+// dialog takes the title's width, its controls centred in it.
+void frmNbrSelector::keepTitleWhole() {
+    const int designed = width();
+    const int needed = std::max(designed, kit::titleBarWidth(this));
+    setFixedSize(needed, height());
+    const QPoint shift((needed - designed) / 2, 0);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->move(child->pos() + shift);
 }
 
 frmNbrSelector::~frmNbrSelector() = default;

@@ -37,6 +37,7 @@ protected:
 
 private:
     void finish(const char* tag);
+    void keepTitleWhole();
     void cmdSelectAll_Click();
     void grd_Click();
     QToolButton* addButton(const char* name, const QString& tip, int left, QStyle::StandardPixmap icon);

@@ -1,13 +1,16 @@
 #include "ui/windows/frmSaveWait.h"
 
 #include "core/appInfo.h"
-#include "core/screenText.h"
+#include "core/pathLayout.h"
+#include "ui/kit/BoxText.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmSplash.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,11 +18,21 @@
 namespace qv::ui {
 namespace {
 
-// A path's tooltip: on one line however long (a plain tooltip wider than the screen is
-// wrapped at every "/"), shown as written (markup in a name, runs of spaces), as
-// markup that keeps every character and space and never wraps.
-QString pathToolTip(const QString& text) {
-    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+// The room a line of the window or of its tooltip has on the screen of `window`.
+int screenRoom(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return (screen ? screen->availableGeometry().width() : 1024) * 9 / 10;
+}
+
+// A path's tooltip: the path whole, within the screen: on one line where it fits, else
+// on lines broken after a "/" (never inside a name that fits). Shown as written (markup
+// in a name, runs of spaces): markup that keeps every character and space, and whose
+// lines are ours alone.
+QString pathToolTip(const std::string& path, const QWidget* window) {
+    QStringList lines;
+    for (const std::string& line : pathLines(path, screenRoom(window), kit::widthIn(QFontMetrics(QToolTip::font()))))
+        lines << QString::fromStdString(line).toHtmlEscaped();
+    return "<p style='white-space:pre'>" + lines.join("<br>") + "</p>";
 }
 
 }  // namespace
@@ -32,9 +45,13 @@ frmSaveWait::frmSaveWait(const std::vector<SaveWaitPiece>& text, QWidget* parent
     layout_ = new QVBoxLayout(this);
     cmdCancel_ = new QPushButton("Annuler");
     cmdCancel_->setObjectName("cmdCancel");
-    // Given up by a click or Escape only: a Return typed for another window (the wait
-    // shows up while the player types) must not give the save up.
+    // The window shows up by itself, while the player may be typing for another one: no
+    // key typed then gives the save up. So "Annuler" is never the default button (no
+    // Return) and takes no focus as the window shows (no Space): the window keeps it,
+    // and only Escape gives up. A Tab puts the focus on "Annuler", with its frame seen.
     cmdCancel_->setAutoDefault(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
     connect(cmdCancel_, &QPushButton::clicked, this, &frmSaveWait::reject);
     layout_->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
     showText(text);
@@ -52,23 +69,24 @@ void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
         for (QLabel* label : labels_) delete label;
         labels_.clear();
     }
-    // The text's width: about sixty characters, or the widest path when it is narrower.
+    // The text's width: about sixty characters; a path takes the screen's width where it
+    // needs it, and is shortened at a "/" past that.
     const int width = fontMetrics().averageCharWidth() * 60;
+    const int pathRoom = std::max(width, screenRoom(this) - 4 * fontMetrics().averageCharWidth());
     int words = 0, paths = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const SaveWaitPiece& piece = text[i];
-        const QString full = QString::fromStdString(piece.text);
         QLabel* label = samePieces ? labels_[i] : new QLabel;
         // Paths and host names as they are named, never read as markup.
         label->setTextFormat(Qt::PlainText);
         if (piece.path) {
             label->setObjectName(paths++ == 0 ? QString("lblPath") : QString("lblPath%1").arg(paths - 1));
-            label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
-            label->setToolTip(pathToolTip(full));
+            label->setText(QString::fromStdString(shortenedPath(piece.text, pathRoom, kit::widthIn(label->fontMetrics()))));
+            label->setToolTip(pathToolTip(piece.text, this));
         } else {
             label->setObjectName(words++ == 0 ? QString("lblWait") : QString("lblWait%1").arg(words - 1));
             // Laid out as French is set: no line starts with ":", no host name broken.
-            label->setText(QString::fromStdString(screenText(piece.text)));
+            label->setText(kit::boxText(piece.text, label->font(), width));
             label->setWordWrap(true);
             label->setMinimumWidth(width);
         }

@@ -2,9 +2,11 @@
 // The small window a save shows past about a second of waiting for another copy of
 // the program to finish saving the same file: what it waits for, and "Annuler". The
 // wait cursor stays on the program's windows the whole wait; this window takes the
-// input while it is open. Its words wrap; each path is a line of its own, elided in
-// its middle where it is wider than the window (the whole path in its tooltip). Every
-// text is shown as written (plain text). While it is open the splash is hidden.
+// input while it is open, yet no key typed as it shows up gives the save up: only
+// Escape, a click on "Annuler", or Space once a Tab put the focus on it. Its words wrap;
+// each path is a line of its own, whole where the screen holds it, else shortened at a
+// "/" with its file's name whole (the whole path in its tooltip). Every text is shown
+// as written (plain text). While it is open the splash is hidden.
 #include "core/services/saveWait.h"
 
 #include <QDialog>
