@@ -440,8 +440,8 @@ TEST(frmSelDate, TheTypedDateHidesNoDay) {
 // What the dialog says of a text that is none of the forms of a date.
 std::string notADate(const std::string& typed) {
     return "«\u00A0" + typed +
-           "\u00A0» n'est pas une date\u00A0: tapez jour/mois/année (l'année sur deux ou quatre chiffres), jour/mois "
-           "ou le jour seul.";
+           "\u00A0» n'est pas une date\u00A0: tapez jour/\u2060mois/\u2060année (l'année sur deux ou quatre "
+           "chiffres), jour/\u2060mois ou le jour seul.";
 }
 
 // A refused date is said in words in the dialog, beside the box that holds it, until

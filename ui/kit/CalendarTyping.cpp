@@ -21,8 +21,10 @@ namespace {
 // A longer text would quote, in its refusal, a word too long for the dialog's width.
 constexpr int kLongest = 20;
 
-// The forms a date is typed in, as the line beneath the calendar names them.
-const QString kForms = "jour/mois/année (l'année sur deux ou quatre chiffres), jour/mois ou le jour seul";
+// The forms a date is typed in, as the line beneath the calendar names them; an unseen
+// word joiner keeps each form whole on its line.
+const QString kForms =
+    "jour/\u2060mois/\u2060année (l'année sur deux ou quatre chiffres), jour/\u2060mois ou le jour seul";
 
 // The calendar's bounds as the year box and the typing both refuse a year beyond them.
 QString outOfCalendar(int year, const QDate& first, const QDate& last) {
@@ -300,7 +302,7 @@ void CalendarTyping::say(const QString& refusal) {
     else if (box_->isHidden()) reading_->setText("Tapez une date ou cliquez sur un jour.");
     else if (const QDate date = read(box_->text()).date; date.isValid())
         reading_->setText("Date lue\u00A0: " + calendar_->locale().toString(date, "dddd d MMMM yyyy") + ".");
-    else reading_->setText("Pas encore une date\u00A0: jour/mois/année.");
+    else reading_->setText("Pas encore une date\u00A0: jour/\u2060mois/\u2060année.");
     for (QLabel* label : {reading_, refusal_}) {
         // An empty label would still take a line's height in the layout: it takes none.
         label->setMaximumHeight(label->text().isEmpty() ? 0 : QWIDGETSIZE_MAX);
