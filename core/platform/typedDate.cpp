@@ -6,6 +6,15 @@ namespace qv::typedDate {
 
 bool isSeparator(char c) { return c == '/' || c == '.' || c == '-' || c == ' ' || c == ',' || c == ';'; }
 
+// A two-digit year is one of 1930 .. 2029, as desktops read it, whatever page is shown:
+// "99" is 1999, "19" is 2019, "30" is 1930.
+constexpr int kFirstTwoDigitYear = 1930;
+
+int yearOfTwoDigits(int twoDigits) {
+    const int year = kFirstTwoDigitYear - kFirstTwoDigitYear % 100 + twoDigits;
+    return year < kFirstTwoDigitYear ? year + 100 : year;
+}
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -49,15 +58,6 @@ std::vector<std::string_view> splitDigits(std::string_view digits) {
     }
 }
 
-// A two-digit year is one of 1930 .. 2029, as desktops read it, whatever page is shown:
-// "99" is 1999, "19" is 2019, "30" is 1930.
-constexpr int kFirstTwoDigitYear = 1930;
-
-int fullYear(int twoDigits) {
-    const int year = kFirstTwoDigitYear - kFirstTwoDigitYear % 100 + twoDigits;
-    return year < kFirstTwoDigitYear ? year + 100 : year;
-}
-
 }  // namespace
 
 std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown) {
@@ -69,7 +69,7 @@ std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oleda
     date.day = toInt(parts[0]);
     if (parts.size() > 1) date.month = toInt(parts[1]);
     if (parts.size() > 2) {
-        if (parts[2].size() == 2) date.year = fullYear(toInt(parts[2]));
+        if (parts[2].size() == 2) date.year = yearOfTwoDigits(toInt(parts[2]));
         else if (parts[2].size() == 4) date.year = toInt(parts[2]);
         else return std::nullopt;
     }

@@ -13,6 +13,9 @@ namespace qv::typedDate {
 // key gives a comma). A run of them reads as one.
 bool isSeparator(char c);
 
+// The year a two-digit year names, 0 .. 99: one of 1930 .. 2029.
+int yearOfTwoDigits(int twoDigits);
+
 // Reads "d", "d/m", "d/m/yy" or "d/m/yyyy" (a day or month of one or two digits, a
 // year of two or four digits, never more: "02025" is no year, as "10000" is none), or
 // without separators "d", "dd", "ddmm", "ddmmyy" or "ddmmyyyy". A missing month or year

@@ -492,22 +492,36 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
     }
 }
 
-// A year out of the calendar typed in the year box of its bar turns no page: the dialog
-// says why, in the words it says it of a date typed.
-TEST(frmSelDate, AYearOutOfTheCalendarTypedInTheYearBoxIsSaid) {
-    const auto chosen = askDate({day(2003, 12, 31), 1}, [](QWidget* w) {
-        QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
-        auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
-        year->selectAll();
-        QTest::keyClicks(year, "1752");
-        QTest::keyClick(year, Qt::Key_Return);
-        EXPECT_EQ(child<QCalendarWidget>(w, "mvwDate")->yearShown(), 2003);
-        EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(),
-                  "L'année 1752 est hors du calendrier, qui va de 1753 à 9999.");
-        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-    });
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), "31/12/2003");
+// The year box of the calendar's bar reads a year as a typed date does: a year out of
+// the calendar turns no page and the dialog says why, in the words it says it of a date
+// typed; two digits are a year of 1930 to 2029.
+TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
+    struct Case {
+        const char* typed;
+        const char* given;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"1752", "31/12/2003", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
+        {"976", "31/12/2003", "L'année 976 est hors du calendrier, qui va de 1753 à 9999."},
+        {"76", "31/12/1976", ""},
+        {"19", "31/12/2019", ""},
+        {"1976", "31/12/1976", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+            QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+            auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
+            year->selectAll();
+            QTest::keyClicks(year, c.typed);
+            QTest::keyClick(year, Qt::Key_Return);
+            EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text().toStdString(), c.said);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+    }
 }
 
 // Between the calendar and "Tirage" a line says what may be typed, the date the typing

@@ -231,15 +231,22 @@ bool CalendarTyping::typingKey(QKeyEvent& key) {
     }
 }
 
-// The year box of the calendar's bar keeps the page where it was when the year typed in
-// it is out of the calendar: it is said why, in the words of a year typed as a date.
+// The year box of the calendar's bar reads a year as a typed date does: two digits are
+// a year of 1930 .. 2029, to which the page turns. It keeps the page where it was when
+// the year is out of the calendar: it is said why, in the words of a date typed.
 void CalendarTyping::yearBoxKey(const QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return;
-    const auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit");
+    auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit");
+    const QString text = year->text().trimmed();
     bool number = false;
-    const int typed = year->text().trimmed().toInt(&number);
+    int typed = text.toInt(&number);
+    if (!number) return;
+    if (text.size() == 2) typed = typedDate::yearOfTwoDigits(typed);
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
-    if (!number || (typed >= first.year() && typed <= last.year())) return;
+    if (typed >= first.year() && typed <= last.year()) {
+        year->setValue(typed);  // the box then ends on it, and the page turns
+        return;
+    }
     say(outOfCalendar(typed, first, last));
     QApplication::beep();
 }
