@@ -28,7 +28,10 @@ const QString kForms =
 
 // The calendar's bounds as the year box and the typing both refuse a year beyond them.
 QString outOfCalendar(int year, const QDate& first, const QDate& last) {
-    return QString("L'année %1 est hors du calendrier, qui va de %2 à %3.").arg(year).arg(first.year()).arg(last.year());
+    return QString("L'année %1 est hors du calendrier, qui va de %2 à %3.")
+        .arg(year)
+        .arg(first.year())
+        .arg(last.year());
 }
 
 // A character of a typed date: an ASCII digit or a separator. Every space a layout
@@ -200,7 +203,7 @@ bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // True when the key is the typing's; false leaves it to the calendar.
-bool CalendarTyping::typingKey(QKeyEvent& key) {
+bool CalendarTyping::typingKey(const QKeyEvent& key) {
     const bool typing = !box_->isHidden();
     if (key.matches(QKeySequence::Paste)) {
         paste();
@@ -251,19 +254,20 @@ void CalendarTyping::yearBoxKey(const QKeyEvent& key) {
     QApplication::beep();
 }
 
-// Adds to the text being typed, or starts it anew after a refusal; a text grown past
-// the longest is refused, the key with it, and the text kept.
-void CalendarTyping::type(const QString& typed) {
+// Adds to the text being typed, or starts it anew after a refusal: true. A text grown
+// past the longest is refused, what was typed with it, and the text kept: false.
+bool CalendarTyping::type(const QString& typed) {
     QString text = (refused_ ? QString() : box_->text()) + typed;
     if (text.size() > kLongest) {
         QApplication::beep();
         say(QString("Une date tapée tient en %1 caractères au plus.").arg(kLongest));
-        return;
+        return false;
     }
     for (QChar& c : text)
         if (isSpace(c)) c = u' ';
     refused_ = false;
     showText(text);
+    return true;
 }
 
 // What is pasted is typed: its white space, line ends with it, read as separators. A
@@ -274,8 +278,7 @@ void CalendarTyping::paste() {
         QApplication::beep();
         return;
     }
-    type(pasted);
-    if (box_->isVisible() && !std::all_of(pasted.begin(), pasted.end(), isDateCharacter)) refuse(read(box_->text()).refusal);
+    if (type(pasted) && !std::all_of(pasted.begin(), pasted.end(), isDateCharacter)) refuse(read(box_->text()).refusal);
 }
 
 void CalendarTyping::eraseLast() {

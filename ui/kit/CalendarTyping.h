@@ -54,9 +54,9 @@ private:
         QString refusal;
     };
     Reading read(const QString& text) const;
-    bool typingKey(QKeyEvent& key);
+    bool typingKey(const QKeyEvent& key);
     void yearBoxKey(const QKeyEvent& key);
-    void type(const QString& typed);
+    bool type(const QString& typed);
     void paste();
     void eraseLast();
     void refuse(const QString& refusal);
