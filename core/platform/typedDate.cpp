@@ -3,9 +3,20 @@
 #include <vector>
 
 namespace qv::typedDate {
+
+bool isSeparator(char c) { return c == '/' || c == '.' || c == '-' || c == ' ' || c == ',' || c == ';'; }
+
+// A two-digit year is one of 1930 .. 2029, as desktops read it, whatever page is shown:
+// "99" is 1999, "19" is 2019, "30" is 1930.
+constexpr int kFirstTwoDigitYear = 1930;
+
+int yearOfTwoDigits(int twoDigits) {
+    const int year = kFirstTwoDigitYear - kFirstTwoDigitYear % 100 + twoDigits;
+    return year < kFirstTwoDigitYear ? year + 100 : year;
+}
+
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '.' || c == '-'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int toInt(std::string_view digits) {
@@ -14,7 +25,8 @@ int toInt(std::string_view digits) {
     return v;
 }
 
-// The fields between separators; empty when a field is empty or holds another character.
+// The fields of digits between runs of separators; empty when the text starts or ends
+// with a separator or holds another character.
 std::vector<std::string_view> fields(std::string_view text) {
     std::vector<std::string_view> result;
     std::size_t start = 0;
@@ -23,7 +35,11 @@ std::vector<std::string_view> fields(std::string_view text) {
             if (!isDigit(text[i])) return {};
             continue;
         }
-        if (i == start) return {};
+        if (i == start) {
+            if (i == 0 || i == text.size()) return {};
+            start = i + 1;  // a run of separators reads as one
+            continue;
+        }
         result.push_back(text.substr(start, i - start));
         start = i + 1;
     }
@@ -42,20 +58,6 @@ std::vector<std::string_view> splitDigits(std::string_view digits) {
     }
 }
 
-// A two-digit year is one of 1930 .. 2029, as desktops read it, whatever page is shown:
-// "99" is 1999, "19" is 2019, "30" is 1930.
-constexpr int kFirstTwoDigitYear = 1930;
-
-int fullYear(int twoDigits) {
-    const int year = kFirstTwoDigitYear - kFirstTwoDigitYear % 100 + twoDigits;
-    return year < kFirstTwoDigitYear ? year + 100 : year;
-}
-
-// A year of more than four digits is read as such, so that it is refused as out of the
-// calendar rather than as no date; past nine digits it would not fit an int (and no
-// box holds so many).
-constexpr std::size_t kLongestYear = 9;
-
 }  // namespace
 
 std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown) {
@@ -67,8 +69,8 @@ std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oleda
     date.day = toInt(parts[0]);
     if (parts.size() > 1) date.month = toInt(parts[1]);
     if (parts.size() > 2) {
-        if (parts[2].size() == 2) date.year = fullYear(toInt(parts[2]));
-        else if (parts[2].size() >= 4 && parts[2].size() <= kLongestYear) date.year = toInt(parts[2]);
+        if (parts[2].size() == 2) date.year = yearOfTwoDigits(toInt(parts[2]));
+        else if (parts[2].size() == 4) date.year = toInt(parts[2]);
         else return std::nullopt;
     }
     return date;

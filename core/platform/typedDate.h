@@ -1,6 +1,6 @@
 #pragma once
 // A date as a French user types it: the day, then the month, then the year, with
-// "/", "." or "-" between them, or as digits alone.
+// separators between them, or as digits alone.
 #include "core/platform/oledate.h"
 
 #include <optional>
@@ -8,11 +8,20 @@
 
 namespace qv::typedDate {
 
+// A separator between day, month and year: "/", ".", "-", a space, a comma or a
+// semicolon, whichever a keyboard's layout or keypad offers (a German keypad's decimal
+// key gives a comma). A run of them reads as one.
+bool isSeparator(char c);
+
+// The year a two-digit year names, 0 .. 99: one of 1930 .. 2029.
+int yearOfTwoDigits(int twoDigits);
+
 // Reads "d", "d/m", "d/m/yy" or "d/m/yyyy" (a day or month of one or two digits, a
-// year of four digits or more), or without separators "d", "dd", "ddmm", "ddmmyy" or
-// "ddmmyyyy". A missing month or year is that of `shown`, the month the user sees; a
-// two-digit year is one of 1930 to 2029, whatever the month shown. Empty when the
-// text is none of these forms or names no real day: never a date the user did not type.
+// year of two or four digits, never more: "02025" is no year, as "10000" is none), or
+// without separators "d", "dd", "ddmm", "ddmmyy" or "ddmmyyyy". A missing month or year
+// is that of `shown`, the month the user sees; a two-digit year is one of 1930 to 2029,
+// whatever the month shown. Empty when the text is none of these forms or names no
+// real day: never a date the user did not type.
 std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown);
 
 // The day, month and year of a text in one of these forms as it gives them, read as

@@ -12,14 +12,17 @@
 #include <set>
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +35,11 @@ T* child(QWidget* w, const char* name) {
     T* found = w->findChild<T*>(name);
     EXPECT_NE(found, nullptr) << name;
     return found;
+}
+
+// Where `part` stands on `window`.
+QRect placeIn(const QWidget* part, const QWidget* window) {
+    return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
 }
 
 std::optional<DrawDate> askDate(const DrawDate& initial, std::function<void(QWidget*)> user) {
@@ -190,6 +198,134 @@ TEST(frmSelDate, DatesTypedOnAFrenchKeyboardAreTheDatesTyped) {
     }
 }
 
+// A text typed as the keypad of a German keyboard sends it, Num Lock on: its digits,
+// "/", "-" and its decimal key's ","; what the keypad lacks (a space) from the main keys.
+void typeOnAGermanKeypad(QWidget* view, const QString& text) {
+    for (const QChar c : text) {
+        const bool onKeypad = c.isDigit() || c == u'/' || c == u'-' || c == u',';
+        const Qt::KeyboardModifiers modifiers = onKeypad ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, view, Qt::Key(c.unicode()), QString(c), modifiers);
+        QTest::sendKeyEvent(QTest::Release, view, Qt::Key(c.unicode()), QString(c), modifiers);
+    }
+}
+
+// Between day, month and year, a space, a comma, a semicolon, "-", "." or "/" separate,
+// a run of them as one: the date used is the date typed, on a page of 1976 as on
+// today's, on the main keys as on a German keypad; a text that is no date changes
+// nothing.
+TEST(frmSelDate, EverySeparatorGivesTheDateTyped) {
+    struct Case {
+        const char* typed;
+        int d, m, y;  // y 0: the year on show; d 0: refused
+    };
+    const Case cases[] = {
+        {"15 06 2005", 15, 6, 2005}, {"15,06,2005", 15, 6, 2005}, {"15;06;2005", 15, 6, 2005},
+        {"25 10 2008", 25, 10, 2008}, {"15 , 06 , 2005", 15, 6, 2005}, {"15  06--2005", 15, 6, 2005},
+        {"15/ 06 .2005", 15, 6, 2005}, {"1,2,99", 1, 2, 1999}, {"30.06 76", 30, 6, 1976},
+        {"24 12", 24, 12, 0}, {"3 4", 3, 4, 0}, {"24,12", 24, 12, 0},
+        {"3 4 5", 0, 0, 0}, {"15 06 ", 0, 0, 0}, {"15,06,20051", 0, 0, 0}, {"31 04 2005", 0, 0, 0},
+    };
+    const QDate today = QDate::currentDate();
+    for (const double opened : {day(1976, 6, 1), day(today.year(), today.month(), today.day())}) {
+        for (const bool keypad : {false, true}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(oledate::formatDdMmYyyy(opened) + (keypad ? ", keypad, " : ", ") + c.typed);
+                const auto chosen = askDate({opened, 1}, [&](QWidget* w) {
+                    auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                    if (keypad) typeOnAGermanKeypad(view, c.typed);
+                    else QTest::keyClicks(view, c.typed);
+                    EXPECT_EQ(child<QLineEdit>(w, "txtTypedDate")->text().toStdString(), c.typed);
+                    QTest::keyClick(view, Qt::Key_Return);
+                    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                    EXPECT_EQ(w->isVisible(), c.d == 0);
+                    if (!w->isVisible()) return;
+                    QTest::keyClick(view, Qt::Key_Escape);
+                    QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                    if (w->isVisible()) w->close();  // no date: the test fails, but ends
+                });
+                ASSERT_TRUE(chosen);
+                const double given =
+                    c.d == 0 ? opened : day(c.y ? c.y : oledate::toCivil(opened).year, c.m, c.d);
+                EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), oledate::formatDdMmYyyy(given));
+            }
+        }
+    }
+}
+
+// No key drops what is typed unseen: Tab and OK (clicked, or Space on it) take it,
+// Delete corrects it, a paste types what is pasted, the calendar's keys take it and
+// move from it, any other key is refused and the text kept. Opened on 18/10/2008.
+TEST(frmSelDate, NoKeyGivesADateOtherThanTheOneTyped) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* dialog, QWidget* view, QPushButton* ok)> user;
+        const char* given;
+    };
+    const auto paste = [](const char* text, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [=](QWidget*, QWidget* view, QPushButton* ok) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(view, key, modifiers);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+    };
+    // `typed`, then `keys`, then `then` typed, then OK clicked.
+    const auto typedThen = [](const char* typed, std::vector<Qt::Key> keys, const char* then = "") {
+        return [=](QWidget*, QWidget* view, QPushButton* ok) {
+            QTest::keyClicks(view, typed);
+            for (const Qt::Key key : keys) QTest::keyClick(view, key);
+            QTest::keyClicks(view, then);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"Tab, then OK clicked", typedThen("25/10/2008", {Qt::Key_Tab}), "25/10/2008"},
+        {"Tab, then Space on OK",
+         [](QWidget*, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "25/10/2008");
+             QTest::keyClick(view, Qt::Key_Tab);
+             ok->setFocus();
+             QTest::keyClick(ok, Qt::Key_Space);
+         },
+         "25/10/2008"},
+        {"OK clicked", typedThen("25/10/2008", {}), "25/10/2008"},
+        {"Delete", typedThen("25/10/2009", {Qt::Key_Delete}, "8"), "25/10/2008"},
+        {"Ctrl+V", paste("15/06/2005", Qt::Key_V, Qt::ControlModifier), "15/06/2005"},
+        {"Shift+Insert", paste("15/06/2005\n", Qt::Key_Insert, Qt::ShiftModifier), "15/06/2005"},
+        {"pasted after a digit typed",
+         [&](QWidget* w, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "1");
+             paste("5 06 2005", Qt::Key_V, Qt::ControlModifier)(w, view, ok);
+         },
+         "15/06/2005"},
+        {"Right", typedThen("25/10/2008", {Qt::Key_Right}), "26/10/2008"},
+        {"Page Down", typedThen("25/10/2008", {Qt::Key_PageDown}), "25/11/2008"},
+        {"a letter and F5, refused", typedThen("25/10/2008", {Qt::Key_A, Qt::Key_F5}), "25/10/2008"},
+        {"a date refused on Tab, then given up",
+         [](QWidget* w, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "31/11/2008");
+             QTest::keyClick(view, Qt::Key_Tab);
+             QTest::mouseClick(ok, Qt::LeftButton);
+             EXPECT_TRUE(w->isVisible());
+             EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(),
+                       "Le 31/11/2008 n'existe pas\u00A0: novembre 2008 a 30 jours.");
+             EXPECT_EQ(child<QLineEdit>(w, "txtTypedDate")->text(), "31/11/2008");
+             QTest::keyClick(view, Qt::Key_Escape);
+             QTest::mouseClick(ok, Qt::LeftButton);
+         },
+         "18/10/2008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chosen = askDate({day(2008, 10, 18), 1}, [&](QWidget* w) {
+            c.user(w, child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>(), child<QPushButton>(w, "cmdOK"));
+            EXPECT_FALSE(w->isVisible());
+            if (w->isVisible()) w->close();  // no date: the test fails, but ends
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+    }
+}
+
 // A two-digit year is one of 1930 to 2029, as desktops read it, whatever the page on
 // show: correcting a draw of 1976 or of 2008 alike.
 TEST(frmSelDate, TwoDigitYearsAreThoseOf1930To2029) {
@@ -217,8 +353,8 @@ TEST(frmSelDate, TwoDigitYearsAreThoseOf1930To2029) {
     }
 }
 
-// The calendar's keys move it as ever, dropping what was being typed; Escape drops
-// it too; Backspace corrects it; a refused text gives way to the next one typed.
+// The calendar's keys take what is being typed first, then move from it; Escape drops
+// it; Backspace corrects it; a refused text gives way to the next one typed.
 TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
     const double opened = day(2004, 1, 3);
     struct Case {
@@ -228,8 +364,8 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
         double given;
     };
     const Case cases[] = {
-        {"30/06", Qt::Key_Right, "", day(2004, 1, 4)},
-        {"30/06", Qt::Key_PageDown, "", day(2004, 2, 3)},
+        {"30/06", Qt::Key_Right, "", day(2004, 7, 1)},
+        {"30/06", Qt::Key_PageDown, "", day(2004, 7, 30)},
         {"30/06/1976", Qt::Key_Escape, "", opened},
         {"30/06/19777", Qt::Key_Backspace, "", day(1977, 6, 30)},
         {"31/02/2000", Qt::Key_Return, "29/02/2000", day(2000, 2, 29)},
@@ -301,12 +437,19 @@ TEST(frmSelDate, TheTypedDateHidesNoDay) {
     }
 }
 
+// What the dialog says of a text that is none of the forms of a date.
+std::string notADate(const std::string& typed) {
+    return "«\u00A0" + typed +
+           "\u00A0» n'est pas une date\u00A0: tapez jour/\u2060mois/\u2060année (l'année sur deux ou quatre "
+           "chiffres), jour/\u2060mois ou le jour seul.";
+}
+
 // A refused date is said in words in the dialog, beside the box that holds it, until
 // the text is corrected or dropped; the first wrong part of it is named.
 TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
     struct Case {
         const char* typed;
-        const char* said;
+        std::string said;
     };
     const Case cases[] = {
         {"31/02/2005", "Le 31/02/2005 n'existe pas\u00A0: février 2005 a 28 jours."},
@@ -314,10 +457,17 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
         {"0", "Le 00/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
         {"31/12/1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"1/1/0999", "L'année 999 est hors du calendrier, qui va de 1753 à 9999."},
-        {"1/1/10000", "L'année 10000 est hors du calendrier, qui va de 1753 à 9999."},
-        {"1/1/1234567", "L'année 1234567 est hors du calendrier, qui va de 1753 à 9999."},
         {"00/13/1999", "Le mois 13 n'existe pas."},
-        {"30//1976", "«\u00A030//1976\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour seul."},
+        // A year is written on two or four digits: whatever the digits beyond, the text
+        // is said to be no date, in the same words, quoted whole.
+        {"30//1976", notADate("30//1976")},
+        {"1/1/10000", notADate("1/1/10000")},
+        {"01/01/10000", notADate("01/01/10000")},
+        {"010110000", notADate("010110000")},
+        {"01/01/100000", notADate("01/01/100000")},
+        {"1/1/1234567", notADate("1/1/1234567")},
+        {"1/1/02025", notADate("1/1/02025")},
+        {"15 06 205", notADate("15 06 205")},
     };
     for (const Qt::Key correction : {Qt::Key_Backspace, Qt::Key_Escape}) {
         for (const Case& c : cases) {
@@ -339,6 +489,78 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
                 w->close();
             });
         }
+    }
+}
+
+// The year box of the calendar's bar reads a year as a typed date does: a year out of
+// the calendar turns no page and the dialog says why, in the words it says it of a date
+// typed; two digits are a year of 1930 to 2029.
+TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
+    struct Case {
+        const char* typed;
+        const char* given;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"1752", "31/12/2003", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
+        {"976", "31/12/2003", "L'année 976 est hors du calendrier, qui va de 1753 à 9999."},
+        {"76", "31/12/1976", ""},
+        {"19", "31/12/2019", ""},
+        {"1976", "31/12/1976", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+            QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+            auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
+            year->selectAll();
+            QTest::keyClicks(year, c.typed);
+            QTest::keyClick(year, Qt::Key_Return);
+            EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text().toStdString(), c.said);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+    }
+}
+
+// Between the calendar and "Tirage" a line says what may be typed, the date the typing
+// reads as, or why it is refused: no blank band stands there, with nothing typed, while
+// a date is typed, or once a refused typing is given up. The room there is that of what
+// is said and of the layout's spacing around it.
+TEST(frmSelDate, NoBlankBandLiesBetweenTheCalendarAndTirage) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* view)> user;
+    };
+    const Case cases[] = {
+        {"nothing typed", [](QWidget*) {}},
+        {"typing with separators", [](QWidget* view) { QTest::keyClicks(view, "15 06 2005"); }},
+        {"a refusal given up",
+         [](QWidget* view) {
+             QTest::keyClicks(view, "1/1/10000");
+             QTest::keyClick(view, Qt::Key_Return);
+             QTest::keyClick(view, Qt::Key_Escape);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        askDate({day(2006, 7, 1), 1}, [&](QWidget* w) {
+            auto* calendar = child<QCalendarWidget>(w, "mvwDate");
+            c.user(calendar->findChild<QTableView*>());
+            QApplication::processEvents();
+            int rowTop = w->height();
+            for (const char* name : {"lblTirageTitle", "lblTirage", "updTirage", "cmdOK"})
+                rowTop = std::min(rowTop, placeIn(child<QWidget>(w, name), w).top());
+            const int band = rowTop - placeIn(calendar, w).bottom() - 1;
+            int said = 0;
+            for (const QLabel* line : child<QWidget>(w, "fraTypedDate")->findChildren<QLabel*>())
+                if (line->isVisible() && !line->text().isEmpty()) said += line->height();
+            EXPECT_GT(said, 0);
+            const int spacing = w->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+            EXPECT_LE(band, said + 2 * std::max(spacing, w->layout()->spacing())) << "a blank band of " << band;
+            w->close();
+        });
     }
 }
 
@@ -429,10 +651,6 @@ QScreen* screenOfRatio(double ratio) {
     return nullptr;
 }
 
-QRect placeIn(const QWidget* part, const QWidget* window) {
-    return QRect(part->mapTo(window, QPoint(0, 0)), part->size());
-}
-
 // Shows `dialog` on the screen of device-pixel ratio `ratio`.
 void showAtRatio(QWidget& dialog, double ratio) {
     QScreen* screen = screenOfRatio(ratio);
@@ -519,7 +737,9 @@ TEST_P(TypedDateScreenTest, TheLongestRefusalsLeaveEveryWeekWhole) {
                 EXPECT_GE(now[r].height(), whole[r].height()) << when << ", week " << r + 1;
             }
             EXPECT_TRUE(dialog.rect().contains(placeIn(said, &dialog))) << when;
-            EXPECT_GE(said->height(), said->heightForWidth(said->width())) << when;
+            if (!said->text().isEmpty()) {  // an empty line takes no room
+                EXPECT_GE(said->height(), said->heightForWidth(said->width())) << when;
+            }
         };
         QTest::keyClicks(view, typed);
         QTest::keyClick(view, Qt::Key_Return);

@@ -5,22 +5,40 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QHBoxLayout>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace qv::ui {
 namespace {
 
-// "30/06/1976" is the longest date: one character more is already no date, so the
-// keys after it need not be kept (the text stays refused).
-constexpr int kLongest = 11;
+// "30/06/1976" takes ten characters; twice as many leave room for runs of separators.
+// A longer text would quote, in its refusal, a word too long for the dialog's width.
+constexpr int kLongest = 20;
 
-bool isDateCharacter(QChar c) { return c.isDigit() || c == u'/' || c == u'.' || c == u'-'; }
+// The forms a date is typed in, as the line beneath the calendar names them; an unseen
+// word joiner keeps each form whole on its line.
+const QString kForms =
+    "jour/\u2060mois/\u2060année (l'année sur deux ou quatre chiffres), jour/\u2060mois ou le jour seul";
+
+// The calendar's bounds as the year box and the typing both refuse a year beyond them.
+// The import of a results file says it in the same words.
+QString outOfCalendar(int year, const QDate& first, const QDate& last) {
+    return QString::fromStdString(yearOutOfCalendar(year, first.year(), last.year()));
+}
+
+// A character of a typed date: an ASCII digit or a separator. Every space a layout
+// types (a no-break space with AltGr) is a space; Return and Tab, though white, are keys.
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isSpace(QChar c) { return c.category() == QChar::Separator_Space; }
+bool isSeparator(QChar c) { return isSpace(c) || (c.unicode() < 128 && typedDate::isSeparator(char(c.unicode()))); }
+bool isDateCharacter(QChar c) { return isDigit(c) || isSeparator(c); }
 
 // A key that gives no character of its own but changes those of the next keys: a
 // modifier or a lock pressed or let go alone (on a French keyboard the digits and "/"
@@ -52,57 +70,85 @@ bool onlyChangesTheNextKeys(const QKeyEvent& key) {
     }
 }
 
+// A key with which the calendar moves its selection.
+bool movesTheCalendar(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+QLabel* noteLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 }  // namespace
 
 CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), calendar_(calendar) {
     calendar_->setDateEditEnabled(false);
-    row_ = new QWidget;  // the owner's layout takes it
-    row_->setObjectName("fraTypedDate");
-    box_ = new QLineEdit;
+    box_ = new QLineEdit;  // the owner's layout takes it
     box_->setObjectName("txtTypedDate");
     box_->setReadOnly(true);
     box_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the calendar, which hands them here
     box_->setAlignment(Qt::AlignCenter);
-    // As wide as the longest date, and its place kept while hidden.
+    // As wide as the longest date, and its place kept while hidden; a longer text
+    // (separators in a row) scrolls within it.
     const QMargins margins = box_->textMargins() + box_->contentsMargins();
-    box_->setFixedWidth(QFontMetrics(box_->font()).horizontalAdvance(QString(kLongest + 1, u'0')) + margins.left() +
+    box_->setFixedWidth(QFontMetrics(box_->font()).horizontalAdvance(QString(12, u'0')) + margins.left() +
                         margins.right());
     QSizePolicy kept = box_->sizePolicy();
     kept.setRetainSizeWhenHidden(true);
     box_->setSizePolicy(kept);
     box_->hide();
-    refusal_ = new QLabel;
-    refusal_->setObjectName("lblTypedDateRefusal");
-    refusal_->setTextFormat(Qt::PlainText);
-    refusal_->setWordWrap(true);
-    refusal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // beside the box, whatever room it has below
-    // Its lines wrap at the width the dialog gives it; the dialog's layout, which does not
-    // take the height a width needs, is given it as the label's least height.
+
+    notes_ = new QWidget;  // the owner's layout takes it
+    notes_->setObjectName("fraTypedDate");
+    notes_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    reading_ = noteLabel("lblTypedDateReading");
+    refusal_ = noteLabel("lblTypedDateRefusal");
+    // Their lines wrap at the width the dialog gives them; the dialog's layout, which
+    // does not take the height a width needs, is given it as each label's least height.
+    reading_->installEventFilter(this);
     refusal_->installEventFilter(this);
-    auto* layout = new QHBoxLayout(row_);
+    auto* layout = new QVBoxLayout(notes_);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(box_, 0, Qt::AlignTop);
-    layout->addWidget(refusal_, 1);
+    layout->setSpacing(0);  // one of the two is empty, and flat
+    layout->addWidget(reading_);
+    layout->addWidget(refusal_);
+
     // The keys reach the calendar's day table, its focus proxy.
     if (auto* days = calendar_->findChild<QTableView*>()) days->installEventFilter(this);
-    // A day clicked (even the one selected) or a page turned is the user's new choice:
-    // what was typed is dropped.
+    if (auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit")) year->installEventFilter(this);
+    // A day clicked (even the one selected) or a page turned by the mouse is the user's
+    // new choice: what was typed is dropped, in view.
     const auto dropUnlessSelecting = [this] {
         if (!selecting_) drop();
     };
     connect(calendar_, &QCalendarWidget::selectionChanged, this, dropUnlessSelecting);
     connect(calendar_, &QCalendarWidget::clicked, this, dropUnlessSelecting);
     connect(calendar_, &QCalendarWidget::currentPageChanged, this, dropUnlessSelecting);
+    say({});
 }
+
+QWidget* CalendarTyping::box() const { return box_; }
 
 bool CalendarTyping::commit() {
     if (box_->isHidden()) return true;
     const Reading reading = read(box_->text());
     if (!reading.date.isValid()) {
-        refused_ = true;
-        box_->selectAll();
-        say(reading.refusal);
-        QApplication::beep();
+        refuse(reading.refusal);
         return false;
     }
     selecting_ = true;
@@ -118,14 +164,10 @@ bool CalendarTyping::commit() {
 // (unbreakable) on their line.
 CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
     const auto typed = typedDate::readAsTyped(text.toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
-    if (!typed)
-        return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez jour/mois/année, jour/mois ou le jour "
-                            "seul.")
-                        .arg(text)};
+    if (!typed) return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez %2.").arg(text, kForms)};
     if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
-    if (typed->year < first.year() || typed->year > last.year())
-        return {{}, QString::fromStdString(yearOutOfCalendar(typed->year, first.year(), last.year()))};
+    if (typed->year < first.year() || typed->year > last.year()) return {{}, outOfCalendar(typed->year, first, last)};
     const auto digits = [](int value, int width) { return QString("%1").arg(value, width, 10, QChar(u'0')); };
     const QString asTyped = digits(typed->day, 2) + "/" + digits(typed->month, 2) + "/" + digits(typed->year, 4);
     const int days = QDate(typed->year, typed->month, 1).daysInMonth();
@@ -142,48 +184,115 @@ CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
 }
 
 bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == refusal_) {
-        if (event->type() == QEvent::Resize) fitRefusal();
+    if (watched == reading_ || watched == refusal_) {
+        if (event->type() == QEvent::Resize) fit(static_cast<QLabel*>(watched));
         return QObject::eventFilter(watched, event);
     }
-    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool typing = !box_->isHidden();
-    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const QString text = key->text();
-    if (plain && text.size() == 1 && isDateCharacter(text[0]) && (typing || text[0].isDigit())) {
-        type(text[0]);
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        event->accept();  // a paste on the calendar is the typing's, not a shortcut's
         return true;
     }
-    if (!typing) return false;  // the calendar's own keys, as ever
-    if (onlyChangesTheNextKeys(*key)) return false;
-    switch (key->key()) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched != calendar_->findChild<QTableView*>()) {
+        yearBoxKey(*key);
+        return false;
+    }
+    return typingKey(*key);
+}
+
+// True when the key is the typing's; false leaves it to the calendar.
+bool CalendarTyping::typingKey(const QKeyEvent& key) {
+    const bool typing = !box_->isHidden();
+    if (key.matches(QKeySequence::Paste)) {
+        paste();
+        return true;
+    }
+    const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = key.text();
+    if (plain && text.size() == 1 && isDateCharacter(text[0]) && (typing || isDigit(text[0]))) {
+        type(text);
+        return true;
+    }
+    if (!typing || onlyChangesTheNextKeys(key)) return false;  // the calendar's own keys, as ever
+    switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: commit(); return true;
     case Qt::Key_Escape: drop(); return true;
-    case Qt::Key_Backspace: {
-        QString kept = box_->text();
-        kept.chop(1);
-        refused_ = false;
-        if (kept.isEmpty()) drop();
-        else showText(kept);
-        return true;
-    }
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: eraseLast(); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // The date typed is taken before the focus leaves; refused, it keeps the focus.
+        return !commit();
     default:
-        // Any other key moves the calendar as usual: the user has left the typing.
-        drop();
-        return false;
+        // The calendar moves from the date typed, once taken.
+        if (movesTheCalendar(key)) return !commit();
+        QApplication::beep();
+        return true;
     }
 }
 
-void CalendarTyping::type(QChar c) {
-    const QString before = refused_ ? QString() : box_->text();
+// The year box of the calendar's bar reads a year as a typed date does: two digits are
+// a year of 1930 .. 2029, to which the page turns. It keeps the page where it was when
+// the year is out of the calendar: it is said why, in the words of a date typed.
+void CalendarTyping::yearBoxKey(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return;
+    auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit");
+    const QString text = year->text().trimmed();
+    bool number = false;
+    int typed = text.toInt(&number);
+    if (!number) return;
+    if (text.size() == 2) typed = typedDate::yearOfTwoDigits(typed);
+    const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
+    if (typed >= first.year() && typed <= last.year()) {
+        year->setValue(typed);  // the box then ends on it, and the page turns
+        return;
+    }
+    say(outOfCalendar(typed, first, last));
+    QApplication::beep();
+}
+
+// Adds to the text being typed, or starts it anew after a refusal: true. A text grown
+// past the longest is refused, what was typed with it, and the text kept: false.
+bool CalendarTyping::type(const QString& typed) {
+    QString text = (refused_ ? QString() : box_->text()) + typed;
+    if (text.size() > kLongest) {
+        QApplication::beep();
+        say(QString("Une date tapée tient en %1 caractères au plus.").arg(kLongest));
+        return false;
+    }
+    for (QChar& c : text)
+        if (isSpace(c)) c = u' ';
     refused_ = false;
-    if (before.size() >= kLongest) {
+    showText(text);
+    return true;
+}
+
+// What is pasted is typed: its white space, line ends with it, read as separators. A
+// text that is no date is refused at once, in the box, with the reason.
+void CalendarTyping::paste() {
+    const QString pasted = QApplication::clipboard()->text().simplified();
+    if (pasted.isEmpty()) {
         QApplication::beep();
         return;
     }
-    showText(before + c);
+    if (type(pasted) && !std::all_of(pasted.begin(), pasted.end(), isDateCharacter)) refuse(read(box_->text()).refusal);
+}
+
+void CalendarTyping::eraseLast() {
+    QString kept = box_->text();
+    kept.chop(1);
+    refused_ = false;
+    if (kept.isEmpty()) drop();
+    else showText(kept);
+}
+
+void CalendarTyping::refuse(const QString& refusal) {
+    refused_ = true;
+    box_->selectAll();
+    say(refusal);
+    QApplication::beep();
 }
 
 void CalendarTyping::drop() {
@@ -193,25 +302,38 @@ void CalendarTyping::drop() {
     say({});
 }
 
+// With no refusal to say, the line says what the text reads as: the day it names, in
+// words so that its month cannot be mistaken, or the forms it may take; with nothing
+// typed, that a date may be typed.
 void CalendarTyping::say(const QString& refusal) {
     refusal_->setText(refusal);
-    fitRefusal();
+    if (!refusal.isEmpty()) reading_->clear();
+    else if (box_->isHidden()) reading_->setText("Tapez une date ou cliquez sur un jour.");
+    else if (const QDate date = read(box_->text()).date; date.isValid())
+        reading_->setText("Date lue\u00A0: " + calendar_->locale().toString(date, "dddd d MMMM yyyy") + ".");
+    else reading_->setText("Pas encore une date\u00A0: jour/\u2060mois/\u2060année.");
+    for (QLabel* label : {reading_, refusal_}) {
+        // An empty label would still take a line's height in the layout: it takes none.
+        label->setMaximumHeight(label->text().isEmpty() ? 0 : QWIDGETSIZE_MAX);
+        fit(label);
+    }
 }
 
-// The height the refusal needs is taken at the narrowest the window may be made, not
-// at its width now: narrowing the window then never asks it for more height. A window
-// manager that keeps a window's height while the user drags its side narrower does not
-// grow it for a minimum raised meanwhile, and the calendar's weeks would be squeezed
-// under the refusal's new lines, and stay so. The window grows, if it must, only when
-// the text changes, which no drag is holding.
-void CalendarTyping::fitRefusal() {
+// The height a line needs is taken at the narrowest the window may be made, not at its
+// width now: narrowing the window then never asks it for more height. A window manager
+// that keeps a window's height while the user drags its side narrower does not grow it
+// for a minimum raised meanwhile, and the calendar's weeks would be squeezed under the
+// refusal's new lines, and stay so. The window grows, if it must, only when the text
+// changes, which no drag is holding.
+void CalendarTyping::fit(QLabel* label) {
+    if (!label->isVisible()) return;  // its width is not yet the dialog's: fitted when shown
     int needed = 0;
-    if (!refusal_->text().isEmpty()) {
-        const QWidget* window = refusal_->window();
+    if (!label->text().isEmpty()) {
+        const QWidget* window = label->window();
         const int spare = std::max(0, window->width() - window->minimumSizeHint().width());
-        needed = refusal_->heightForWidth(std::max(1, refusal_->width() - spare));
+        needed = label->heightForWidth(std::max(1, label->width() - spare));
     }
-    if (refusal_->minimumHeight() != needed) refusal_->setMinimumHeight(needed);
+    if (label->minimumHeight() != needed) label->setMinimumHeight(needed);
 }
 
 void CalendarTyping::showText(const QString& text) {

@@ -2,16 +2,23 @@
 // Typing a date on a month calendar. The toolkit's own inline date editor reads the
 // keys in the order of its format sections and can land on a date nobody typed (its
 // minimum, for one), so it is switched off; in its place the digits and separators
-// typed on the calendar gather in a small box of a row the calendar's owner puts
-// beneath it, and the date they make in the French order (typedDate::read) is
-// selected, or nothing changes and the row says why. The box stands off the calendar:
-// a day or a day and month typed alone is read in the month on show, whose name and
-// year on the calendar's bar stay in view, as every day does.
+// typed on the calendar gather in a small box the calendar's owner places off the
+// calendar, and the date they make in the French order (typedDate::read) is selected,
+// or nothing changes and a line beneath the calendar says why. That line also says,
+// while the date is typed, the day the text reads as (a day or a day and month typed
+// alone belong to the month on show, a two-digit year to 1930 .. 2029), and with
+// nothing typed that a date may be typed: it is never a blank band.
+//
+// No key drops the text unseen: the digits and separators add to it, Backspace and
+// Delete take its last character off, Return, Enter and Tab take it, a key that moves
+// the calendar takes it and then moves from it, Escape drops it, a paste types what is
+// pasted; any other key is refused with a beep.
 #include <QDate>
 #include <QObject>
 #include <QString>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -23,15 +30,18 @@ class CalendarTyping final : public QObject {
 public:
     explicit CalendarTyping(QCalendarWidget* calendar);
 
-    // The row of the date being typed and of the reason a date is refused, for the
-    // owner's layout; it keeps its height while nothing is typed, so that the window
-    // does not change size under the user's keys.
-    QWidget* row() const { return row_; }
+    // The box of the date being typed, for the owner's layout: it keeps its room while
+    // nothing is typed, so that the window does not change size under the user's keys;
+    // placed in a row of other controls, that room is no band of its own.
+    QWidget* box() const;
+    // The line beneath the calendar of what the typing reads as, or why it is refused,
+    // for the owner's layout.
+    QWidget* notes() const { return notes_; }
 
     // Selects the date being typed, if any, and closes the box: true. False when the
     // text is no date the calendar offers: the selection stays, the text stays in the
     // box for the user to correct (Backspace) or drop (Escape), with a beep, and the
-    // row says why until the text changes.
+    // line says why until the text changes.
     bool commit();
 
 protected:
@@ -44,16 +54,22 @@ private:
         QString refusal;
     };
     Reading read(const QString& text) const;
-    void type(QChar c);
+    bool typingKey(const QKeyEvent& key);
+    void yearBoxKey(const QKeyEvent& key);
+    bool type(const QString& typed);
+    void paste();
+    void eraseLast();
+    void refuse(const QString& refusal);
     void drop();
     void showText(const QString& text);
-    // Says why the text is refused; nothing said when empty.
+    // Says why the text is refused; the reading of the text when empty.
     void say(const QString& refusal);
-    void fitRefusal();
+    void fit(QLabel* label);
 
     QCalendarWidget* calendar_;
-    QWidget* row_;
+    QWidget* notes_;
     QLineEdit* box_;
+    QLabel* reading_;
     QLabel* refusal_;
     bool refused_ = false;    // the text shown was refused: the next character starts anew
     bool selecting_ = false;  // commit() is moving the calendar: the typing is not dropped

@@ -98,15 +98,20 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
         else mvwDate_->setFocus();
     });
 
+    // The box of a date being typed stands beside OK, which takes it: its room, kept
+    // while nothing is typed, is no blank band across the dialog. Beneath the calendar,
+    // the line of what the typing reads as; the calendar takes any height the dialog
+    // has beyond what they need (a refusal's lines given up, the user's own resize).
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblTirageTitle);
     bottom->addWidget(lblTirage_);
     bottom->addWidget(updTirage);
     bottom->addStretch();
+    bottom->addWidget(typing_->box());
     bottom->addWidget(cmdOK_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mvwDate_);
-    layout->addWidget(typing_->row());
+    layout->addWidget(mvwDate_, 1);
+    layout->addWidget(typing_->notes());
     layout->addLayout(bottom);
 
     tirage_ = std::clamp<int>(initial.drawOfDay, 1, 2);
