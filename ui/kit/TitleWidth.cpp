@@ -16,8 +16,9 @@ int titleBarWidth(const QWidget* window) {
     // larger). A third more than the program's bold font holds it.
     const int title = metrics.horizontalAdvance(window->windowTitle()) * 4 / 3;
     // The icon and up to three buttons (reduce, enlarge, close), each about a line and a
-    // half square in that font, and the bar's padding around the title.
-    const int frame = 7 * metrics.height() + 2 * metrics.averageCharWidth();
+    // half square in that font, and the bar's padding on both sides of a centred title
+    // (a common window manager at 120 dots an inch cuts "Selecteur" below ten lines).
+    const int frame = 10 * metrics.height() + 2 * metrics.averageCharWidth();
     return title + frame;
 }
 
