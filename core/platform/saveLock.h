@@ -43,7 +43,8 @@
 //   of the lock (kStaleAfter): the lock file, the break file, files moved aside, clock
 //   probes. The age is that of its youngest stamp: its change time, which no program
 //   sets back (a backup restoring times, a copy keeping them), or its modification
-//   time or its record's time where younger; a time put back never makes a file older. A
+//   time or its record's time where younger; a time put back never makes a file
+//   older. A process ended but not yet reaped by its parent (a zombie) is gone. A
 //   record still empty is its holder's between two steps that follow each other at
 //   once (creation, then the record): one this old (kUnwrittenStaleAfter) is a holder
 //   killed between them; a holder only stalled there has not made its check yet, and
@@ -63,10 +64,10 @@
 // checked is removed directly. A holder removes its own file the same way; one it can
 // neither move nor remove gets a record that says it is let go of; a file at its name
 // that is not the one it made but holds its record (copied aside and put back by a
-// sync tool) is removed as well, so that no copy waits for a save that ended. Files that a copy
-// killed in the middle of these steps leaves (a file moved aside, the file system's
-// clock probe, a break file) are removed by the next lock taken once their maker is
-// gone (by its record, or by their age).
+// sync tool) is removed as well, so that no copy waits for a save that ended. Files
+// that a copy killed in the middle of these steps leaves (a file moved aside, the file
+// system's clock probe, a break file) are removed by the next lock taken once their
+// maker is gone (by its record, or by their age).
 // The one limit: where the system's lock cannot serve (a share without a lock
 // manager), a lease judged by its age has no fence. A copy suspended longer than
 // kStaleAfter between its check and its rename, or inside its move of a stale lock
