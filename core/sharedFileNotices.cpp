@@ -28,19 +28,38 @@ std::string dayAndTime(std::time_t when) {
     return text;
 }
 
-// The process a lock record names: "le processus 4242 de l'ordinateur « serveur »".
-std::string recordedProcess(const files::LockHolder& holder) {
+// The process a lock record names: "le processus 4242 de l'ordinateur « serveur »";
+// a sandboxed copy of this computer, whose process id is its sandbox's, as such.
+std::string recordedProcess(const files::LockHolder& holder, const char* copy = "une copie") {
+    if (holder.isolated)
+        return std::string(copy) + " du programme isolée sur cet ordinateur (dans un espace de processus à elle, où "
+               "elle est le processus " + std::to_string(holder.pid) + ")";
     return "le processus " + std::to_string(holder.pid) + " de l'ordinateur « " + holder.host + " »";
+}
+
+// Another copy of the program, as its record names it.
+std::string anotherCopy(const files::LockHolder& holder) {
+    return holder.isolated ? recordedProcess(holder, "une autre copie")
+                           : "une autre copie du programme (" + recordedProcess(holder) + ")";
+}
+
+// The word that agrees with the holder recordedProcess names: `process` for a
+// process, `copy` for a sandboxed copy.
+const char* agreed(const files::LockHolder& holder, const char* process, const char* copy) {
+    return holder.isolated ? copy : process;
 }
 
 // Whether the holder's lock is judged by its age, so that it may hold for up to
 // SaveLock::kStaleAfter after its holder stopped: an exclusive lock file or a break
-// file whose maker this host cannot ask (another host's, or a record that cannot be
-// read).
+// file whose maker this host cannot ask (another host's, another namespace's, a
+// record that does not say or cannot be read).
 bool judgedByAge(const files::LockHolder& holder) {
-    return (holder.lockPath.ends_with(".savelock") || holder.lockPath.ends_with(".savelock.~break")) &&
-           (!holder.known || holder.host != files::thisHost());
+    return holder.abandonedFrom > 0 ||
+           ((holder.lockPath.ends_with(".savelock") || holder.lockPath.ends_with(".savelock.~break")) &&
+            !holder.known && !holder.starting);
 }
+
+constexpr long long kStaleMinutes = std::chrono::duration_cast<std::chrono::minutes>(files::SaveLock::kStaleAfter).count();
 
 // Upper-cases the first letter of a sentence that starts with an unaccented one.
 std::string sentence(std::string text) {
@@ -73,6 +92,9 @@ std::vector<SaveWaitPiece> waitText(const std::string& fullName, const files::Lo
 }
 
 std::string holderDescription(const files::LockHolder& holder) {
+    if (!holder.known && holder.starting)
+        return "Une copie du programme commence son enregistrement\u00A0: elle vient de créer ce fichier et va y "
+               "écrire son nom.";
     if (!holder.known)
         return holder.lockPath.ends_with(".savelock")
                    ? "Ce fichier ne dit pas quelle copie du programme le tient."
@@ -116,17 +138,18 @@ std::string staleHolderDescription(const files::LockHolder& holder) {
     const std::string since = holder.since > 0 ? dayAndTime(holder.since) : std::string();
     return "Il a été laissé par " + recordedProcess(holder) + (since.empty() ? "" : " (le " + since + ")") +
            (holder.left ? ", qui n'a pas pu le supprimer à la fin de son enregistrement."
-                        : ", qui s'est terminé ou ne peut pas être interrogé.");
+                        : agreed(holder, ", qui s'est terminé ou ne peut pas être interrogé.",
+                                 ", qui s'est terminée ou ne peut pas être interrogée."));
 }
 
 // What to do after a wait given up: try again in a moment, unless the lock may hold for
 // minutes yet (a holder judged by the age of its lock file).
 std::string retryAfterWait(const files::LockHolder& holder) {
     if (!judgedByAge(holder)) return "Réessayez dans un instant.";
-    if (!holder.known || holder.since <= 0) return "Réessayez plus tard.";
-    const auto after = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count();
-    return "Réessayez plus tard : si " + recordedProcess(holder) + " s'est arrêté, son verrou sera tenu pour "
-           "abandonné à partir du " + dayAndTime(holder.since + static_cast<std::time_t>(after)) + ".";
+    if (!holder.known || holder.abandonedFrom <= 0) return "Réessayez plus tard.";
+    return "Réessayez plus tard : si " +
+           (holder.isolated ? std::string("cette copie s'est arrêtée") : recordedProcess(holder) + " s'est arrêté") +
+           ", son verrou sera tenu pour abandonné à partir du " + dayAndTime(holder.abandonedFrom) + ".";
 }
 
 }  // namespace
@@ -145,10 +168,25 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
         // Under the system's lock no other copy could save meanwhile: only the file
         // that changed is said.
         const std::string& changed = lock.changedLockPath().empty() ? lock.lockPath() : lock.changedLockPath();
-        why = "son verrou " + changed + " a été supprimé ou remplacé pendant l'enregistrement" +
-              (lock.heldWithSystemLock() && changed != lock.lockPath()
-                   ? std::string(", par un autre programme ou une autre personne.")
-                   : std::string("\u00A0: une autre copie du programme a pu enregistrer le fichier au même moment."));
+        const files::LockHolder& taker = lock.changedBy();
+        const std::string past = "plus de " + std::to_string(kStaleMinutes) + " minutes";
+        if (taker.known) {
+            // Another copy took the lock file over: one that cannot ask this copy's
+            // process judged it abandoned (also one without the system's lock).
+            why = "son verrou " + changed + " a été pris pendant l'enregistrement par " + anotherCopy(taker) +
+                  (lock.heldPastBound() ? ", qui l'a tenu pour abandonné après " + past : std::string()) +
+                  "\u00A0: elle a pu enregistrer le fichier au même moment.";
+        } else if (lock.heldPastBound()) {
+            why = "son verrou " + changed + " a été tenu pour abandonné pendant l'enregistrement, qui durait depuis " +
+                  past + ", et repris par une autre copie du programme\u00A0: elle a pu enregistrer le fichier au "
+                  "même moment.";
+        } else {
+            why = "son verrou " + changed + " a été supprimé ou remplacé pendant l'enregistrement" +
+                  (lock.heldWithSystemLock() && changed != lock.lockPath()
+                       ? std::string(", par un autre programme ou une autre personne.")
+                       : std::string("\u00A0: une autre copie du programme a pu enregistrer le fichier au même "
+                                     "moment."));
+        }
     } else if (lock.staleLockLeft() && holder.thisCopy) {
         retry.clear();
         why = "son verrou " + lock.lockPath() + " est le fichier que cette copie du programme a laissé à la fin de son "

@@ -479,7 +479,13 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     // The lock on the new file holds until it carries the old file's name.
     if (error == 0) error = injected(WriteStep::Rename, path);
     if (error == 0 && beforeRename) error = beforeRename();
-    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        // The temporary gone from under a save stalled past the lock's bound: the copy
+        // that took the lock for abandoned removed it, and the lock says so.
+        if (error == ENOENT && beforeRename)
+            if (const int lost = beforeRename()) error = lost;
+    }
     if (error != 0) ::unlink(temp.c_str());
     ::close(fd);
     if (error != 0) return failed(error);

@@ -41,23 +41,35 @@ long long bootTime() {
     return time;
 }
 
-// When a process started, in clock ticks since the boot (field 22 of its stat line);
-// nothing when there is no such process or it cannot be read.
-std::optional<unsigned long long> startOf(long long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// A process as /proc shows it: whether it has an entry there, whether it has ended
+// (killed or exited, not yet reaped by its parent: state Z or X), and when it started,
+// in clock ticks since the boot (field 22 of its stat line).
+struct ProcessEntry {
+    bool found = false;
+    bool ended = false;
+    unsigned long long start = 0;
+};
+
+ProcessEntry entryOf(const std::string& statPath) {
+    std::ifstream in(statPath);
     std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
+    if (!std::getline(in, line)) return {};
     // The name, field 2, is in parentheses and may hold spaces: fields are counted
     // after its closing one (field 3 on).
     const auto close = line.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
+    if (close == std::string::npos) return {};
     std::istringstream fields(line.substr(close + 1));
-    std::string field;
-    for (int n = 3; n < 22; ++n) fields >> field;
-    unsigned long long start = 0;
-    if (!(fields >> start)) return std::nullopt;
-    return start;
+    std::string state, field;
+    fields >> state;
+    for (int n = 4; n < 22; ++n) fields >> field;
+    ProcessEntry entry;
+    if (!(fields >> entry.start)) return {};
+    entry.found = true;
+    entry.ended = state == "Z" || state == "X";
+    return entry;
 }
+
+ProcessEntry entryOf(long long pid) { return entryOf("/proc/" + std::to_string(pid) + "/stat"); }
 
 // Whether a process of that id exists, for a system that hides /proc.
 bool processExists(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
@@ -72,31 +84,54 @@ std::string thisHost() {
 
 namespace {
 
-// The namespace this process is in now (a forked child may have entered another).
-std::string currentNamespace() {
-    struct stat st{};
-    return ::stat("/proc/self/ns/pid", &st) == 0 ? std::to_string(st.st_ino) : std::string("-");
+// What this process knows of itself, as the /proc it sees shows it: its process
+// namespace (the inode of /proc/self/ns/pid) and its start. Both unknown ("-", 0)
+// where that /proc is not its namespace's (a sandbox with no /proc, an empty one, or
+// the /proc of the namespace around it): its process ids are then not those this
+// process may ask, and it can check no holder on this host by its process.
+struct Self {
+    std::string space = "-";
+    unsigned long long start = 0;
+    bool canCheck() const { return start != 0; }
+};
+
+const Self& self() {
+    // Kept for the process that measured it (a forked child measures its own, and a
+    // child may enter a new namespace).
+    thread_local pid_t measuredFor = 0;
+    thread_local Self measured;
+    if (measuredFor != ::getpid()) {
+        measuredFor = ::getpid();
+        measured = Self{};
+        char link[32] = {};
+        struct stat st{};
+        const ProcessEntry entry = entryOf("/proc/self/stat");
+        if (::readlink("/proc/self", link, sizeof link - 1) > 0 && link == std::to_string(::getpid()) &&
+            entry.found && entry.start != 0 && ::stat("/proc/self/ns/pid", &st) == 0) {
+            measured.space = std::to_string(st.st_ino);
+            measured.start = entry.start;
+        }
+    }
+    return measured;
 }
 
 std::string recordOfKind(const char* kind) {
-    // Kept for the process that measured them (a forked child measures its own, and a
-    // child may enter a new namespace).
-    thread_local pid_t measuredFor = 0;
-    thread_local std::string start, space;
-    if (measuredFor != ::getpid()) {
-        measuredFor = ::getpid();
-        start = std::to_string(startOf(measuredFor).value_or(0));
-        space = currentNamespace();
-    }
+    const Self& me = self();
     return thisHost() + " " + std::to_string(::getpid()) + " " + std::to_string(std::time(nullptr)) + " " +
-           bootMark() + " " + start + " " + kind + " " + space + "\n";
+           bootMark() + " " + std::to_string(me.start) + " " + kind + " " + me.space + "\n";
 }
 
-// Whether the record was written in another process namespace of this host.
+// Whether the record says who wrote it well enough to be asked on this host: a record
+// of this version written by a copy that knew its namespace and start (one that did
+// not wrote "-" and 0: a sandboxed copy whose process ids are its own).
+bool identifiesItsHolder(const HolderRecord& record) {
+    return record.hasIdentity && record.start != 0 && record.pidNamespace != "-";
+}
+
+// Whether the record was written in another process namespace of this host (a record
+// of the earlier version, which does not say, is taken for one of this namespace).
 bool ofAnotherNamespace(const HolderRecord& record) {
-    if (record.pidNamespace.empty() || record.pidNamespace == "-") return false;
-    const std::string here = currentNamespace();
-    return here != "-" && here != record.pidNamespace;
+    return !record.pidNamespace.empty() && record.pidNamespace != self().space;
 }
 
 }  // namespace
@@ -106,7 +141,8 @@ std::string recordOfThisProcess(bool systemLock) { return recordOfKind(systemLoc
 std::string leftRecordOfThisProcess() { return recordOfKind("laisse"); }
 
 bool writtenByThisProcess(const HolderRecord& record) {
-    return record.parsed && record.host == thisHost() && record.pid == ::getpid() && !ofAnotherNamespace(record);
+    return record.parsed && identifiesItsHolder(record) && self().canCheck() && record.host == thisHost() &&
+           record.pid == ::getpid() && record.start == self().start && !ofAnotherNamespace(record);
 }
 
 HolderRecord parseRecord(const std::string& text) {
@@ -123,31 +159,51 @@ HolderRecord parseRecord(const std::string& text) {
     return record;
 }
 
+namespace {
+
+// Whether the record was written on this host before its last start, or on another
+// machine of the same name (its boot id another).
+bool ofAnotherBoot(const HolderRecord& record) {
+    return record.hasIdentity && record.boot != "-" && bootMark() != "-" && record.boot != bootMark();
+}
+
+}  // namespace
+
+bool isolatedCopy(const HolderRecord& record) {
+    return record.parsed && !record.left && record.host == thisHost() && !ofAnotherBoot(record) &&
+           ((self().canCheck() && ofAnotherNamespace(record)) || (record.hasIdentity && !identifiesItsHolder(record)));
+}
+
 Life lifeOf(const HolderRecord& record) {
     if (record.parsed && record.left) return Life::Gone;  // its holder let it go, wherever it runs
-    // The process ids of another namespace are not this one's: its holder cannot be
-    // asked, as on another computer.
-    if (!record.parsed || record.host != thisHost() || ofAnotherNamespace(record)) return Life::Unknown;
-    const auto start = startOf(record.pid);
-    if (record.hasIdentity) {
-        // Another boot ("-": a system that gives no boot id): written before the machine
-        // last started, or, written since, on another machine of the same name.
-        if (record.boot != "-" && bootMark() != "-" && record.boot != bootMark())
-            return bootTime() > 0 && record.time >= bootTime() ? Life::Unknown : Life::Gone;
-        if (start && record.start != 0) {
-            if (*start != record.start) return Life::Gone;  // the id is another process's now
-        } else if (!start && !processExists(record.pid)) {
-            return Life::Gone;  // a process this system hides from /proc is asked whether it exists
-        }
-        return record.pid == ::getpid() ? Life::ThisOne : Life::Alive;
-    }
-    // A record of the earlier version: the host's clock tells what the record lacks.
+    if (!record.parsed || record.host != thisHost()) return Life::Unknown;
+    // Another boot ("-": a system that gives no boot id): written before the machine
+    // last started, or, written since, on another machine of the same name.
+    if (ofAnotherBoot(record))
+        return bootTime() > 0 && record.time >= bootTime() ? Life::Unknown : Life::Gone;
     const long long boot = bootTime();
-    if (boot > 0 && record.time < boot) return Life::Gone;
-    if (!start) return processExists(record.pid) ? Life::Alive : Life::Gone;
-    const long long ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
-    // Started after the record was written (a second's rounding aside): not its writer.
-    if (boot > 0 && boot + static_cast<long long>(*start) / ticks > record.time + 1) return Life::Gone;
+    if (!record.hasIdentity && boot > 0 && record.time < boot) return Life::Gone;
+    // A holder that did not say who it is (a sandboxed copy), one of another process
+    // namespace, or any process while this copy cannot ask its own /proc: its process
+    // ids are not the ones this copy sees, and it is judged by its age, as another
+    // computer's.
+    if (!self().canCheck() || ofAnotherNamespace(record) || (record.hasIdentity && !identifiesItsHolder(record)))
+        return Life::Unknown;
+    const ProcessEntry entry = entryOf(record.pid);
+    if (entry.ended) return Life::Gone;  // killed or ended, not yet reaped
+    if (!entry.found) {
+        // No entry: no such process, or one this system hides from /proc (hidepid),
+        // which is asked whether it exists.
+        return processExists(record.pid) ? Life::Alive : Life::Gone;
+    }
+    if (record.hasIdentity) {
+        if (entry.start != record.start) return Life::Gone;  // the id is another process's now
+    } else {
+        // A record of the earlier version: the host's clock tells what the record lacks.
+        const long long ticks = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+        // Started after the record was written (a second's rounding aside): not its writer.
+        if (boot > 0 && boot + static_cast<long long>(entry.start) / ticks > record.time + 1) return Life::Gone;
+    }
     return record.pid == ::getpid() ? Life::ThisOne : Life::Alive;
 }
 

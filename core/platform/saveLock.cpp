@@ -31,6 +31,17 @@ LockMoveHook& lockMoveHook() {
     return hook;
 }
 
+bool& changeTimeFollowsModification() {
+    static bool follows = false;
+    return follows;
+}
+
+// When the file last changed on the file system's clock: its change time, which the
+// system sets at every change and no program can set back.
+std::time_t changeTimeOf(const struct stat& st) {
+    return changeTimeFollowsModification() ? st.st_mtime : st.st_ctime;
+}
+
 // The marks that name the lock's files after the data file's name, and the length of
 // the suffix that makes the name of a file moved aside or of a clock probe its own.
 constexpr std::string_view kSystemMark = ".lock";
@@ -320,6 +331,8 @@ void setLockHook(LockHook hook) { lockHook() = hook; }
 
 void setLockMoveHook(LockMoveHook hook) { lockMoveHook() = std::move(hook); }
 
+void setChangeTimeFollowsModification(bool follows) { changeTimeFollowsModification() = follows; }
+
 std::string saveLockPath(const std::string& path) {
     const std::string target = replacedFile(path);
     return target.empty() ? target : nameBeside(target, kSystemMark);
@@ -341,6 +354,7 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replac
         if (pass == Pass::Held) pass = takeExclusiveFile();
         if (pass == Pass::Held) {
             error_ = 0;
+            heldSince_ = std::chrono::steady_clock::now();
             removeLeftovers();
             return;
         }
@@ -435,6 +449,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     const bool alive = holderAlive(record, found.st,
                                    found.record.empty() && found.read ? kUnwrittenStaleAfter : kStaleAfter);
     holder_ = holderOf(exclusivePath_, record, found.st);
+    holder_.starting = found.read && found.record.empty();
     return alive ? Pass::Busy : breakStaleFile(found.st);
 }
 
@@ -498,6 +513,11 @@ LockHolder SaveLock::holderOf(const std::string& lockPath, const HolderRecord& r
     holder.since = sinceOnThisClock(record, st);
     holder.thisCopy = writtenByThisProcess(record);
     holder.left = record.left;
+    holder.isolated = isolatedCopy(record);
+    // The system's lock is never judged by its age, nor a holder this host can ask.
+    if (lockPath != systemPath_ && lifeOf(record) == Life::Unknown)
+        holder.abandonedFrom = youngestStamp(record, st) - (fileSystemNow() - std::time(nullptr)) +
+                               std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count();
     return holder;
 }
 
@@ -512,16 +532,35 @@ bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, st
     }
     // Judged by its age on the file system's clock. A holder only stalled past the bound
     // before its check loses nothing: its save checks its lock before its rename (the
-    // limit of the header stands for one stalled after it).
-    const std::time_t age = fileSystemNow() - st.st_mtime;
-    return age < bound.count() && -age < bound.count();
+    // limit of the header stands for one stalled after it). A change time this far
+    // ahead of that clock is a dead one's: the clock went back since.
+    const std::time_t now = fileSystemNow();
+    if (changeTimeOf(st) - now >= bound.count()) return false;
+    return now - youngestStamp(record, st) < bound.count();
+}
+
+std::time_t SaveLock::youngestStamp(const HolderRecord& record, const struct stat& st) {
+    const std::time_t now = fileSystemNow();
+    std::time_t youngest = changeTimeOf(st);
+    // A stamp further ahead than the bound is believed of no file: set forward by a
+    // program, or of a host whose clock is wrong, it would hold the lock for as long.
+    const auto younger = [&](std::time_t stamp) {
+        if (stamp > youngest && stamp - now < std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count())
+            youngest = stamp;
+    };
+    younger(st.st_mtime);
+    // Its record's time: this host's clock brought to the file system's, another host's
+    // as it stands (a clock behind only makes it older, and it is then not the youngest).
+    if (record.parsed)
+        younger(static_cast<std::time_t>(record.time) + (record.host == thisHost() ? now - std::time(nullptr) : 0));
+    return youngest;
 }
 
 std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const struct stat& st) {
-    // The holder's own clock on this host; for another, the file's stamp on the file
-    // system's clock, brought to this machine's.
+    // The holder's own clock on this host; for another, the file's youngest stamp on the
+    // file system's clock, brought to this machine's.
     if (record.host == thisHost()) return static_cast<std::time_t>(record.time);
-    return st.st_mtime - (fileSystemNow() - std::time(nullptr));
+    return youngestStamp(record, st) - (fileSystemNow() - std::time(nullptr));
 }
 
 // Now on the clock of the file system the lock files lie on: the stamp it gives a file
@@ -571,10 +610,36 @@ SaveLock::~SaveLock() { release(); }
 
 int SaveLock::confirm() const {
     changed_.clear();
+    changedBy_ = LockHolder{};
     if (!held()) return ENOLCK;
     if (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_)) changed_ = systemPath_;
     else if (!nameLeadsToHeld(exclusivePath_, mark_)) changed_ = exclusivePath_;
+    if (changed_ == exclusivePath_) {
+        // The copy that took the lock file over, when its own bears the name now.
+        Found now;
+        if (find(exclusivePath_, now) && now.read) {
+            const HolderRecord record = parseRecord(now.record);
+            if (record.parsed && !record.left && !writtenByThisProcess(record)) {
+                changedBy_.lockPath = exclusivePath_;
+                changedBy_.known = true;
+                changedBy_.host = record.host;
+                changedBy_.pid = record.pid;
+                changedBy_.isolated = isolatedCopy(record);
+            }
+        }
+    }
     return changed_.empty() ? 0 : ENOLCK;
+}
+
+bool SaveLock::heldPastBound() const {
+    return heldSince_ != std::chrono::steady_clock::time_point{} &&
+           std::chrono::steady_clock::now() - heldSince_ >= kStaleAfter;
+}
+
+void SaveLock::removeOwnRecordAtName() {
+    Found found;
+    if (!find(exclusivePath_, found) || found.fd < 0 || !S_ISREG(found.st.st_mode) || HeldHere::has(found.st)) return;
+    if (found.read && writtenByThisProcess(parseRecord(found.record))) moveAsideAndRemove(exclusivePath_, asidePrefix_);
 }
 
 void SaveLock::release() {
@@ -583,8 +648,9 @@ void SaveLock::release() {
         // A file that can be neither moved nor removed (EBUSY on both) says in its
         // record that it is let go of: its holder is no longer said to save, nor
         // waited for.
-        if (nameLeadsToHeld(exclusivePath_, mark_) && moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0 &&
-            nameLeadsToHeld(exclusivePath_, mark_)) {
+        if (!nameLeadsToHeld(exclusivePath_, mark_)) {
+            removeOwnRecordAtName();
+        } else if (moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0 && nameLeadsToHeld(exclusivePath_, mark_)) {
             const std::string left = leftRecordOfThisProcess();
             if (::ftruncate(markFd_, 0) == 0) (void)!::pwrite(markFd_, left.data(), left.size(), 0);
         }

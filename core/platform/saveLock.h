@@ -41,9 +41,13 @@
 //   machine has started since, or the process id is no longer the process that wrote
 //   it; when it held the system's lock on this host and this copy holds it now; when
 //   its holder let it go but could not remove it. Whatever this host cannot ask
-//   (another host's record, another namespace's, a record unreadable) is judged by its
-//   age on the file system's own clock, with one bound for every file of the lock
-//   (kStaleAfter): the lock file, the break file, files moved aside, clock probes. A
+//   (another host's record, another namespace's or a sandbox's, a record unreadable)
+//   is judged by its age on the file system's own clock, with one bound for every file
+//   of the lock (kStaleAfter): the lock file, the break file, files moved aside, clock
+//   probes. The age is that of its youngest stamp: its change time, which no program
+//   sets back (a backup restoring times, a copy keeping them), or its modification
+//   time or its record's time where younger; a time put back never makes a file
+//   older. A process ended but not yet reaped by its parent (a zombie) is gone. A
 //   record still empty is its holder's between two steps that follow each other at
 //   once (creation, then the record): one this old (kUnwrittenStaleAfter) is a holder
 //   killed between them; a holder only stalled there has not made its check yet, and
@@ -61,10 +65,12 @@
 // only if it still bears the name; a moved file is never put back; where the system
 // refuses the move (EBUSY, as some network clients say of an open file), the file
 // checked is removed directly. A holder removes its own file the same way; one it can
-// neither move nor remove gets a record that says it is let go of. Files that a copy
-// killed in the middle of these steps leaves (a file moved aside, the file system's
-// clock probe, a break file) are removed by the next lock taken once their maker is
-// gone (by its record, or by their age).
+// neither move nor remove gets a record that says it is let go of; a file at its name
+// that is not the one it made but holds its record (copied aside and put back by a
+// sync tool) is removed as well, so that no copy waits for a save that ended. Files
+// that a copy killed in the middle of these steps leaves (a file moved aside, the file
+// system's clock probe, a break file) are removed by the next lock taken once their
+// maker is gone (by its record, or by their age).
 // The one limit: where the system's lock cannot serve (a share without a lock
 // manager), a lease judged by its age has no fence. A copy suspended longer than
 // kStaleAfter between its check and its rename, or inside its move of a stale lock
@@ -100,6 +106,11 @@ struct LockHolder {
     std::time_t since = 0;    // on this machine's clock; 0 when unknown
     bool thisCopy = false;    // written by this very process
     bool left = false;        // let go of by its holder, which could not remove it
+    bool isolated = false;    // a copy of this computer whose process cannot be asked
+                              // (another process namespace, a sandbox): pid is its own
+    bool starting = false;    // its file just made, its record not written yet
+    std::time_t abandonedFrom = 0;  // judged by its age: from when it is taken for
+                                    // abandoned, on this machine's clock; else 0
 };
 
 // What a copy shows while it waits for another copy's save.
@@ -166,8 +177,14 @@ public:
     int confirm() const;
     // After a confirm() that refused: the lock file that was removed or replaced.
     const std::string& changedLockPath() const { return changed_; }
-    // The lock was held with the system's lock: no other copy could save meanwhile,
-    // whatever befell the exclusive lock file.
+    // After a confirm() that refused: the copy whose lock file bears the name now (it
+    // judged this one's abandoned and took it over), when its record can be read.
+    const LockHolder& changedBy() const { return changedBy_; }
+    // The lock has been held for the bound past which a copy that cannot ask this one's
+    // process (another computer's, another namespace's) takes it for abandoned.
+    bool heldPastBound() const;
+    // The lock was held with the system's lock: no copy holding it could save
+    // meanwhile, whatever befell the exclusive lock file.
     bool heldWithSystemLock() const { return withSystemLock_; }
     // Why "<file>.lock", locked, was used as it was found though its owner, group or
     // mode differ from the data file's: EMLINK (it has other names, and may be another
@@ -190,6 +207,12 @@ private:
     bool holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound);
     // When the holder of a lock file took it, on this machine's clock.
     std::time_t sinceOnThisClock(const HolderRecord& record, const struct stat& st);
+    // The youngest stamp of a file of the lock on the file system's clock: its change
+    // time, or its modification time or its record's time where younger.
+    std::time_t youngestStamp(const HolderRecord& record, const struct stat& st);
+    // Removes a file bearing "<file>.savelock" that holds this process's record but is
+    // not the file it made (a copy put back by another program), when letting go.
+    void removeOwnRecordAtName();
     void removeLeftovers();
     std::time_t fileSystemNow();
 
@@ -208,6 +231,8 @@ private:
     uid_t lockFileOwner_ = 0;
     bool withSystemLock_ = false;
     mutable std::string changed_;
+    mutable LockHolder changedBy_;
+    std::chrono::steady_clock::time_point heldSince_{};
     mode_t nameTakenBy_ = 0;
     mode_t exclusiveTakenBy_ = 0;
     bool staleLeft_ = false;
@@ -228,5 +253,8 @@ void setLockHook(LockHook hook);
 // release), seen with the name it bears; a test may also stall the copy there.
 using LockMoveHook = std::function<int(const std::string& from)>;
 void setLockMoveHook(LockMoveHook hook);
+// A file system whose change times follow the modification times a program sets (as
+// some network shares give them), so that a test may age a file of the lock.
+void setChangeTimeFollowsModification(bool follows);
 
 }  // namespace qv::files

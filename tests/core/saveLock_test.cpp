@@ -2,6 +2,7 @@
 #include "core/platform/lockHolder.h"
 #include "core/platform/saveLock.h"
 #include "support/Child.h"
+#include "support/LockFaults.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 #include <sched.h>
 #include <sstream>
@@ -124,6 +126,7 @@ TEST(SaveLock, AnEmptyExclusiveLockFileIsStaleOnceOlderThanItsBound) {
     };
     const auto bound = files::SaveLock::kUnwrittenStaleAfter;
     const Case cases[] = {{"just made", 0s, false}, {"past the bound", bound + 5s, true}};
+    const AgedFiles aged;
     for (const Case& c : cases) {
         TempFolder dir;
         dir.write("tirages.dbl", "x");
@@ -263,6 +266,7 @@ TEST(SaveLock, AHolderIsAliveOnlyWhileTheProcessThatWroteItRuns) {
     const std::string runningPid = std::to_string(running);
     const std::string runningStart = startOfProcess(running);
     const auto future = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
+    const AgedFiles aged;  // a stamp in the future of the file system's own clock
     struct Case {
         const char* name;
         std::string record;
@@ -331,6 +335,7 @@ TEST(SaveLock, TwoCopiesTakingOverOneStaleFileNeverRemoveALiveLock) {
     ASSERT_EQ(::mkdir(dir.file("tirages.dbl.lock").c_str(), 0755), 0);
     const std::string inside = dir.file("inside");
     constexpr int kRounds = 300;
+    const AgedFiles aged;
     int go[2][2], done[2][2];
     std::vector<pid_t> copies;
     for (int n = 0; n < 2; ++n) {
@@ -407,6 +412,7 @@ TEST(SaveLock, AnotherComputersBreakFileIsJudgedByTheLockFilesBound) {
         bool taken;
     };
     const Case cases[] = {{"15 s old", 15s, false}, {"5 min old", 300s, false}, {"11 min old", 660s, true}};
+    const AgedFiles aged;
     for (const Case& c : cases) {
         TempFolder dir;
         withAnAbandonedLockOfAnotherComputer(dir);
@@ -420,6 +426,7 @@ TEST(SaveLock, AnotherComputersBreakFileIsJudgedByTheLockFilesBound) {
 // A folder at the break file's name (no copy makes one) ends the takeover of an
 // abandoned lock with the name said; it is never moved aside, where it would stay.
 TEST(SaveLock, AFolderAtTheBreakFilesNameIsSaidNeverMovedAside) {
+    const AgedFiles aged;
     TempFolder dir;
     withAnAbandonedLockOfAnotherComputer(dir);
     ASSERT_EQ(::mkdir(dir.file("tirages.dbl.savelock.~break").c_str(), 0755), 0);
@@ -437,6 +444,7 @@ TEST(SaveLock, AFolderAtTheBreakFilesNameIsSaidNeverMovedAside) {
 // A copy waiting while another copy breaks an abandoned lock (its break file held)
 // is told of the copy that breaks it, not of the ended holder of the stale file.
 TEST(SaveLock, TheWaitNamesTheCopyBreakingAStaleLock) {
+    const AgedFiles aged;
     TempFolder dir;
     withAnAbandonedLockOfAnotherComputer(dir);
     const pid_t breaker = startHolding([&] {
@@ -462,6 +470,7 @@ TEST(SaveLock, TheWaitNamesTheCopyBreakingAStaleLock) {
 // the stale lock file it was made to break. Taken by an ordinary user (nobody).
 TEST(SaveLock, AStaleBreakFileLeftIsBlamedOnItsMaker) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    const AgedFiles aged;
     TempFolder dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
     withAnAbandonedLockOfAnotherComputer(dir);
@@ -477,6 +486,23 @@ TEST(SaveLock, AStaleBreakFileLeftIsBlamedOnItsMaker) {
     EXPECT_EQ(code, 0);
 }
 
+// Starts the body as the first process of a new process and mount namespace (a
+// sandbox: its own process ids, the same host and boot) with `proc` mounted at /proc:
+// "proc" for its own, "tmpfs" for an empty one. The sandbox leaves with the body's
+// code; 90 or 91 when it could not be made.
+pid_t startSandboxed(const char* proc, const std::function<int()>& body) {
+    return startChild([proc, &body] {
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return 90;
+        const pid_t first = startChild([&] {
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(proc, "/proc", proc, 0, nullptr) != 0)
+                return 91;
+            return body();
+        });
+        return waitChild(first);
+    });
+}
+
 // A copy in a process namespace of its own (a sandbox: its own process ids, the same
 // host and boot) holding the exclusive lock file alone: a copy outside cannot ask its
 // process, and waits for its lock while it holds it; it saves once the lock is let go.
@@ -488,25 +514,17 @@ TEST(SaveLock, ACopyInAnotherProcessNamespaceIsWaitedFor) {
     int held[2], letGo[2];
     ASSERT_EQ(::pipe(held), 0);
     ASSERT_EQ(::pipe(letGo), 0);
-    // The sandbox: a new process and mount namespace, its own /proc; its first process
-    // takes the lock, says so, and lets it go when told.
-    const pid_t sandbox = startChild([&] {
-        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return 90;
-        const pid_t first = startChild([&] {
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("proc", "/proc", "proc", 0, nullptr) != 0)
-                return 91;
-            {
-                const files::SaveLock lock(file);
-                if (!lock.held()) return 92;
-                (void)!::write(held[1], "h", 1);
-                char x = 0;
-                (void)!::read(letGo[0], &x, 1);
-            }
-            (void)!::write(held[1], "r", 1);
-            return 0;
-        });
-        return waitChild(first);
+    // The sandbox's first process takes the lock, says so, and lets it go when told.
+    const pid_t sandbox = startSandboxed("proc", [&] {
+        {
+            const files::SaveLock lock(file);
+            if (!lock.held()) return 92;
+            (void)!::write(held[1], "h", 1);
+            char x = 0;
+            (void)!::read(letGo[0], &x, 1);
+        }
+        (void)!::write(held[1], "r", 1);
+        return 0;
     });
     char step = 0;
     ASSERT_EQ(::read(held[0], &step, 1), 1);
@@ -526,6 +544,144 @@ TEST(SaveLock, ACopyInAnotherProcessNamespaceIsWaitedFor) {
     GiveUpAfter wait(300ms);
     EXPECT_TRUE(files::SaveLock(file, &wait).held());
     for (const int fd : {held[0], held[1], letGo[0], letGo[1]}) ::close(fd);
+}
+
+// Puts a lock file's record time and its file times back by `age`, in place (the same
+// file): a holder that wrote it so long ago.
+void putRecordBack(const std::string& path, std::chrono::seconds age) {
+    std::ifstream in(path);
+    std::string host, pid, time, rest;
+    ASSERT_TRUE(in >> host >> pid >> time) << path;
+    std::getline(in, rest);
+    in.close();
+    std::ofstream(path, std::ios::in | std::ios::trunc)
+        << host << ' ' << pid << ' ' << std::time(nullptr) - age.count() << rest << '\n';
+    ageFile(path, age);
+}
+
+// A fresh lock of a copy on another computer whose times another program put back 15
+// minutes (a backup restoring times, a copy keeping them), on a share without a lock
+// manager: it is judged by what no program sets back, its change time, or its record's
+// time where the file system's change times follow its modification times; no save
+// is made while it holds.
+TEST(SaveLock, ALockWhoseTimesArePutBackIsNotTakenOver) {
+    struct Case {
+        const char* name;
+        bool changeTimeFollows;
+        const char* file;        // the file whose times are put back
+        bool recordTimePutBack;  // its record's time too
+    };
+    const Case cases[] = {
+        {"lock file", false, "tirages.dbl.savelock", false},
+        {"lock file, its record's time put back too", false, "tirages.dbl.savelock", true},
+        {"lock file, change times following", true, "tirages.dbl.savelock", false},
+        {"break file of an abandoned lock, change times following", true, "tirages.dbl.savelock.~break", false},
+    };
+    const auto putBack = 15min;
+    for (const Case& c : cases) {
+        const WithoutRecordLocks share;
+        std::optional<AgedFiles> aged;
+        if (c.changeTimeFollows) aged.emplace();
+        TempFolder dir;
+        const std::string file = dir.write("tirages.dbl", "x");
+        const std::string now = std::to_string(std::time(nullptr));
+        if (std::string(c.file) != "tirages.dbl.savelock")
+            ageFile(dir.write("tirages.dbl.savelock", "another-host 4242 0\n"),
+                    std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter) + 60s);
+        const std::string judged = dir.write(c.file, "another-host 4343 " + now + "\n");
+        if (c.recordTimePutBack) putRecordBack(judged, putBack);
+        else ageFile(judged, putBack);
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(file, &wait);
+        EXPECT_FALSE(lock.held()) << c.name;
+        EXPECT_EQ(lock.error(), ECANCELED) << c.name;
+        EXPECT_EQ(lock.holder().pid, 4343) << c.name;
+    }
+}
+
+// A copy killed by a signal whose parent has not reaped it yet (its process entry stays,
+// a zombie) holds nothing: the next save takes its lock without a wait.
+TEST(SaveLock, AHolderKilledAndNotReapedIsGone) {
+    const WithoutRecordLocks share;
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    const pid_t holder = startHolding([&] { return (new files::SaveLock(file))->held(); });
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(::kill(holder, SIGKILL), 0);
+    const std::string stat = "/proc/" + std::to_string(holder) + "/stat";
+    const auto stateOf = [&] {
+        std::ifstream in(stat);
+        std::string line;
+        std::getline(in, line);
+        return line.size() > line.rfind(')') + 2 ? line[line.rfind(')') + 2] : '?';
+    };
+    for (int n = 0; n < 2000 && stateOf() != 'Z'; ++n) ::usleep(1000);
+    ASSERT_EQ(stateOf(), 'Z');
+    GiveUpAfter noLongWait(200ms);
+    const files::SaveLock lock(file, &noLongWait);
+    EXPECT_TRUE(lock.held()) << "waited for a killed holder";
+    EXPECT_EQ(waitChild(holder), -SIGKILL);
+}
+
+// A sandboxed copy with an empty /proc of its own (a process namespace of its own, its
+// process ids its sandbox's) cannot ask the process of an ordinary copy holding the
+// lock, on a share without a lock manager: it takes it for alive, and makes no save
+// while it holds. Its own record, which cannot say its namespace nor its start, is
+// judged by its age once it is killed holding the lock, as another computer's:
+// waited for while fresh, with the time it will be taken for abandoned, and taken then.
+TEST(SaveLock, ASandboxedCopyWithoutItsProcessesIsJudgedByAge) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a process namespace needs the superuser";
+    const WithoutRecordLocks share;
+    TempFolder dir;
+    const std::string file = dir.write("tirages.dbl", "x");
+    int said[2], go[2];
+    ASSERT_EQ(::pipe(said), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::optional<files::SaveLock> ordinary(std::in_place, file);
+    ASSERT_TRUE(ordinary->held());
+    const pid_t sandbox = startSandboxed("tmpfs", [&] {
+        {
+            GiveUpAfter wait(300ms);
+            if (files::SaveLock(file, &wait).held()) return 1;
+        }
+        (void)!::write(said[1], "w", 1);
+        char x = 0;
+        if (::read(go[0], &x, 1) != 1) return 2;
+        // In a process of its own: the first process of a namespace is not killed by
+        // its own signal.
+        return waitChild(startChild([&] {
+            const files::SaveLock lock(file);
+            if (lock.held()) ::raise(SIGKILL);
+            return 3;
+        }));
+    });
+    ::close(said[1]);
+    ::close(go[0]);
+    char step = 0;
+    if (::read(said[0], &step, 1) != 1) {
+        const int code = waitChild(sandbox);
+        if (code == 90 || code == 91) GTEST_SKIP() << "no process namespace here";
+        FAIL() << "the sandboxed copy took the live lock (" << code << ")";
+    }
+    EXPECT_EQ(ordinary->confirm(), 0) << "the ordinary copy's lock taken over";
+    ordinary.reset();
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    EXPECT_EQ(waitChild(sandbox), 256 - SIGKILL);  // killed holding the lock
+    for (const int fd : {said[0], go[1]}) ::close(fd);
+    ASSERT_EQ(dir.kindOf("tirages.dbl.savelock"), S_IFREG);
+    {
+        GiveUpAfter wait(300ms);
+        const files::SaveLock lock(file, &wait);
+        EXPECT_FALSE(lock.held()) << "a fresh lock of a copy that cannot be asked";
+        EXPECT_TRUE(lock.holder().isolated);
+        const auto bound = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count();
+        EXPECT_NEAR(static_cast<double>(lock.holder().abandonedFrom), static_cast<double>(std::time(nullptr) + bound), 60);
+    }
+    const AgedFiles aged;
+    putRecordBack(dir.file("tirages.dbl.savelock"), std::chrono::duration_cast<std::chrono::seconds>(
+                                                        files::SaveLock::kStaleAfter) + 60s);
+    GiveUpAfter wait(300ms);
+    EXPECT_TRUE(files::SaveLock(file, &wait).held()) << "the killed sandboxed copy waited for past the bound";
 }
 
 }  // namespace

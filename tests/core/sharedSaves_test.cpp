@@ -13,6 +13,7 @@
 #include "core/platform/saveLock.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
+#include "support/LockFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -355,8 +356,6 @@ struct LockSituation {
 
 inline void PrintTo(const LockSituation& situation, std::ostream* os) { *os << situation.name; }
 
-int failWithoutLocks(const std::string&) { return ENOLCK; }
-
 void fileSystemWithoutLocks(const TwoInstalls&) { files::setLockHook(failWithoutLocks); }
 
 void noSystemLockHere() { files::setLockHook(failWithoutLocks); }
@@ -378,6 +377,7 @@ void lockOfAKilledCopy(const TwoInstalls& installs) {
 // The exclusive lock file of a copy on another host, older than the bound.
 void oldLockOfAnotherHost(const TwoInstalls& installs) {
     folderAtTheLockName(installs);
+    files::setChangeTimeFollowsModification(true);  // undone by the fixture
     const std::string lock = installs.shared.write("shared.savelock", "another-host 4242 0\n");
     const auto old = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count() + 60;
     const timespec times[2] = {{std::time(nullptr) - old, 0}, {std::time(nullptr) - old, 0}};
@@ -408,7 +408,10 @@ const LockSituation kLockSituations[] = {
 
 class TwoCopiesWithoutTheUsualLock : public ::testing::TestWithParam<std::tuple<SharedFile, LockSituation>> {
 protected:
-    void TearDown() override { files::setLockHook(nullptr); }
+    void TearDown() override {
+        files::setLockHook(nullptr);
+        files::setChangeTimeFollowsModification(false);
+    }
     FakeServices services;
 };
 
@@ -528,6 +531,7 @@ TEST(SharedSaveLock, AnotherUsersLockInAStickyFolderNeverHoldsTheSaveForever) {
          "de nouveau."},
         {"live", 0, "une autre copie du programme est en train de l'enregistrer", "", ""},
     };
+    const AgedFiles aged;
     for (const Case& c : cases) {
         FakeServices services;
         initIdentity();
@@ -1267,6 +1271,116 @@ TEST(SharedSaveLock, AnOwnLockFileLeftBehindIsSaidAsSuch) {
     EXPECT_EQ(other, 0) << "1: waited for the idle copy, 2: refused";
     EXPECT_EQ(code, std::optional<int>(0)) << dir.read("said");
     EXPECT_EQ(DatabaseCopy().itemsIn(data), (Items{1, 2, 3}));
+}
+
+// A sync tool copying the exclusive lock file aside and back during a save (a new file
+// with the holder's record, at its name): the save is refused, and the copy that let
+// it go leaves no file with its record; another copy's next save is made without a
+// wait while this copy stays open. With the system's lock and without.
+TEST(SharedSaveLock, ALockFileCopiedAsideAndBackIsNotLeftBehind) {
+    for (const bool systemLock : {true, false}) {
+        const std::string name = systemLock ? "with the system's lock" : "the exclusive lock file alone";
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        const std::string lockFile = dir.file("tirages.dbl.savelock");
+        files::setLockHook(systemLock ? nullptr : failWithoutLocks);  // a share without a lock manager
+        DatabaseCopy copy;
+        copy.start(data);
+        std::string record;
+        files::setWriteHook([&](files::WriteStep step, const std::string&) {
+            if (step == files::WriteStep::Rename) {
+                record = dir.read("tirages.dbl.savelock");
+                dir.write("tirages.dbl.savelock.sync", record);
+                ::unlink(lockFile.c_str());
+                ::rename(dir.file("tirages.dbl.savelock.sync").c_str(), lockFile.c_str());
+            }
+            return 0;
+        });
+        EXPECT_FALSE(copy.save(1)) << name;
+        files::setWriteHook(nullptr);
+        EXPECT_FALSE(record.empty()) << name;
+        EXPECT_EQ(dir.kindOf("tirages.dbl.savelock"), 0) << name << ": " << dir.read("tirages.dbl.savelock");
+        services.saveWaits.cancelAfterPolls = 20;
+        const int other = exitCodeOf([&] {
+            DatabaseCopy theirs;
+            theirs.start(data);
+            return theirs.save(2) ? services.saveWaits.polls > 0 ? 1 : 0 : 2;
+        });
+        files::setLockHook(nullptr);
+        EXPECT_EQ(other, 0) << name << ": 1 waited for the idle copy, 2 refused";
+        EXPECT_EQ(DatabaseCopy().itemsIn(data), Items{2}) << name;
+    }
+}
+
+std::string bootIdOfThisMachine() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+// What the box of a save not made says of the holder of its lock: a copy that has just
+// made its lock file and not written its record yet is starting its save; a copy of
+// this computer in a process namespace of its own, or a sandboxed one that cannot say
+// its own, is named as such, with when its lock will be taken for abandoned; a lock
+// file taken over during the save by a copy without the system's lock names that copy.
+TEST(SaveLockWords, TheBoxSaysWhoHoldsTheLock) {
+    const std::string host = files::thisHost();
+    const std::string now = std::to_string(std::time(nullptr));
+    const std::string boot = bootIdOfThisMachine();
+    struct Case {
+        const char* name;
+        std::string record;  // found at "<file>.savelock" before the save
+        std::string takenOverBy;  // put at its name at the save's rename, under the system's lock
+        std::vector<std::string> says;
+        std::vector<std::string> never;
+    };
+    const std::vector<std::string> sandboxed = {"une copie du programme isolée sur cet ordinateur",
+                                                "où elle est le processus 2)",
+                                                "si cette copie s'est arrêtée, son verrou sera tenu pour abandonné à "
+                                                "partir du "};
+    const std::vector<std::string> notAProcessOfThisComputer = {"le processus 2 de l'ordinateur",
+                                                                "Réessayez dans un instant"};
+    const Case cases[] = {
+        {"a copy starting its save", "", "",
+         {"Une copie du programme commence son enregistrement", "Réessayez dans un instant."},
+         {"Ce fichier ne dit pas quelle copie du programme le tient."}},
+        {"a copy of another process namespace", host + " 2 " + now + " " + boot + " 1 fichier 4026531000\n", "",
+         sandboxed, notAProcessOfThisComputer},
+        {"a sandboxed copy without its namespace", host + " 2 " + now + " " + boot + " 0 fichier -\n", "", sandboxed,
+         notAProcessOfThisComputer},
+        {"a copy that took the lock over", "", host + " 4242 " + now + " " + boot + " 1 fichier 4026531000\n",
+         {"a été pris pendant l'enregistrement par une autre copie du programme"},
+         {"par un autre programme ou une autre personne"}},
+    };
+    for (const Case& c : cases) {
+        FakeServices services;
+        initIdentity();
+        TempFolder dir;
+        const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+        const bool takeover = !c.takenOverBy.empty();
+        files::setLockHook(takeover ? nullptr : failWithoutLocks);  // a share without a lock manager
+        if (!takeover) dir.write("tirages.dbl.savelock", c.record);
+        services.saveWaits.cancelAfterPolls = 5;
+        files::setWriteHook([&](files::WriteStep step, const std::string&) {
+            if (step == files::WriteStep::Rename && takeover) {
+                ::unlink(dir.file("tirages.dbl.savelock").c_str());
+                dir.write("tirages.dbl.savelock", c.takenOverBy);
+            }
+            return 0;
+        });
+        DatabaseCopy copy;
+        copy.start(data);
+        EXPECT_FALSE(copy.save(1)) << c.name;
+        files::setWriteHook(nullptr);
+        files::setLockHook(nullptr);
+        ASSERT_EQ(services.messages.shown.size(), 1u) << c.name;
+        const std::string& text = services.messages.shown[0].text;
+        for (const std::string& said : c.says) EXPECT_NE(text.find(said), std::string::npos) << c.name << ": " << text;
+        for (const std::string& wrong : c.never) EXPECT_EQ(text.find(wrong), std::string::npos) << c.name << ": " << text;
+    }
 }
 
 }  // namespace
