@@ -1,0 +1,370 @@
+#include "core/platform/files.h"
+
+#include "core/platform/fileOwner.h"
+#include "core/platform/recordLock.h"
+#include "core/platform/saveLock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The steps of a save: the temporary file beside the data file, its writing and flush,
+// the rename over the old file and the folder's flush, and the removal of the
+// temporaries that dead saves left; with them the other changes of the folder's
+// entries (removals, renames, files kept aside) and the fault injection of the tests.
+namespace qv::files {
+namespace {
+
+thread_local int lastError = 0;
+WriteHook& writeHook() {
+    static WriteHook hook;
+    return hook;
+}
+
+// The injected failure of a step, or 0.
+int injected(WriteStep step, const std::string& path) { return writeHook() ? writeHook()(step, path) : 0; }
+
+constexpr std::size_t kSuffixChars = 6;
+constexpr std::string_view kTemporaryMark = ".~new.";
+
+std::string randomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device device;
+    std::string suffix(kSuffixChars, 'X');
+    for (char& c : suffix) c = kChars[device() % (sizeof kChars - 1)];
+    return suffix;
+}
+
+// The longest file name the folder's file system takes.
+std::size_t longestName(const std::string& folder) {
+    const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? static_cast<std::size_t>(n) : 255;
+}
+
+// A short digest of a whole name, "~" and 8 hexadecimal digits (FNV-1a), that tells
+// apart two names cut at the same place.
+std::string nameDigest(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char text[10];
+    std::snprintf(text, sizeof text, "~%08x", hash);
+    return text;
+}
+
+// The name followed by the mark. Where the whole, with a suffix of `suffixChars`,
+// would not fit the longest name the folder takes, the name is cut (at a character
+// boundary) and the digest of the whole name follows the cut: two names that differ
+// only past the cut keep names of their own.
+std::string stemBeside(const std::string& folder, const std::string& name, std::string_view mark,
+                       std::size_t suffixChars) {
+    const std::size_t room = longestName(folder) - mark.size() - suffixChars;
+    if (name.size() <= room) return name + std::string(mark);
+    const std::string digest = nameDigest(name);
+    std::size_t cut = room > digest.size() ? room - digest.size() : 0;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    return name.substr(0, cut) + digest + std::string(mark);
+}
+
+// The start of a temporary name of `name`.
+std::string temporaryStem(const std::string& folder, const std::string& name) {
+    return stemBeside(folder, name, kTemporaryMark, kSuffixChars);
+}
+
+// The file a save of `path` replaces: `path` itself, or the file its symbolic links
+// lead to, so that the link stays and its target is written. Empty and errno set when
+// the links cannot be followed (a loop, a folder that cannot be read).
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(current.c_str(), &st) != 0) return errno == ENOENT ? current : std::string();
+        if (!S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return {};
+        target.resize(static_cast<std::size_t>(n));
+        current = !target.empty() && target.front() == '/' ? target : join(folderOf(current), target);
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// Why a save may not replace the existing file `target` (an errno), or 0. Only an
+// ordinary file is replaced. A file without write permission is kept as it is, also
+// for the superuser, whom the system would let write anything: the user's read-only
+// mark (no write bit at all) holds for every account.
+int replacementRefused(const std::string& target, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return EISDIR;  // a folder, a pipe or a device bears the name
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    if (::geteuid() != 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+// Creates the new file exclusively beside `target` (never through a link, never over
+// a file that is there) and locks it for the time of the save. It takes the old file's
+// permission bits and, where the system allows, its owner; the first file of a name
+// made by the superuser in a folder of another user is that user's (createFile).
+int createTemporary(const std::string& path, const std::string& target, const struct stat* old, std::string& temp) {
+    if (const int e = injected(WriteStep::Create, path)) {
+        errno = e;
+        return -1;
+    }
+    const std::string stem = folderOf(target) + "/" + temporaryStem(folderOf(target), nameOf(target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + randomSuffix();
+        const int fd = createFile(temp, O_WRONLY, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        // Another save's clean-up may have taken the new file for a dead one between
+        // its creation and the lock: then it is gone, and a new name is tried. (A file
+        // system without locks keeps the file unlocked: no clean-up can lock it either.)
+        (void)lockWholeFile(fd, LockMode::Exclusive, true);
+        struct stat st{};
+        if (::fstat(fd, &st) != 0) {
+            const int e = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = e;
+            return -1;
+        }
+        if (st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        if (old) {
+            if (old->st_uid != st.st_uid || old->st_gid != st.st_gid) (void)!::fchown(fd, old->st_uid, old->st_gid);
+            if (::fchmod(fd, old->st_mode & 07777) != 0) {
+                const int e = errno;
+                ::close(fd);
+                ::unlink(temp.c_str());
+                errno = e;
+                return -1;
+            }
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Flushes a folder's entries (the rename) to the disk.
+int syncFolder(const std::string& path, const std::string& target) {
+    if (const int e = injected(WriteStep::SyncFolder, path)) return e;
+    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    const int e = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;  // some file systems cannot sync a folder
+    ::close(dir);
+    return e;
+}
+
+// Writes the pieces `produce` hands over to the open file; the first failure (an
+// errno) stops the writing.
+int writePieces(int fd, const std::string& path, const std::function<bool(const PieceWriter&)>& produce) {
+    int error = 0;
+    const PieceWriter write = [fd, &error, &path](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (error == 0 && size > 0) {
+            if (const int e = injected(WriteStep::Write, path)) {
+                error = e;
+                break;
+            }
+            const ssize_t w = ::write(fd, p, size);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                error = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            p += w;
+            size -= static_cast<std::size_t>(w);
+        }
+        return error == 0;
+    };
+    if (!produce(write) && error == 0) error = EIO;
+    return error;
+}
+
+}  // namespace
+
+int lastWriteError() { return lastError; }
+
+// The temporaries are regular files named "<stem>XXXXXX" (and "<name>.~new" of older
+// versions). A save holds a write lock on its temporary file until it is renamed (a
+// record lock, which the copies on a file server's clients hold on the server too), so
+// a temporary on which a read lock can be had has no live writer; another process's
+// save in progress is left alone. Where the file system gives no record lock, a
+// temporary untouched for the save lock's bound (SaveLock::kStaleAfter) is a dead
+// save's: a save writes its temporary at once, and one stalled longer is taken for
+// dead by the save lock too.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string stem = temporaryStem(folder, nameOf(target));
+    const std::string olderName = nameOf(target) + ".~new";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool ours = name == olderName ||
+                          (name.size() == stem.size() + kSuffixChars && name.substr(0, stem.size()) == stem);
+        if (!ours) continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const int e = lockWholeFile(fd, LockMode::Shared);
+            const auto age = std::chrono::seconds(std::time(nullptr) - st.st_mtime);
+            if (e == 0 || (noLockThere(e) && age >= SaveLock::kStaleAfter)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+int openForWritingFromStart(const std::string& path) {
+    // Without blocking, so that a pipe bearing the name cannot hold the program. A file
+    // made here is made as every new file of the program (createFile); one that is there
+    // keeps its owner.
+    constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = createFile(path, kFlags, 0666);
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
+    if (fd < 0) return -1;
+    struct stat st{};
+    int error = ::fstat(fd, &st) != 0 ? errno : replacementRefused(path, st);
+    // A file with other names is not emptied (they keep their content, as a save
+    // leaves them): this name goes to a new file.
+    if (error == 0 && st.st_nlink > 1) {
+        ::close(fd);
+        fd = ::unlink(path.c_str()) == 0 ? createFile(path, kFlags, 0666) : -1;
+        if (fd < 0) return -1;
+    }
+    if (error == 0 && ::ftruncate(fd, 0) != 0) error = errno;
+    const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : 0;
+    if (error == 0 && (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)) error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void recordWriteError(int errnoValue) { lastError = errnoValue; }
+
+std::string temporaryPrefix(const std::string& path) { return nameBeside(path, kTemporaryMark, kSuffixChars); }
+
+std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars) {
+    return join(folderOf(path), stemBeside(folderOf(path), nameOf(path), mark, suffixChars));
+}
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
+
+SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
+                             FileStamp* written, const RenameCheck& beforeRename) {
+    const auto failed = [](int error) {
+        lastError = error;
+        return SaveResult(SaveResult::Outcome::Failed, error);
+    };
+    lastError = 0;
+    const std::string target = followLinks(path);
+    if (target.empty()) return failed(errno ? errno : EIO);
+    struct stat old{};
+    const bool hasOld = ::stat(target.c_str(), &old) == 0;
+    if (hasOld) {
+        if (const int refused = replacementRefused(target, old)) return failed(refused);
+    }
+    removeStaleTemporaries(target);
+    std::string temp;
+    const int fd = createTemporary(path, target, hasOld ? &old : nullptr, temp);
+    if (fd < 0) return failed(errno ? errno : EIO);
+    int error = writePieces(fd, path, produce);
+    if (error == 0) error = injected(WriteStep::Sync, path);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    const FileStamp stamp = error == 0 ? FileStamp::ofDescriptor(fd) : FileStamp{};
+    // The lock on the new file holds until it carries the old file's name.
+    if (error == 0) error = injected(WriteStep::Rename, path);
+    if (error == 0 && beforeRename) error = beforeRename();
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        // The temporary gone from under a save stalled past the lock's bound: the copy
+        // that took the lock for abandoned removed it, and the lock says so.
+        if (error == ENOENT && beforeRename)
+            if (const int lost = beforeRename()) error = lost;
+    }
+    if (error != 0) ::unlink(temp.c_str());
+    ::close(fd);
+    if (error != 0) return failed(error);
+    if (written) *written = stamp;
+    // From here on the new content bears the name: whatever the folder's flush does,
+    // the save is made (and the old file gone), so it is never reported as failed.
+    lastError = syncFolder(path, target);
+    return lastError == 0 ? SaveResult(SaveResult::Outcome::Saved, 0)
+                          : SaveResult(SaveResult::Outcome::SavedUnflushed, lastError);
+}
+
+std::string replacedFile(const std::string& path) { return followLinks(path); }
+
+int saveRefusal(const std::string& target, const struct stat& st) { return replacementRefused(target, st); }
+
+SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
+    return replaceAtomically(path, [&](const PieceWriter& write) {
+        return write(head.data(), head.size()) && (!keepTail || copyTail(path, head.size(), write));
+    });
+}
+
+bool rename(const std::string& from, const std::string& to) {
+    lastError = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return lastError == 0;
+}
+
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (const int error = injected(WriteStep::Move, from)) {
+        lastError = error;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        lastError = 0;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        lastError = errno;
+        return false;
+    }
+    // A file system that cannot refuse the replacement itself: checked just before.
+    if (entryExists(to)) {
+        lastError = EEXIST;
+        return false;
+    }
+    return rename(from, to);
+}
+
+std::optional<std::string> keepAside(const std::string& path) {
+    std::string backup = path + ".bak";
+    for (int k = 1; entryExists(backup); ++k) backup = path + ".bak" + std::to_string(k);
+    if (!rename(path, backup)) return std::nullopt;
+    return backup;
+}
+
+bool remove(const std::string& path) {
+    if (const int error = injected(WriteStep::Remove, path)) {
+        errno = error;
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+SaveResult replaceAtomically(const std::string& path, const void* data, std::size_t size, FileStamp* written,
+                             const RenameCheck& beforeRename) {
+    return replaceAtomically(
+        path, [data, size](const PieceWriter& write) { return write(data, size); }, written, beforeRename);
+}
+
+}  // namespace qv::files
