@@ -63,22 +63,37 @@ std::optional<uid_t> unwritableFolderOwner(const std::string& target) {
     return dir.st_uid;
 }
 
+// The owner of the ordinary file `target` when this user may not write it though some
+// may (a file with no write bit at all is read-only, said as such). None for the
+// superuser, whom only the read-only mark refuses.
+std::optional<uid_t> unwritableFileOwner(const std::string& target) {
+    struct stat file{};
+    if (::geteuid() == 0 || ::lstat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES)
+        return std::nullopt;
+    return file.st_uid;
+}
+
+// "qui vous appartient", or "qui appartient à l'utilisateur « alice »".
+std::string whose(uid_t owner) {
+    return owner == ::geteuid() ? std::string("qui vous appartient") : "qui appartient à l'utilisateur " + userName(owner);
+}
+
 // The folder of `target` that this user may not write, with its owner, and why the file
 // cannot be replaced without that right. The folder goes on a line of its own, as the
 // file does, whole.
 std::string unwritableFolderCause(const std::string& target, uid_t owner) {
-    const std::string whose =
-        owner == ::geteuid() ? std::string("qui vous appartient") : "qui appartient à l'utilisateur " + userName(owner);
-    return "Vous n'avez pas le droit d'écrire dans son dossier, " + whose + "\u00A0:\r\n" + files::folderOf(target) +
+    return "Vous n'avez pas le droit d'écrire dans son dossier, " + whose(owner) + "\u00A0:\r\n" +
+           files::folderOf(target) +
            "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même peut être écrit.";
 }
 
-// What to do about a folder of `owner`'s that this user may not write: give oneself the
-// right to write in one's own folder, else ask its owner or the administrator.
-std::string unwritableFolderAdvice(uid_t owner) {
-    if (owner == ::geteuid())
-        return "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez.";
-    return askOwner(owner) + " de vous donner le droit d'écrire dans ce dossier.";
+// What to do about a `place` ("ce dossier", "ce fichier") of `owner`'s that this user may
+// not write: give oneself the right to write in one's own, else ask its owner or the
+// administrator.
+std::string writeRightAdvice(uid_t owner, const std::string& place) {
+    if (owner == ::geteuid()) return "Donnez-vous le droit d'écrire dans " + place + " (dans ses propriétés), puis réessayez.";
+    return askOwner(owner) + " de vous donner le droit d'écrire dans " + place + ".";
 }
 
 // The file a save of `fullName` replaces: the target of a link, or the name itself.
@@ -150,7 +165,10 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
                    " Demandez à l'administrateur de cet ordinateur de vous en donner la propriété.";
         if (readOnlyFile(fullName)) return "Ce fichier est en lecture seule.";
         if (const auto owner = unwritableFolderOwner(target))
-            return unwritableFolderCause(target, *owner) + " " + unwritableFolderAdvice(*owner);
+            return unwritableFolderCause(target, *owner) + " " + writeRightAdvice(*owner, "ce dossier");
+        if (const auto owner = unwritableFileOwner(target))
+            return "Vous n'avez pas le droit d'écrire dans ce fichier, " + whose(*owner) + ". " +
+                   writeRightAdvice(*owner, "ce fichier");
         return {};
     }
     case EROFS: return "Le volume qui porte ce fichier est en lecture seule.";

@@ -4,8 +4,8 @@
 // refuses for now (a network share: a file busy, a handle gone stale); a file mounted
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
 // file's owner may replace or remove it; a folder this user may not write, where no
-// file is replaced or removed; a read-only file or volume. Where this user cannot act
-// alone, the advice says whom to ask.
+// file is replaced or removed; a file this user may not write; a read-only file or
+// volume. Where this user cannot act alone, the advice says whom to ask.
 #include <string>
 #include <sys/types.h>
 

@@ -319,6 +319,48 @@ TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
     }
 }
 
+// A file this user may not write, in a folder they may write: the box names the file's
+// owner as the cause, with what to do (ask that owner or the administrator, or, for
+// one's own file, take that right). Saved by an ordinary user (nobody).
+TEST_P(SaveOverUsersFile, AFileThisUserMayNotWriteIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Owner {
+        uid_t uid;
+        const char* whose;
+        const char* advice;
+    };
+    const Owner owners[] = {
+        {0, "qui appartient à l'utilisateur « root »",
+         "Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire dans ce fichier."},
+        {65534, "qui vous appartient",  // the ordinary user's own, its write bit taken for the owner only
+         "Donnez-vous le droit d'écrire dans ce fichier (dans ses propriétés), puis réessayez."},
+    };
+    const SaveCase save = saveCases()[GetParam()];
+    const std::string before = firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    for (const Owner& owner : owners) {
+        ASSERT_EQ(::chown(path.c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(path.c_str(), owner.uid == 0 ? 0644 : 0464), 0);
+        const std::optional<std::string> box = saidByChild([&]() -> std::string {
+            if (!becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
+            return errors[0].title + '\n' + errors[0].text;
+        });
+        EXPECT_EQ(folder.read(save.file), before) << owner.whose;
+        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
+                           "\r\nVous n'avez pas le droit d'écrire dans ce fichier, " + owner.whose + ". " +
+                           owner.advice + "\r\nLa modification n'a pas été conservée.");
+    }
+    ASSERT_EQ(::chown(path.c_str(), 0, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
