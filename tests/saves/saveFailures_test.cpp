@@ -219,6 +219,20 @@ protected:
         EXPECT_TRUE(files::exists(folder.file(save.file))) << save.name;
         return folder.read(save.file);
     }
+
+    // The title and text of the one box a save of `path` shows, made by an ordinary user
+    // (nobody) in a child.
+    std::optional<std::string> boxOfASaveByNobody(const SaveCase& save, const std::string& path) {
+        return saidByChild([&]() -> std::string {
+            if (!becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
+            return errors[0].title + '\n' + errors[0].text;
+        });
+    }
 };
 
 // A read-only file is kept as it is, even for the superuser, and the box says why: the
@@ -299,15 +313,7 @@ TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
     for (const Owner& owner : owners) {
         ASSERT_EQ(::chown(folder.path().c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-        const std::optional<std::string> box = saidByChild([&]() -> std::string {
-            if (!becomeOrdinaryUser()) return "not another user";
-            services.messages.shown.clear();
-            save.change(2);
-            save.save(path);
-            const std::vector<ShownMessage> errors = errorsShown();
-            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
-            return errors[0].title + '\n' + errors[0].text;
-        });
+        const std::optional<std::string> box = boxOfASaveByNobody(save, path);
         ASSERT_EQ(::chown(folder.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
         EXPECT_EQ(folder.read(save.file), before) << owner.whose;
@@ -342,15 +348,7 @@ TEST_P(SaveOverUsersFile, AFileThisUserMayNotWriteIsNamedWithItsOwner) {
     for (const Owner& owner : owners) {
         ASSERT_EQ(::chown(path.c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(::chmod(path.c_str(), owner.uid == 0 ? 0644 : 0464), 0);
-        const std::optional<std::string> box = saidByChild([&]() -> std::string {
-            if (!becomeOrdinaryUser()) return "not another user";
-            services.messages.shown.clear();
-            save.change(2);
-            save.save(path);
-            const std::vector<ShownMessage> errors = errorsShown();
-            if (errors.size() != 1) return "boxes: " + std::to_string(errors.size());
-            return errors[0].title + '\n' + errors[0].text;
-        });
+        const std::optional<std::string> box = boxOfASaveByNobody(save, path);
         EXPECT_EQ(folder.read(save.file), before) << owner.whose;
         EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
                            "\r\nVous n'avez pas le droit d'écrire dans ce fichier, " + owner.whose + ". " +
