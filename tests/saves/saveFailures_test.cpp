@@ -288,75 +288,54 @@ TEST_P(SaveOverUsersFile, ALinkToAMissingPlaceIsNamedInTheBox) {
     EXPECT_NE(errors[0].text.find("lien symbolique vers"), std::string::npos) << errors[0].text;
 }
 
-// A folder of mode 0555 where the file is writable by all: no new file can be made
-// beside it nor renamed over it, and the box names the folder and its owner as the
-// cause, with what to do: ask the owner or the administrator for the right to write
-// there, or, in one's own folder, take that right. Saved by an ordinary user (nobody)
-// when the tests run as the superuser.
-TEST_P(SaveOverUsersFile, AFolderThisUserMayNotWriteIsNamedWithItsOwner) {
+// A place this user may not write, its owner named in the box as the cause with what to
+// do: ask the owner or the administrator for the right to write there, or, in one's
+// own, take that right. A folder of mode 0555 where the file is writable by all (no new
+// file can be made beside it nor renamed over it); a file this user may not write in a
+// folder they may write. Saved by an ordinary user (nobody) when the tests run as the
+// superuser.
+TEST_P(SaveOverUsersFile, APlaceThisUserMayNotWriteIsNamedWithItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
-    struct Owner {
-        uid_t uid;
+    struct Case {
+        bool folderRefuses;  // else the file itself
+        uid_t owner;
         const char* whose;
         const char* advice;
     };
-    const Owner owners[] = {
-        {0, "qui appartient à l'utilisateur « root »",
+    const Case cases[] = {
+        {true, 0, "qui appartient à l'utilisateur « root »",
          "Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire dans ce dossier."},
-        {65534, "qui vous appartient",  // the ordinary user's own
+        {true, 65534, "qui vous appartient",  // the ordinary user's own
          "Donnez-vous le droit d'écrire dans ce dossier (dans ses propriétés), puis réessayez."},
-    };
-    const SaveCase save = saveCases()[GetParam()];
-    const std::string before = firstSave(save);
-    const std::string path = folder.file(save.file);
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    for (const Owner& owner : owners) {
-        ASSERT_EQ(::chown(folder.path().c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
-        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-        const std::optional<std::string> box = boxOfASaveByNobody(save, path);
-        ASSERT_EQ(::chown(folder.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
-        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-        EXPECT_EQ(folder.read(save.file), before) << owner.whose;
-        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
-                           "\r\nVous n'avez pas le droit d'écrire dans son dossier, " + owner.whose + "\u00A0:\r\n" +
-                           folder.path() +
-                           "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même "
-                           "peut être écrit. " + owner.advice + "\r\nLa modification n'a pas été conservée.");
-    }
-}
-
-// A file this user may not write, in a folder they may write: the box names the file's
-// owner as the cause, with what to do (ask that owner or the administrator, or, for
-// one's own file, take that right). Saved by an ordinary user (nobody).
-TEST_P(SaveOverUsersFile, AFileThisUserMayNotWriteIsNamedWithItsOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
-    struct Owner {
-        uid_t uid;
-        const char* whose;
-        const char* advice;
-    };
-    const Owner owners[] = {
-        {0, "qui appartient à l'utilisateur « root »",
+        {false, 0, "qui appartient à l'utilisateur « root »",
          "Demandez à l'administrateur de cet ordinateur de vous donner le droit d'écrire dans ce fichier."},
-        {65534, "qui vous appartient",  // the ordinary user's own, its write bit taken for the owner only
+        {false, 65534, "qui vous appartient",  // the ordinary user's own, its write bit taken for the owner only
          "Donnez-vous le droit d'écrire dans ce fichier (dans ses propriétés), puis réessayez."},
     };
     const SaveCase save = saveCases()[GetParam()];
     const std::string before = firstSave(save);
     const std::string path = folder.file(save.file);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
-    for (const Owner& owner : owners) {
-        ASSERT_EQ(::chown(path.c_str(), owner.uid, static_cast<gid_t>(-1)), 0);
-        ASSERT_EQ(::chmod(path.c_str(), owner.uid == 0 ? 0644 : 0464), 0);
+    for (const Case& c : cases) {
+        const std::string& refusing = c.folderRefuses ? folder.path() : path;
+        ASSERT_EQ(::chmod(c.folderRefuses ? path.c_str() : folder.path().c_str(), c.folderRefuses ? 0666 : 0777), 0);
+        ASSERT_EQ(::chown(refusing.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(refusing.c_str(), c.folderRefuses ? 0555 : c.owner == 0 ? 0644 : 0464), 0);
         const std::optional<std::string> box = boxOfASaveByNobody(save, path);
-        EXPECT_EQ(folder.read(save.file), before) << owner.whose;
-        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
-                           "\r\nVous n'avez pas le droit d'écrire dans ce fichier, " + owner.whose + ". " +
-                           owner.advice + "\r\nLa modification n'a pas été conservée.");
+        for (const std::string& place : {folder.path(), path}) {
+            ASSERT_EQ(::chown(place.c_str(), 0, static_cast<gid_t>(-1)), 0);
+            ASSERT_EQ(::chmod(place.c_str(), place == path ? 0644 : 0755), 0);
+        }
+        EXPECT_EQ(folder.read(save.file), before) << c.whose;
+        const std::string cause =
+            c.folderRefuses
+                ? "Vous n'avez pas le droit d'écrire dans son dossier, " + std::string(c.whose) + "\u00A0:\r\n" +
+                      folder.path() +
+                      "\r\nUn fichier ne peut pas y être remplacé sans ce droit, même quand le fichier lui-même "
+                      "peut être écrit. "
+                : "Vous n'avez pas le droit d'écrire dans ce fichier, " + std::string(c.whose) + ". ";
+        EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path + "\r\n" + cause + c.advice +
+                           "\r\nLa modification n'a pas été conservée.");
     }
-    ASSERT_EQ(::chown(path.c_str(), 0, static_cast<gid_t>(-1)), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
