@@ -189,25 +189,6 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnflushed, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
-// Runs `body` in a child process (a save made as another user, or in a mount namespace
-// of its own) and gives back the text it returns (what the boxes said, or what went
-// wrong instead); nothing when the child did not end well.
-std::optional<std::string> saidByChild(const std::function<std::string()>& body) {
-    int said[2];
-    if (::pipe(said) != 0) return std::nullopt;
-    const pid_t child = startChild([&] {
-        const std::string text = body();
-        return ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
-    });
-    ::close(said[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(said[0]);
-    if (waitChild(child) != 0) return std::nullopt;
-    return text;
-}
-
 // What the user did to a saved file: made it read-only, or moved it to another folder
 // and left a symbolic link in its place.
 class SaveOverUsersFile : public SavesInFolder, public ::testing::WithParamInterface<std::size_t> {
