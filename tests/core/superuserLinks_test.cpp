@@ -68,6 +68,8 @@ struct LinkedAt {
     std::function<std::string(const Outside&)> target;
 };
 
+inline void PrintTo(const LinkedAt& c, std::ostream* os) { *os << c.name; }
+
 const LinkedAt kTargets[] = {
     {"RootsDrawsFile", [](const Outside& o) { return o.rootOpen.write("tirages.dbl", dblBytes(kDraws)); }},
     {"RootsFileThatIsNoDrawsFile", [](const Outside& o) { return o.rootOpen.write("secret", "root's own bytes\n"); }},
