@@ -320,43 +320,60 @@ TEST_P(SaveOverUsersFile, APlaceThisUserMayNotWriteIsNamedWithItsOwner) {
 }
 
 // A file chosen in a folder another user may write (all may, without the sticky bit),
-// replaced there by that user's link to a file of the superuser's in a folder closed to
-// them: the superuser's save leaves that file as it was, the link stays, and the box
-// names the link's owner and where it leads.
+// replaced there by that user's link to a file they may not write, in a folder closed
+// to them: the superuser's file, for the superuser's save, or the file of the ordinary
+// user (nobody) who saves, for a third user's link. The save leaves that file as it
+// was, the link stays, and the box names the link's owner and where it leads. Each save
+// runs in a child, as the user who saves.
 TEST_P(SaveOverUsersFile, AnotherUsersLinkIsNotFollowedWhereTheyMayNotWrite) {
     if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Case {
+        uid_t saver;
+        uid_t linkOwner;
+        const char* ownerName;
+    };
+    const Case cases[] = {{0, 65534, "« nobody »"}, {65534, 4242, "n° 4242"}};
     const SaveCase save = saveCases()[GetParam()];
     firstSave(save);
     const std::string path = folder.file(save.file);
-    TempFolder closed;
-    const std::string secret = closed.write("secret", "root's own bytes\n");
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
-    ASSERT_EQ(::unlink(path.c_str()), 0);
-    ASSERT_EQ(::symlink(secret.c_str(), path.c_str()), 0);
-    ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
-    services.messages.shown.clear();
-    save.change(2);
-    save.save(path);
-    EXPECT_EQ(closed.read("secret"), "root's own bytes\n");
-    EXPECT_EQ(closed.entries(), std::set<std::string>{"secret"});
-    EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
-    // The database finds first that its name leads to another file than the one it read,
-    // and says so: no save is made over a file it did not read.
-    if (std::string(save.name) == "Draws") {
-        ASSERT_EQ(services.messages.shown.size(), 1u);
-        EXPECT_NE(services.messages.shown[0].text.find("a changé depuis que le programme l'a lu"), std::string::npos);
-        return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownerName);
+        TempFolder closed;
+        const std::string secret = closed.write("secret", "the saver's own bytes\n");
+        for (const std::string& place : {closed.path(), secret}) ASSERT_EQ(::chown(place.c_str(), c.saver, c.saver), 0);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(secret.c_str(), path.c_str()), 0);
+        ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
+        const std::optional<std::string> said = saidByChild([&]() -> std::string {
+            if (c.saver != 0 && !becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            // The one error box; else the last box (a payout table asks first).
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() > 1) return "error boxes: " + std::to_string(errors.size());
+            if (errors.size() == 1) return errors[0].title + '\n' + errors[0].text;
+            return services.messages.shown.empty() ? std::string("no box") : services.messages.shown.back().text;
+        });
+        EXPECT_EQ(closed.read("secret"), "the saver's own bytes\n");
+        EXPECT_EQ(closed.entries(), std::set<std::string>{"secret"});
+        EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
+        ASSERT_TRUE(said);
+        // The database finds first that its name leads to another file than the one it
+        // read, and says so: no save is made over a file it did not read.
+        if (std::string(save.name) == "Draws") {
+            EXPECT_NE(said->find("a changé depuis que le programme l'a lu"), std::string::npos) << *said;
+            continue;
+        }
+        EXPECT_EQ(*said, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
+                             "\r\nCe nom est un lien symbolique, de l'utilisateur " + c.ownerName +
+                             ", qui mène à\u00A0:\r\n" + secret +
+                             "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé "
+                             "sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le "
+                             "lien par le fichier lui-même, ou lancez le programme sous le compte de l'utilisateur " +
+                             c.ownerName + ".\r\nLa modification n'a pas été conservée.");
     }
-    const std::vector<ShownMessage> errors = errorsShown();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].title, "Quorvante Erreur système N° 70");
-    EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path +
-                                  "\r\nCe nom est un lien symbolique, de l'utilisateur « nobody », qui mène à\u00A0:\r\n" +
-                                  secret +
-                                  "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé "
-                                  "sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le "
-                                  "lien par le fichier lui-même, ou lancez le programme sous le compte de l'utilisateur "
-                                  "« nobody ».\r\nLa modification n'a pas été conservée.");
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveOverUsersFile, ::testing::Range<std::size_t>(0, saveCases().size()),
