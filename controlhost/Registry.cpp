@@ -1,8 +1,10 @@
 #include "controlhost/Registry.h"
 
+#include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/recordLock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -70,11 +72,13 @@ std::string readText(const std::string& path) {
 
 // Holds an exclusive lock on "<registry>.lock" for its lifetime: a record lock, which
 // the registrations run on the clients of a file server sharing the program folder
-// take on the server too.
+// take on the server too. The lock file is made as every file of the program
+// (createFile: never through a link, the superuser's the folder owner's) and opened
+// without following a link: a link at its name, whatever it leads to, fails the
+// registration.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path)
-        : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    explicit FileLock(const std::string& path) : fd_(open(lockPathOf(path))) {
         if (fd_ >= 0) (void)files::lockWholeFile(fd_, files::LockMode::Exclusive, true);
     }
     ~FileLock() {
@@ -85,6 +89,11 @@ public:
     bool ok() const { return fd_ >= 0; }
 
 private:
+    static int open(const std::string& lockPath) {
+        const int fd = files::createFile(lockPath, O_RDWR, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        return ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
     int fd_;
 };
 

@@ -17,6 +17,9 @@ namespace qv::host {
 
 inline constexpr const char* kRegistryFileName = "controls.reg";
 
+// The lock file of the registry file: "<registry>.lock" beside its name.
+inline std::string lockPathOf(const std::string& registryPath) { return registryPath + ".lock"; }
+
 struct RegistryEntry {
     std::string progId;          // "Dresmulet.Grid"
     std::string clsid;           // "{...}"
@@ -42,7 +45,9 @@ public:
     std::optional<RegistryEntry> find(const std::string& progId) const;
     // Adds or replaces the entry of its identifier; removes one. The file is locked
     // while it is read and rewritten, and replaced whole, so two libraries that
-    // register at once both end in it. False when the file could not be written.
+    // register at once both end in it. False when the file could not be written: a
+    // link at the lock file's name, or at the registry's that this process may not
+    // follow (core/platform/linkTrust.h), fails it with nothing written.
     bool add(const RegistryEntry& entry) const;
     bool remove(const std::string& progId) const;
 

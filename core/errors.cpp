@@ -51,7 +51,8 @@ int writeErrorNumber(int errnoValue) {
     case EDQUOT: return kErrDiskFull;
     case EACCES:
     case EPERM:
-    case EROFS: return kErrPermission;
+    case EROFS:
+    case files::kLinkRefused: return kErrPermission;
     case EIO: return kErrIo;
     case ENOENT:
     case ENOTDIR: return kErrPathNotFound;

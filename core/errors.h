@@ -49,7 +49,7 @@ void showErrorBox(int code, const std::string& text, MsgIcon icon);
 // Shows the system-error box: "Quorvante Erreur système N° <number>", critical icon.
 void showSystemError(int number, const std::string& description);
 // The system error number that stands for the errno of a failed file access: a full
-// disk or a file-size limit, a refused permission, a device error, a missing folder,
+// disk or a file-size limit, a refused permission (a link not followed too), a device error, a missing folder,
 // a name too long, a value refused, or another access error.
 int writeErrorNumber(int errnoValue);
 // What the box of a failed save says last: the file was left as it was.

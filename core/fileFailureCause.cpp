@@ -125,6 +125,19 @@ bool readOnlyFile(const std::string& fullName) {
            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A link this process does not follow: the link (this name, or one it leads through),
+// its owner and the file it leads to, each path on a line of its own, and why: its owner
+// may not write there, and a copy run under another account writes only where they may.
+std::string refusedLinkCause(const files::RefusedLink& refused, const std::string& fullName) {
+    const std::string owner = userName(refused.owner);
+    return (refused.link == fullName ? std::string("Ce nom est un lien symbolique")
+                                     : "Ce nom passe par le lien symbolique " + refused.link) +
+           ", de l'utilisateur " + owner + ", qui mène à\u00A0:\r\n" + refused.leadsTo +
+           "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé sous un autre compte "
+           "que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le lien par le fichier lui-même, ou lancez "
+           "le programme sous le compte de l'utilisateur " + owner + ".";
+}
+
 }  // namespace
 
 std::string userName(uid_t uid) {
@@ -172,6 +185,9 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
         return {};
     }
     case EROFS: return "Le volume qui porte ce fichier est en lecture seule.";
+    case files::kLinkRefused:
+        if (const auto refused = files::refusedLink(fullName)) return refusedLinkCause(*refused, fullName);
+        return {};
     default: return {};
     }
 }

@@ -5,7 +5,9 @@
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
 // file's owner may replace or remove it; a folder this user may not write, where no
 // file is replaced or removed; a file this user may not write; a read-only file or
-// volume. Where this user cannot act alone, the advice says whom to ask.
+// volume; a symbolic link of another user's that this copy does not follow (its owner
+// named, with where it leads). Where this user cannot act alone, the advice says whom
+// to ask.
 #include <string>
 #include <sys/types.h>
 

@@ -60,11 +60,19 @@ std::string recordFaultText(const files::Bytes& piece, std::size_t offset, DrawF
     }
 }
 
+// The backup a refused file will be kept as, and its folder: "tirages.dbl.bak, dans le
+// répertoire /x", beside the file the name leads to (a link's target, under its own name).
+std::string backupPlace(const std::string& fullName) {
+    const std::string target = files::replacedFile(fullName);
+    const std::string kept = target.empty() ? fullName : target;
+    return files::nameOf(kept) + ".bak, dans le répertoire " + files::folderOf(kept);
+}
+
 void showDamagedFile(const xFile& file, const std::string& what) {
     messages().messageBox("Impossible de charger le fichier " + file.name() + " du répertoire " + file.path() +
                               "\r\nLe fichier est endommagé\u00A0: " + what +
                               "\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de "
-                              "sauvegarde (" + file.name() + ".bak) avant le prochain enregistrement.",
+                              "sauvegarde (" + backupPlace(file.fullName()) + ") avant le prochain enregistrement.",
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Critical);
 }
 
@@ -263,6 +271,11 @@ bool dbCombs::backUpRefusedFile() {
     // A link stays a link: what it leads to is kept aside beside itself, and the save
     // writes the new file there. A link to nothing has nothing to keep.
     const std::string target = files::replacedFile(path);
+    if (target.empty() && errno == files::kLinkRefused) {
+        // A link this copy may not follow: nothing is set aside where it leads.
+        showFileFailure(files::kLinkRefused, path, kChangeNotKept);
+        return false;
+    }
     struct stat st{};
     if (target.empty() || ::lstat(target.c_str(), &st) != 0) return true;
     // A file the save may not replace (no write permission) is not moved aside either.
@@ -274,7 +287,7 @@ bool dbCombs::backUpRefusedFile() {
         messages().messageBox("Le fichier " + path +
                                   " n'a pas pu être lu au démarrage\u00A0: le programme ne connaît pas son contenu."
                                   "\r\nL'enregistrement de la base de données le conservera sous un nom de "
-                                  "sauvegarde (" + dbFile_.name() + ".bak) et écrira un nouveau fichier."
+                                  "sauvegarde (" + backupPlace(path) + ") et écrira un nouveau fichier."
                                   "\r\nContinuer\u00A0?",
                               curAppInfo().name, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return false;
@@ -291,7 +304,7 @@ bool dbCombs::backUpRefusedFile() {
     unreadable_ = false;
     messages().messageBox("Le fichier " + dbFile_.name() +
                               " n'a pas pu être chargé au démarrage. Il a été conservé sous le nom " + kept.name() +
-                              " avant l'enregistrement de la base de données.",
+                              " dans le répertoire " + kept.path() + " avant l'enregistrement de la base de données.",
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Information);
     return true;
 }

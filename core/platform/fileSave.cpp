@@ -78,25 +78,6 @@ std::string temporaryStem(const std::string& folder, const std::string& name) {
     return stemBeside(folder, name, kTemporaryMark, kSuffixChars);
 }
 
-// The file a save of `path` replaces: `path` itself, or the file its symbolic links
-// lead to, so that the link stays and its target is written. Empty and errno set when
-// the links cannot be followed (a loop, a folder that cannot be read).
-std::string followLinks(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
-        if (::lstat(current.c_str(), &st) != 0) return errno == ENOENT ? current : std::string();
-        if (!S_ISLNK(st.st_mode)) return current;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return {};
-        target.resize(static_cast<std::size_t>(n));
-        current = !target.empty() && target.front() == '/' ? target : join(folderOf(current), target);
-    }
-    errno = ELOOP;
-    return {};
-}
-
 // Why a save may not replace the existing file `target` (an errno), or 0. Only an
 // ordinary file is replaced. A file without write permission is kept as it is, also
 // for the superuser, whom the system would let write anything: the user's read-only
@@ -274,7 +255,9 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
         return SaveResult(SaveResult::Outcome::Failed, error);
     };
     lastError = 0;
-    const std::string target = followLinks(path);
+    // The links are followed only where this process may (linkTrust.h): a link it may
+    // not follow refuses the save before anything is written, renamed or made.
+    const std::string target = replacedFile(path);
     if (target.empty()) return failed(errno ? errno : EIO);
     struct stat old{};
     const bool hasOld = ::stat(target.c_str(), &old) == 0;
@@ -309,8 +292,6 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     return lastError == 0 ? SaveResult(SaveResult::Outcome::Saved, 0)
                           : SaveResult(SaveResult::Outcome::SavedUnflushed, lastError);
 }
-
-std::string replacedFile(const std::string& path) { return followLinks(path); }
 
 int saveRefusal(const std::string& target, const struct stat& st) { return replacementRefused(target, st); }
 

@@ -2,6 +2,7 @@
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
 #include "core/platform/fileStamp.h"
+#include "core/platform/linkTrust.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -110,7 +111,8 @@ private:
 // folder is flushed after it. The first file of a name, made by the superuser in a
 // folder of another user, is that user's (fileOwner.h).
 // - A symbolic link is followed: its target is replaced, beside the target, and the
-//   link stays.
+//   link stays. A link this process may not follow (another user's that leads where
+//   its owner may not write, linkTrust.h) refuses the save (kLinkRefused).
 // - Only an ordinary file is replaced; a file without write permission is refused
 //   (EACCES), also for the superuser when no write bit is set at all.
 // - A file with several hard links: the new file takes this name alone; the other names
@@ -137,10 +139,6 @@ inline SaveResult replaceAtomically(const std::string& path, std::string_view by
     return replaceAtomically(path, bytes.data(), bytes.size(), written, beforeRename);
 }
 
-// The file a save of `path` replaces: `path` itself or, through its symbolic links, the
-// file they lead to (which need not be there). Empty, errno set, when the links cannot
-// be followed (a loop, a folder that cannot be read).
-std::string replacedFile(const std::string& path);
 // Why a save would be refused before anything is written over `target`, the file it
 // replaces (replacedFile) as `st` describes it, as replaceAtomically refuses it (an
 // errno: something else than an ordinary file, a file without write permission), or 0.

@@ -162,7 +162,7 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
                   "Impossible de charger le fichier tirages.dbl du répertoire " + folder.path() +
                       "\r\nLe fichier est endommagé\u00A0: " + c.says +
                       "\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de sauvegarde "
-                      "(tirages.dbl.bak) avant le prochain enregistrement.");
+                      "(tirages.dbl.bak, dans le répertoire " + folder.path() + ") avant le prochain enregistrement.");
 
         ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
         EXPECT_EQ(folder.read("tirages.dbl.bak"), c.bytes);

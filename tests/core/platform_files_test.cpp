@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace qv {
@@ -240,6 +242,77 @@ TEST(Files, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
     ASSERT_EQ(::symlink("volume/new.ini", dir.file("quorvante.ini").c_str()), 0);
     ASSERT_TRUE(files::replaceAtomically(dir.file("quorvante.ini"), std::string_view("[grille]")));
     EXPECT_EQ(dir.read("volume/new.ini"), "[grille]");
+}
+
+// Another user's link (nobody's, met by the superuser) is followed where its owner could
+// make the save themselves: through their group, or an ACL that names them; not where
+// they may not write in the target's folder, nor over another's file in a folder with
+// the sticky bit. A refused save leaves the target as it was and names the link.
+TEST(Files, AnotherUsersLinkIsFollowedOnlyWhereItsOwnerCouldSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    constexpr uid_t kNobody = 65534;
+    // An access ACL as the system stores it: the owner rwx, the user nobody `named`,
+    // the owning group r-x, mask rwx, others r-x.
+    const auto namingNobody = [](unsigned named) {
+        std::string acl = {2, 0, 0, 0};
+        const auto entry = [&](unsigned tag, unsigned perm, std::uint32_t id) {
+            for (const unsigned v : {tag & 0xFF, tag >> 8, perm, 0u, id & 0xFF, (id >> 8) & 0xFF, (id >> 16) & 0xFF, id >> 24})
+                acl += static_cast<char>(v);
+        };
+        entry(0x01, 7, ~0u);
+        entry(0x02, named, kNobody);
+        entry(0x04, 5, ~0u);
+        entry(0x10, 7, ~0u);
+        entry(0x20, 5, ~0u);
+        return acl;
+    };
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        gid_t group;         // of the folder and the file
+        int aclOnBoth;       // an ACL naming nobody with these bits on both, or -1
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the owner's group may write", 0775, 0664, 65534, -1, true},
+        {"a folder closed to the owner", 0755, 0666, 0, -1, false},
+        {"another's file in a sticky folder", 01777, 0666, 0, -1, false},
+        {"a file the owner may not write", 0777, 0644, 0, -1, false},
+        {"an ACL lets the owner write", 0755, 0644, 0, 7, true},
+        {"an ACL takes the owner's writing away", 0777, 0666, 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir, target;
+        const std::string file = target.write("base.dbl", "old");
+        for (const std::string& place : {target.path(), file}) ASSERT_EQ(::chown(place.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(target.path().c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        if (c.aclOnBoth >= 0) {
+            for (const std::string& place : {target.path(), file}) {
+                const std::string acl = namingNobody(static_cast<unsigned>(c.aclOnBoth) | (place == file ? 0 : 1));
+                if (::setxattr(place.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                    GTEST_SKIP() << "no ACLs on this file system";
+            }
+        }
+        const std::string link = dir.file("tirages.dbl");
+        ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+        const files::SaveResult saved = files::replaceAtomically(link, std::string_view("new"));
+        EXPECT_EQ(static_cast<bool>(saved), c.followed);
+        EXPECT_EQ(target.read("base.dbl"), c.followed ? "new" : "old");
+        EXPECT_EQ(dir.kindOf("tirages.dbl"), S_IFLNK);
+        if (!c.followed) {
+            EXPECT_EQ(saved.error(), files::kLinkRefused);
+            EXPECT_EQ(target.entries(), std::set<std::string>{"base.dbl"});
+            const auto refused = files::refusedLink(link);
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->link, link);
+            EXPECT_EQ(refused->owner, kNobody);
+            EXPECT_EQ(refused->leadsTo, file);
+        }
+    }
 }
 
 // The new file takes the saved name alone: another hard link keeps the old content.

@@ -189,25 +189,6 @@ TEST_P(SaveUnflushed, CountsAsMadeAndWarns) {
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveUnflushed, ::testing::Range<std::size_t>(0, saveCases().size()),
                          [](const auto& info) { return std::string(saveCases()[info.param].name); });
 
-// Runs `body` in a child process (a save made as another user, or in a mount namespace
-// of its own) and gives back the text it returns (what the boxes said, or what went
-// wrong instead); nothing when the child did not end well.
-std::optional<std::string> saidByChild(const std::function<std::string()>& body) {
-    int said[2];
-    if (::pipe(said) != 0) return std::nullopt;
-    const pid_t child = startChild([&] {
-        const std::string text = body();
-        return ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
-    });
-    ::close(said[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(said[0]);
-    if (waitChild(child) != 0) return std::nullopt;
-    return text;
-}
-
 // What the user did to a saved file: made it read-only, or moved it to another folder
 // and left a symbolic link in its place.
 class SaveOverUsersFile : public SavesInFolder, public ::testing::WithParamInterface<std::size_t> {
@@ -335,6 +316,63 @@ TEST_P(SaveOverUsersFile, APlaceThisUserMayNotWriteIsNamedWithItsOwner) {
                 : "Vous n'avez pas le droit d'écrire dans ce fichier, " + std::string(c.whose) + ". ";
         EXPECT_EQ(box, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path + "\r\n" + cause + c.advice +
                            "\r\nLa modification n'a pas été conservée.");
+    }
+}
+
+// A file chosen in a folder another user may write (all may, without the sticky bit),
+// replaced there by that user's link to a file they may not write, in a folder closed
+// to them: the superuser's file, for the superuser's save, or the file of the ordinary
+// user (nobody) who saves, for a third user's link. The save leaves that file as it
+// was, the link stays, and the box names the link's owner and where it leads. Each save
+// runs in a child, as the user who saves.
+TEST_P(SaveOverUsersFile, AnotherUsersLinkIsNotFollowedWhereTheyMayNotWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another user needs the superuser";
+    struct Case {
+        uid_t saver;
+        uid_t linkOwner;
+        const char* ownerName;
+    };
+    const Case cases[] = {{0, 65534, "« nobody »"}, {65534, 4242, "n° 4242"}};
+    const SaveCase save = saveCases()[GetParam()];
+    firstSave(save);
+    const std::string path = folder.file(save.file);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownerName);
+        TempFolder closed;
+        const std::string secret = closed.write("secret", "the saver's own bytes\n");
+        for (const std::string& place : {closed.path(), secret}) ASSERT_EQ(::chown(place.c_str(), c.saver, c.saver), 0);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(secret.c_str(), path.c_str()), 0);
+        ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
+        const std::optional<std::string> said = saidByChild([&]() -> std::string {
+            if (c.saver != 0 && !becomeOrdinaryUser()) return "not another user";
+            services.messages.shown.clear();
+            save.change(2);
+            save.save(path);
+            // The one error box; else the last box (a payout table asks first).
+            const std::vector<ShownMessage> errors = errorsShown();
+            if (errors.size() > 1) return "error boxes: " + std::to_string(errors.size());
+            if (errors.size() == 1) return errors[0].title + '\n' + errors[0].text;
+            return services.messages.shown.empty() ? std::string("no box") : services.messages.shown.back().text;
+        });
+        EXPECT_EQ(closed.read("secret"), "the saver's own bytes\n");
+        EXPECT_EQ(closed.entries(), std::set<std::string>{"secret"});
+        EXPECT_EQ(folder.kindOf(save.file), S_IFLNK);
+        ASSERT_TRUE(said);
+        // The database finds first that its name leads to another file than the one it
+        // read, and says so: no save is made over a file it did not read.
+        if (std::string(save.name) == "Draws") {
+            EXPECT_NE(said->find("a changé depuis que le programme l'a lu"), std::string::npos) << *said;
+            continue;
+        }
+        EXPECT_EQ(*said, "Quorvante Erreur système N° 70\nPermission refusée\r\n" + path +
+                             "\r\nCe nom est un lien symbolique, de l'utilisateur " + c.ownerName +
+                             ", qui mène à\u00A0:\r\n" + secret +
+                             "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé "
+                             "sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le "
+                             "lien par le fichier lui-même, ou lancez le programme sous le compte de l'utilisateur " +
+                             c.ownerName + ".\r\nLa modification n'a pas été conservée.");
     }
 }
 

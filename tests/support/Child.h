@@ -111,6 +111,25 @@ inline pid_t holdingARecordLock(const std::string& path, int command = F_SETLK) 
 // Runs the body in a child process and waits for it, as waitChild tells.
 inline int exitCodeOf(const std::function<int()>& body) { return waitChild(startChild(body)); }
 
+// Runs `body` in a child process (a save made as another user, or in a mount namespace
+// of its own) and gives back the text it returns (what the boxes said, or what went
+// wrong instead); nothing when the child did not end well.
+inline std::optional<std::string> saidByChild(const std::function<std::string()>& body) {
+    int said[2];
+    if (::pipe(said) != 0) return std::nullopt;
+    const pid_t child = startChild([&] {
+        const std::string text = body();
+        return ::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+    });
+    ::close(said[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[0]);
+    if (waitChild(child) != 0) return std::nullopt;
+    return text;
+}
+
 // In a child: files may not grow past the limit, and a write past it fails with EFBIG
 // (the signal is ignored, as the program does).
 inline void limitFileSize(rlim_t bytes) {

@@ -1,0 +1,42 @@
+#pragma once
+// Which symbolic links a save may follow. A run under another account than that of
+// the folder's owner (the superuser under sudo, another user) writes through a link
+// only what the link's owner could write themselves: a link is no way for its owner to
+// have this process write, rename or create a file where they may not (a draws file
+// of the superuser's, a file of a third user, a new name in a folder closed to them).
+// Each link on the way from a name to the file a save of it replaces is followed when
+// it is this process's own (its effective user's), or when its owner, with their
+// groups, could make that save themselves: search every folder down to the file's,
+// write in that folder (a save makes its new file and its lock files there and renames
+// over the old file), write the file when it is there, and own it or its folder where
+// the folder has the sticky bit. An ordinary user's own links are always followed (a
+// database kept in another folder of theirs).
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace qv::files {
+
+// The errno of a save refused for a link this process may not follow.
+constexpr int kLinkRefused = ENOLINK;
+
+// A link a save may not follow: the link, its owner, and the file it leads to (the
+// file the save would have written, its links followed).
+struct RefusedLink {
+    std::string link;
+    uid_t owner = 0;
+    std::string leadsTo;
+};
+
+// The file a save of `path` replaces: `path` itself or, through its symbolic links,
+// the file they lead to (which need not be there). Empty with errno set when the links
+// cannot be followed (ELOOP, a folder that cannot be read) or one may not be
+// (kLinkRefused; refusedLink names it).
+std::string replacedFile(const std::string& path);
+
+// The first link on the way from `path` to the file a save of it replaces that this
+// process may not follow; nothing when every link may be followed (or there is none).
+std::optional<RefusedLink> refusedLink(const std::string& path);
+
+}  // namespace qv::files

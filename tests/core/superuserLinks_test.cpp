@@ -1,0 +1,176 @@
+// Symbolic links in the program folder of an ordinary user, met by a run of the
+// superuser there: a link of that user's is followed only where they could write
+// themselves, so no file or folder of the superuser's or of a third user changes.
+#include "drawFixtures.h"
+#include "core/appState.h"
+#include "core/fileFailureCause.h"
+#include "core/platform/files.h"
+#include "support/Child.h"
+#include "support/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv::test {
+namespace {
+
+constexpr uid_t kFolderOwner = 65534;  // nobody, the user whose program folder it is
+constexpr uid_t kThirdUser = 4242;      // a user the program has nothing to do with
+
+const std::vector<Draw> kDraws = {{2003, 10, 22, 1, {5, 12, 23, 34, 41, 45, 7}}};
+
+// Gives the entry (a link itself, not what it leads to) to the user.
+void giveTo(const std::string& path, uid_t user) { ASSERT_EQ(::lchown(path.c_str(), user, user), 0) << path; }
+
+// What a folder holds as its owner sees it: the folder's owner and mode, and each
+// entry's name, kind, owner, group, mode and bytes (a link's target).
+std::string contentOf(const TempFolder& folder) {
+    struct stat self{};
+    ::stat(folder.path().c_str(), &self);
+    std::string text = std::to_string(self.st_uid) + " " + std::to_string(self.st_mode) + "\n";
+    for (const std::string& name : folder.entries()) {
+        const struct stat st = folder.entry(name);
+        text += name + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" +
+                std::to_string(st.st_gid) + " ";
+        if (S_ISREG(st.st_mode)) text += folder.read(name);
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096] = {};
+            text += std::string(target, static_cast<std::size_t>(std::max<ssize_t>(
+                                            0, ::readlink(folder.file(name).c_str(), target, sizeof target))));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The places outside the program folder a link may lead to: a folder of the
+// superuser's that all may read, one that only the superuser may open, and a third
+// user's folder.
+struct Outside {
+    TempFolder rootOpen, rootClosed, third;
+    Outside() {
+        ::chmod(rootOpen.path().c_str(), 0755);
+        ::chmod(rootClosed.path().c_str(), 0700);
+        ::chmod(third.path().c_str(), 0755);
+        ::chown(third.path().c_str(), kThirdUser, kThirdUser);
+    }
+    std::string content() const { return contentOf(rootOpen) + contentOf(rootClosed) + contentOf(third); }
+};
+
+struct LinkedAt {
+    const char* name;
+    // Makes the file the link leads to (or only its name) and gives its path.
+    std::function<std::string(const Outside&)> target;
+};
+
+inline void PrintTo(const LinkedAt& c, std::ostream* os) { *os << c.name; }
+
+const LinkedAt kTargets[] = {
+    {"RootsDrawsFile", [](const Outside& o) { return o.rootOpen.write("tirages.dbl", dblBytes(kDraws)); }},
+    {"RootsFileThatIsNoDrawsFile", [](const Outside& o) { return o.rootOpen.write("secret", "root's own bytes\n"); }},
+    {"NewNameInRootsClosedFolder", [](const Outside& o) { return o.rootClosed.file("nouveau"); }},
+    {"ThirdUsersFile",
+     [](const Outside& o) {
+         const std::string path = o.third.write("notes.txt", "a third user's notes\n");
+         ::chown(path.c_str(), kThirdUser, kThirdUser);
+         return path;
+     }},
+};
+
+class SuperuserRunLinks : public ::testing::TestWithParam<std::tuple<const char*, LinkedAt>> {};
+
+// The folder owner's link at the database's or the settings' name, to a file of the
+// superuser's or of a third user, or to a new name in a folder closed to them: a draw
+// added and a setting saved change nothing outside the program folder, the link stays,
+// and a box names the link.
+TEST_P(SuperuserRunLinks, AFolderOwnersLinkLeadsToNothingTheyMayNotWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    const auto& [linkName, linked] = GetParam();
+    FakeServices services;
+    initIdentity();
+    TempFolder program;
+    Outside outside;
+    const std::string target = linked.target(outside);
+    program.write("tirages.dbl", dblBytes({}));
+    program.write("quorvante.ini", "[partage]\r\n");
+    ::unlink(program.file(linkName).c_str());
+    ASSERT_EQ(::symlink(target.c_str(), program.file(linkName).c_str()), 0);
+    for (const std::string& name : program.entries()) giveTo(program.file(name), kFolderOwner);
+    giveTo(program.path(), kFolderOwner);
+    const std::string before = outside.content();
+
+    setProgramFolder(program.path());
+    dbCombs db;
+    pointAt(db, program);
+    db.load();
+    db.Add(day(2004, 1, 3), 1, oneToSeven(), true);
+    saveSettings("partage", {{"k1", "1"}});
+
+    EXPECT_EQ(outside.content(), before);
+    EXPECT_EQ(program.kindOf(linkName), S_IFLNK);
+    // A link to nothing at the database's name is refused when it is read (the box says
+    // where it leads is missing); every other is named with its owner and target.
+    const bool refusedWhenRead = std::string(linkName) == "tirages.dbl" && !files::entryExists(target);
+    int named = 0;
+    for (const ShownMessage& shown : services.messages.shown)
+        named += shown.text.find(program.file(linkName)) != std::string::npos &&
+                 shown.text.find("lien symbolique") != std::string::npos &&
+                 (refusedWhenRead || (shown.text.find(userName(kFolderOwner)) != std::string::npos &&
+                                      shown.text.find(target) != std::string::npos));
+    EXPECT_GE(named, 1) << (services.messages.shown.empty() ? std::string() : services.messages.shown.back().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SuperuserRunLinks,
+    ::testing::Combine(::testing::Values("tirages.dbl", "quorvante.ini"), ::testing::ValuesIn(kTargets)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)) == "tirages.dbl" ? std::string("Draws_") + std::get<1>(info.param).name
+                                                                     : std::string("Settings_") + std::get<1>(info.param).name;
+    });
+
+// The folder owner's own link to a database kept in another folder of theirs, a file
+// the program refused at start-up: a save, by the owner or by the superuser, goes through
+// the link, keeps the refused file aside beside itself and says in which folder, and
+// leaves the link a link and the new file the owner's.
+TEST(SuperuserRunLinks, TheOwnersLinkToTheirOtherFolderIsSavedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    initIdentity();
+    for (const bool asOwner : {true, false}) {
+        SCOPED_TRACE(asOwner ? "the owner" : "the superuser");
+        TempFolder program, data;
+        const std::string foreign = dblBytes(kDraws, "Autre logiciel");
+        const std::string base = data.write("base.dbl", foreign);
+        ASSERT_EQ(::symlink(base.c_str(), program.file("tirages.dbl").c_str()), 0);
+        for (const std::string& path : {program.path(), data.path(), base, program.file("tirages.dbl")})
+            giveTo(path, kFolderOwner);
+
+        const std::optional<std::string> said = saidByChild([&]() -> std::string {
+            if (asOwner && !becomeOrdinaryUser()) return "not the owner";
+            FakeServices services;
+            dbCombs db;
+            pointAt(db, program);
+            db.load();
+            if (!db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "not saved";
+            return services.messages.shown.empty() ? std::string() : services.messages.shown.back().text;
+        });
+
+        EXPECT_EQ(program.kindOf("tirages.dbl"), S_IFLNK);
+        EXPECT_EQ(data.read("base.dbl.bak"), foreign);
+        EXPECT_EQ(data.entry("base.dbl").st_uid, kFolderOwner);
+        EXPECT_EQ(said, "Le fichier tirages.dbl n'a pas pu être chargé au démarrage. Il a été conservé sous le nom "
+                        "base.dbl.bak dans le répertoire " + data.path() +
+                            " avant l'enregistrement de la base de données.");
+        dbCombs again;
+        pointAt(again, program);
+        again.load();
+        EXPECT_EQ(again.Count(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
