@@ -188,6 +188,8 @@ void dbCombs::loadFile() {
         // is not created: the first save makes it.
         SaveLockWait wait(readPath_);
         files::SaveLock lock(readPath_, &wait);
+        // A wait given up leaves the program without a database: said, with what to do.
+        if (lock.error() == ECANCELED) return showDatabaseNotCreated(readPath_, lock);
         if (lock.unavailable() || files::FileStamp::of(readPath_).present) return;
         const files::SaveResult result =
             files::replaceAtomically(readPath_, fileBytes(), &readStamp_, [&] { return lock.confirm(); });

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -188,6 +189,53 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
                       "programme, sur cet ordinateur ou sur un autre.");
     EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);  // the wait given up: no file made without the lock
     EXPECT_EQ(visibleWindow("frmSplash"), nullptr);  // closed at the end of the start-up
+    drawDB().load();
+}
+
+// The same start-up, its wait given up with Escape: the program goes on without a draw
+// database, and one box says what that means for the draws (no file made, the list
+// empty until the next start) and what to do (start again once the other save has
+// ended, or its program quit).
+TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
+    TempFolder folder;
+    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
+    ASSERT_GT(other, 0);
+    FakeServices fakes;  // the start-up's boxes
+    ui::QtSaveWaits qtSaveWaits;
+    Services s = installedServices();
+    s.saveWaits = &qtSaveWaits;
+    ScopedServices scope(s);
+    bool shown = false;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        shown = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    ::kill(other, SIGKILL);
+    waitChild(other);
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);
+    EXPECT_EQ(drawDB().Count(), 0);
+    const std::string path = folder.file("tirages.dbl");
+    const auto box = std::find_if(fakes.messages.shown.begin(), fakes.messages.shown.end(),
+                                  [](const ShownMessage& m) { return m.text.find("tirages") != std::string::npos; });
+    ASSERT_NE(box, fakes.messages.shown.end()) << "no box of the draws";
+    EXPECT_EQ(box->icon, MsgIcon::Warning);
+    EXPECT_EQ(box->text,
+              "La base de données des tirages n'a pas été créée\u00A0: un autre programme ou une autre copie du "
+              "programme est en train d'enregistrer le fichier " + path + ", et l'attente de la fin de son "
+              "enregistrement a été annulée.\r\nSon verrou est le fichier " + path + ".lock. Il est tenu par un "
+              "programme qui ne se nomme pas : un autre programme, ou une autre copie du programme, sur cet ordinateur "
+              "ou sur un autre.\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide jusqu'à "
+              "son prochain lancement, même si l'autre enregistrement se termine entre-temps.\r\nQuittez Quorvante "
+              "et relancez-le une fois cet enregistrement terminé, ou après avoir quitté le programme qui tient son "
+              "verrou.");
     drawDB().load();
 }
 
