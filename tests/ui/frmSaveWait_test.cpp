@@ -233,7 +233,7 @@ TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
               "enregistrement a été annulée.\r\nSon verrou est le fichier " + path + ".lock. Il est tenu par un "
               "programme qui ne se nomme pas : un autre programme, ou une autre copie du programme, sur cet ordinateur "
               "ou sur un autre.\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide jusqu'à "
-              "son prochain lancement, même si l'autre enregistrement se termine entre-temps.\r\nQuittez Quorvante "
+              "son prochain lancement, même si l'autre enregistrement se termine avant.\r\nQuittez Quorvante "
               "et relancez-le une fois cet enregistrement terminé, ou après avoir quitté le programme qui tient son "
               "verrou.");
     drawDB().load();
