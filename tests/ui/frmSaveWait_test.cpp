@@ -150,11 +150,26 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
 // database's lock (a record lock on "tirages.dbl.lock", as a file server's client
 // takes): the load, which creates the file under the lock, waits, and its window is
 // seen, no window left above it (the splash, above every window, steps aside).
+// Starts the program on `folder` (its steps and data files as main has them) while
+// another program holds a record lock on "tirages.dbl.lock"; whether it started.
+bool startWhileTheDatabaseIsLocked(const TempFolder& folder) {
+    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
+    if (other <= 0) {
+        ADD_FAILURE() << "no record lock held";
+        return false;
+    }
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    ::kill(other, SIGKILL);
+    waitChild(other);
+    return started;
+}
+
 TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
     TempFolder folder;
-    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
-    ASSERT_GT(other, 0);
-
     FakeServices fakes;  // the start-up's boxes (the payout file is missing)
     ui::QtSplash qtSplash;
     ui::QtSaveWaits qtSaveWaits;
@@ -173,15 +188,7 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
         if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = shownText(label).toStdString();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
-    modMain::Startup startup;
-    startup.programFolder = folder.path();
-    startup.steps = app::startupSteps();
-    startup.pointDataFiles = app::pointDataFiles;
-    const bool started = modMain::Main(startup);
-    ::kill(other, SIGKILL);
-    waitChild(other);
-
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(startWhileTheDatabaseIsLocked(folder));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(windowsBesideIt.isEmpty()) << windowsBesideIt.join(", ").toStdString();
     EXPECT_EQ(waitsFor, "Un autre programme ou une autre copie du programme enregistre le fichier");
@@ -198,8 +205,6 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
 // ended, or its program quit).
 TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
     TempFolder folder;
-    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
-    ASSERT_GT(other, 0);
     FakeServices fakes;  // the start-up's boxes
     ui::QtSaveWaits qtSaveWaits;
     Services s = installedServices();
@@ -210,15 +215,7 @@ TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
         shown = true;
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    modMain::Startup startup;
-    startup.programFolder = folder.path();
-    startup.steps = app::startupSteps();
-    startup.pointDataFiles = app::pointDataFiles;
-    const bool started = modMain::Main(startup);
-    ::kill(other, SIGKILL);
-    waitChild(other);
-
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(startWhileTheDatabaseIsLocked(folder));
     EXPECT_TRUE(shown);
     EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);
     EXPECT_EQ(drawDB().Count(), 0);
