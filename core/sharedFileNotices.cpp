@@ -241,8 +241,9 @@ void showDatabaseNotCreated(const std::string& fullName, const files::SaveLock& 
     messages().messageBox(
         "La base de données des tirages n'a pas été créée\u00A0: " +
             waitGivenUp(holder, "d'enregistrer le fichier " + fullName) +
-            "\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide jusqu'à son prochain "
-            "lancement, même si l'autre enregistrement se termine avant.\r\nQuittez " + curAppInfo().name +
+            "\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide\u00A0: elle ne montrera les "
+            "tirages du fichier qu'au prochain lancement du programme, même si l'autre enregistrement se termine "
+            "avant.\r\nQuittez " + curAppInfo().name +
             " et relancez-le une fois cet enregistrement terminé, ou après avoir quitté le programme qui tient son "
             "verrou" + (when.empty() ? "" : "\u00A0; " + when) + ".",
         curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
