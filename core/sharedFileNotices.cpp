@@ -142,14 +142,33 @@ std::string staleHolderDescription(const files::LockHolder& holder) {
                                  ", qui s'est terminée ou ne peut pas être interrogée."));
 }
 
+// When a lock judged by its age will be taken for abandoned, for a holder whose record
+// says it: "si ... s'est arrêté, son verrou sera tenu pour abandonné à partir du ...";
+// empty for any other.
+std::string abandonedFrom(const files::LockHolder& holder) {
+    if (!judgedByAge(holder) || !holder.known || holder.abandonedFrom <= 0) return {};
+    return "si " +
+           (holder.isolated ? std::string("cette copie s'est arrêtée") : recordedProcess(holder) + " s'est arrêté") +
+           ", son verrou sera tenu pour abandonné à partir du " + dayAndTime(holder.abandonedFrom);
+}
+
 // What to do after a wait given up: try again in a moment, unless the lock may hold for
 // minutes yet (a holder judged by the age of its lock file).
 std::string retryAfterWait(const files::LockHolder& holder) {
     if (!judgedByAge(holder)) return "Réessayez dans un instant.";
-    if (!holder.known || holder.abandonedFrom <= 0) return "Réessayez plus tard.";
-    return "Réessayez plus tard : si " +
-           (holder.isolated ? std::string("cette copie s'est arrêtée") : recordedProcess(holder) + " s'est arrêté") +
-           ", son verrou sera tenu pour abandonné à partir du " + dayAndTime(holder.abandonedFrom) + ".";
+    const std::string when = abandonedFrom(holder);
+    return when.empty() ? "Réessayez plus tard." : "Réessayez plus tard : " + when + ".";
+}
+
+// Why a wait for a lock was given up: the holder "est en train <saving>" (de
+// l'enregistrer, d'enregistrer le fichier ...), with the lock file and its holder when
+// known.
+std::string waitGivenUp(const files::LockHolder& holder, const std::string& saving) {
+    std::string why = holderKind(holder) + " est en train " + saving +
+                      ", et l'attente de la fin de son enregistrement a été annulée.";
+    if (!holder.lockPath.empty())
+        why += "\r\nSon verrou est le fichier " + holder.lockPath + ". " + holderDescription(holder);
+    return why;
 }
 
 }  // namespace
@@ -159,10 +178,7 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
     std::string retry = "Réessayez dans un instant.";
     const files::LockHolder& holder = lock.holder();
     if (error == ECANCELED) {
-        why = holderKind(holder) + " est en train de l'enregistrer, et l'attente de la fin de son enregistrement a "
-              "été annulée.";
-        if (!holder.lockPath.empty())
-            why += "\r\nSon verrou est le fichier " + holder.lockPath + ". " + holderDescription(holder);
+        why = waitGivenUp(holder, "de l'enregistrer");
         retry = retryAfterWait(holder);
     } else if (error == ENOLCK) {
         // Under the system's lock no other copy could save meanwhile: only the file
@@ -217,6 +233,20 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
     messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré : " + why +
                               "\r\n" + kChangeNotKept + (retry.empty() ? "" : " " + retry),
                           curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void showDatabaseNotCreated(const std::string& fullName, const files::SaveLock& lock) {
+    const files::LockHolder& holder = lock.holder();
+    const std::string when = abandonedFrom(holder);
+    messages().messageBox(
+        "La base de données des tirages n'a pas été créée\u00A0: " +
+            waitGivenUp(holder, "d'enregistrer le fichier " + fullName) +
+            "\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide\u00A0: elle ne montrera les "
+            "tirages du fichier qu'au prochain lancement du programme, même si l'autre enregistrement se termine "
+            "avant.\r\nQuittez " + curAppInfo().name +
+            " et relancez-le une fois cet enregistrement terminé, ou après avoir quitté le programme qui tient son "
+            "verrou" + (when.empty() ? "" : "\u00A0; " + when) + ".",
+        curAppInfo().name, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void reportOtherLockKind(const files::SaveLock& lock, const std::string& fullName) {

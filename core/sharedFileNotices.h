@@ -20,6 +20,12 @@ namespace qv {
 // again only where that can help, and later where the lock may hold for minutes.
 void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& lock, int error);
 
+// At load, the draw database `fullName` missing: the wait for the lock under which it
+// is created was given up while another copy (or program) saved the file. Says that no
+// database was created and the draws list stays empty until the next start, and to
+// start again once that save has ended (or its program has been quit).
+void showDatabaseNotCreated(const std::string& fullName, const files::SaveLock& lock);
+
 // Who may hold a lock: "une autre copie du programme", or, for the system's lock
 // without a record of the program's, "un autre programme ou une autre copie du programme".
 std::string holderKind(const files::LockHolder& holder);

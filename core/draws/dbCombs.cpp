@@ -78,6 +78,14 @@ void showDamagedFile(const xFile& file, const std::string& what) {
 
 }  // namespace
 
+std::size_t dbCombs::cutDraw(std::uint64_t length) {
+    // Draw k's fields take bytes k * 128 to k * 128 + 27; the header's record, the
+    // padding after a draw's fields and the end of a record carry no draw.
+    const std::uint64_t intoRecord = length % kRecordBytes;
+    if (length < kRecordBytes || intoRecord == 0 || intoRecord >= kDrawBytes) return 0;
+    return static_cast<std::size_t>(length / kRecordBytes);
+}
+
 dbComb* dbCombs::Add(double day, std::int16_t id, const lotoComb& comb, bool save) {
     std::optional<Change> change;
     if (save) change.emplace(*this);
@@ -188,6 +196,8 @@ void dbCombs::loadFile() {
         // is not created: the first save makes it.
         SaveLockWait wait(readPath_);
         files::SaveLock lock(readPath_, &wait);
+        // A wait given up leaves the program without a database: said, with what to do.
+        if (lock.error() == ECANCELED) return showDatabaseNotCreated(readPath_, lock);
         if (lock.unavailable() || files::FileStamp::of(readPath_).present) return;
         const files::SaveResult result =
             files::replaceAtomically(readPath_, fileBytes(), &readStamp_, [&] { return lock.confirm(); });
@@ -214,6 +224,7 @@ void dbCombs::loadFile() {
         fileRefused_ = true;
         return;
     }
+    // The count of draws follows the file's length rounded to whole records.
     const double records = (static_cast<double>(source.size()) - static_cast<double>(fileHead::kRecordBytes)) /
                            static_cast<double>(kRecordBytes);
     const auto n = static_cast<std::size_t>(std::max(0.0, numtext::roundHalfEven(records)));
@@ -228,8 +239,12 @@ void dbCombs::loadFile() {
     // The draws are counted in 32 bits; a longer file cannot be ours.
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return refuseDamaged("il annonce " + std::to_string(n) + " tirages, plus que le programme ne peut en tenir.");
-    if (n > 0 && n * kRecordBytes + kDrawBytes > source.size())
-        return refuseDamaged(recordName(n) + " est incomplet\u00A0: le fichier s'arrête à l'octet " +
+    // The rounding alone would hide a file cut within the first half of a record: its
+    // draws before the cut would load, and the next save drop the cut draw. Judged by
+    // the length itself, a file ending inside the fields of a draw is cut there,
+    // wherever in the fields it ends.
+    if (const std::size_t cut = cutDraw(source.size()))
+        return refuseDamaged(recordName(cut) + " est incomplet\u00A0: le fichier s'arrête à l'octet " +
                              std::to_string(source.size()) + ".");
     // The records are read a piece at a time and each draw checked before it is kept,
     // so the memory taken grows with the sound draws only and a damaged file is

@@ -108,6 +108,10 @@ private:
         const Snapshot before_;
         const Snapshot* outer_;  // a change this one is part of
     };
+    // The draw a file of `length` bytes ends inside of (its position, 1 for the first
+    // draw), or 0 when the length holds whole draws only: the 86 bytes of the header,
+    // and each draw's 28 bytes with or without the padding of its 128-byte record.
+    static std::size_t cutDraw(std::uint64_t length);
     // The body of load(); an allocation that fails leaves it as an exception.
     void loadFile();
     Snapshot snapshot() const;

@@ -3,8 +3,11 @@
 #include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/lockHolder.h"
+#include "core/platform/lockWatch.h"
 #include "core/platform/recordLock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -34,6 +37,11 @@ LockMoveHook& lockMoveHook() {
 bool& changeTimeFollowsModification() {
     static bool follows = false;
     return follows;
+}
+
+std::atomic<long long>& staleBoundSeconds() {
+    static std::atomic<long long> seconds{std::chrono::seconds(SaveLock::kStaleAfter).count()};
+    return seconds;
 }
 
 // When the file last changed on the file system's clock: its change time, which the
@@ -333,6 +341,10 @@ void setLockMoveHook(LockMoveHook hook) { lockMoveHook() = std::move(hook); }
 
 void setChangeTimeFollowsModification(bool follows) { changeTimeFollowsModification() = follows; }
 
+std::chrono::seconds staleBound() { return std::chrono::seconds(staleBoundSeconds().load()); }
+
+void setStaleBound(std::chrono::seconds bound) { staleBoundSeconds() = bound.count(); }
+
 std::string saveLockPath(const std::string& path) {
     const std::string target = replacedFile(path);
     return target.empty() ? target : nameBeside(target, kSystemMark);
@@ -404,7 +416,8 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         holder_.lockPath = systemPath_;
         if (find(exclusivePath_, found) && found.read) {
             const HolderRecord record = parseRecord(found.record);
-            if (record.parsed && record.systemLock) holder_ = holderOf(systemPath_, record, found.st);
+            if (record.parsed && record.systemLock)
+                holder_ = holderOf(systemPath_, Judged{exclusivePath_, found.record, found.st});
         }
         return Pass::Busy;
     }
@@ -423,6 +436,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     const int fd = createWithRecord(exclusivePath_, recordOfThisProcess(systemFd_ >= 0), sharingOf(target_), mark_);
     if (fd >= 0) {
         HeldHere::add(mark_);
+        forgetWatched(exclusivePath_);
         markFd_ = fd;
         withSystemLock_ = systemFd_ >= 0;
         if (systemFd_ >= 0) lockPath_ = systemPath_;
@@ -443,12 +457,12 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
         error_ = EEXIST;
         return Pass::Refused;
     }
-    const HolderRecord record = parseRecord(found.record);
     // A record still empty long after its file was made is a holder killed between
     // the two steps (its record follows its creation at once).
-    const bool alive = holderAlive(record, found.st,
-                                   found.record.empty() && found.read ? kUnwrittenStaleAfter : kStaleAfter);
-    holder_ = holderOf(exclusivePath_, record, found.st);
+    const Judged judged{exclusivePath_, found.record, found.st};
+    const bool alive =
+        holderAlive(judged, found.record.empty() && found.read ? std::chrono::seconds(kUnwrittenStaleAfter) : staleBound());
+    holder_ = holderOf(exclusivePath_, judged);
     holder_.starting = found.read && found.record.empty();
     return alive ? Pass::Busy : breakStaleFile(found.st);
 }
@@ -477,21 +491,23 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
         }
         // The wait, or the stale break file that cannot be removed, names the copy that
         // breaks the lock, not the holder of the stale lock file.
-        const HolderRecord breaker = parseRecord(other.record);
-        holder_ = holderOf(breakPath_, breaker, other.st);
-        if (holderAlive(breaker, other.st, kStaleAfter)) return Pass::Busy;
+        const Judged breaker{breakPath_, other.record, other.st};
+        holder_ = holderOf(breakPath_, breaker);
+        if (holderAlive(breaker, staleBound())) return Pass::Busy;
         if (const int e = moveAsideAndRemove(breakPath_, asidePrefix_)) {
             error_ = e;
             lockPath_ = breakPath_;
             staleLeft_ = true;
             return Pass::Refused;
         }
+        forgetWatched(breakPath_);
         return Pass::Again;
     }
     HeldHere::add(made);
     Found now;
     int e = find(exclusivePath_, now) ? 0 : errno;
     if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAsideAndRemove(exclusivePath_, asidePrefix_);
+    if (e == 0) forgetWatched(exclusivePath_);
     HeldHere::remove(made);
     if (nameLeadsToHeld(breakPath_, made)) ::unlink(breakPath_.c_str());
     ::close(fd);
@@ -503,25 +519,27 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
     return Pass::Again;
 }
 
-LockHolder SaveLock::holderOf(const std::string& lockPath, const HolderRecord& record, const struct stat& st) {
+LockHolder SaveLock::holderOf(const std::string& lockPath, const Judged& file) {
     LockHolder holder;
     holder.lockPath = lockPath;
+    const HolderRecord record = parseRecord(file.record);
     if (!record.parsed) return holder;
     holder.known = true;
     holder.host = record.host;
     holder.pid = record.pid;
-    holder.since = sinceOnThisClock(record, st);
+    holder.since = sinceOnThisClock(record, file);
     holder.thisCopy = writtenByThisProcess(record);
     holder.left = record.left;
     holder.isolated = isolatedCopy(record);
     // The system's lock is never judged by its age, nor a holder this host can ask.
     if (lockPath != systemPath_ && lifeOf(record) == Life::Unknown)
-        holder.abandonedFrom = youngestStamp(record, st) - (fileSystemNow() - std::time(nullptr)) +
-                               std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count();
+        holder.abandonedFrom = youngestStamp(record, file) - (fileSystemNow() - std::time(nullptr)) + staleBound().count();
     return holder;
 }
 
-bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound) {
+bool SaveLock::holderAlive(const Judged& file, std::chrono::seconds bound) {
+    const HolderRecord record = parseRecord(file.record);
+    const struct stat& st = file.st;
     // On this host the system's lock is one lock table: one who held it has let it go.
     if (record.parsed && record.systemLock && systemFd_ >= 0 && record.host == thisHost()) return false;
     switch (lifeOf(record)) {
@@ -536,31 +554,31 @@ bool SaveLock::holderAlive(const HolderRecord& record, const struct stat& st, st
     // ahead of that clock is a dead one's: the clock went back since.
     const std::time_t now = fileSystemNow();
     if (changeTimeOf(st) - now >= bound.count()) return false;
-    return now - youngestStamp(record, st) < bound.count();
+    return now - youngestStamp(record, file) < bound.count();
 }
 
-std::time_t SaveLock::youngestStamp(const HolderRecord& record, const struct stat& st) {
+std::time_t SaveLock::youngestStamp(const HolderRecord& record, const Judged& file) {
     const std::time_t now = fileSystemNow();
-    std::time_t youngest = changeTimeOf(st);
-    // A stamp further ahead than the bound is believed of no file: set forward by a
-    // program, or of a host whose clock is wrong, it would hold the lock for as long.
-    const auto younger = [&](std::time_t stamp) {
-        if (stamp > youngest && stamp - now < std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count())
-            youngest = stamp;
-    };
-    younger(st.st_mtime);
+    // A stamp in the future of the file system's clock (set forward by a program, or
+    // written by a host whose clock is ahead) counts as one taken now: however far
+    // ahead, it holds the lock no longer than a file touched now.
+    std::time_t youngest = std::min(changeTimeOf(file.st), now);
+    const auto younger = [&](std::time_t stamp) { youngest = std::max(youngest, std::min(stamp, now)); };
+    younger(file.st.st_mtime);
     // Its record's time: this host's clock brought to the file system's, another host's
     // as it stands (a clock behind only makes it older, and it is then not the youngest).
     if (record.parsed)
         younger(static_cast<std::time_t>(record.time) + (record.host == thisHost() ? now - std::time(nullptr) : 0));
-    return youngest;
+    // Another program touching the file (its mode, an attribute, a copy put back)
+    // makes it younger: while it holds the same record, the oldest stamp it was given.
+    return watchedStamp(file.path, file.record, file.st, youngest);
 }
 
-std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const struct stat& st) {
+std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const Judged& file) {
     // The holder's own clock on this host; for another, the file's youngest stamp on the
     // file system's clock, brought to this machine's.
     if (record.host == thisHost()) return static_cast<std::time_t>(record.time);
-    return youngestStamp(record, st) - (fileSystemNow() - std::time(nullptr));
+    return youngestStamp(record, file) - (fileSystemNow() - std::time(nullptr));
 }
 
 // Now on the clock of the file system the lock files lie on: the stamp it gives a file
@@ -600,9 +618,10 @@ void SaveLock::removeLeftovers() {
         const std::string path = folderOf(target_) + "/" + name;
         Found left;
         if (!find(path, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
-        if (holderAlive(parseRecord(left.record), left.st, kStaleAfter)) continue;
+        if (holderAlive(Judged{path, left.record, left.st}, staleBound())) continue;
         if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
         else ::unlink(path.c_str());
+        forgetWatched(path);
     }
 }
 
@@ -633,7 +652,7 @@ int SaveLock::confirm() const {
 
 bool SaveLock::heldPastBound() const {
     return heldSince_ != std::chrono::steady_clock::time_point{} &&
-           std::chrono::steady_clock::now() - heldSince_ >= kStaleAfter;
+           std::chrono::steady_clock::now() - heldSince_ >= staleBound();
 }
 
 void SaveLock::removeOwnRecordAtName() {

@@ -47,8 +47,11 @@
 //   probes. The age is that of its youngest stamp: its change time, which no program
 //   sets back (a backup restoring times, a copy keeping them), or its modification
 //   time or its record's time where younger; a time put back never makes a file
-//   older. A process ended but not yet reaped by its parent (a zombie) is gone. A
-//   record still empty is its holder's between two steps that follow each other at
+//   older, and a time ahead of that clock counts as one taken now. While this copy
+//   watches the file bearing the name with one record, its age never runs back,
+//   whatever another program does to it (its mode, an attribute, a copy put back:
+//   lockWatch.h). A process ended but not yet reaped by its parent (a zombie) is gone.
+//   A record still empty is its holder's between two steps that follow each other at
 //   once (creation, then the record): one this old (kUnwrittenStaleAfter) is a holder
 //   killed between them; a holder only stalled there has not made its check yet, and
 //   refuses its save at it. A stale lock file this copy may not remove ends the save
@@ -197,19 +200,27 @@ public:
 
 private:
     enum class Pass { Held, Busy, Again, Refused };
+    // A file of the lock as this copy found it under its name.
+    struct Judged {
+        const std::string& path;
+        const std::string& record;  // as read: empty when it holds none or cannot be read
+        const struct stat& st;
+    };
     Pass takeSystemLock();
     Pass takeExclusiveFile();
     Pass breakStaleFile(const struct stat& judged);
-    // Who holds the lock file `st`, as its record says.
-    LockHolder holderOf(const std::string& lockPath, const HolderRecord& record, const struct stat& st);
-    // Whether the maker of the file `st` (a lock file, a break file...) still holds
-    // it, judged by its record, else by its age against `bound`.
-    bool holderAlive(const HolderRecord& record, const struct stat& st, std::chrono::seconds bound);
+    // Who holds the lock `lockPath`, as the record of the file judged says.
+    LockHolder holderOf(const std::string& lockPath, const Judged& file);
+    // Whether the maker of a file of the lock (a lock file, a break file...) still
+    // holds it, judged by its record, else by its age against `bound`.
+    bool holderAlive(const Judged& file, std::chrono::seconds bound);
     // When the holder of a lock file took it, on this machine's clock.
-    std::time_t sinceOnThisClock(const HolderRecord& record, const struct stat& st);
+    std::time_t sinceOnThisClock(const HolderRecord& record, const Judged& file);
     // The youngest stamp of a file of the lock on the file system's clock: its change
-    // time, or its modification time or its record's time where younger.
-    std::time_t youngestStamp(const HolderRecord& record, const struct stat& st);
+    // time, or its modification time or its record's time where younger, a stamp in
+    // that clock's future counting as one taken now; never younger than the stamp this
+    // process gave the same file with the same record before (lockWatch.h).
+    std::time_t youngestStamp(const HolderRecord& record, const Judged& file);
     // Removes a file bearing "<file>.savelock" that holds this process's record but is
     // not the file it made (a copy put back by another program), when letting go.
     void removeOwnRecordAtName();
@@ -256,5 +267,10 @@ void setLockMoveHook(LockMoveHook hook);
 // A file system whose change times follow the modification times a program sets (as
 // some network shares give them), so that a test may age a file of the lock.
 void setChangeTimeFollowsModification(bool follows);
+// The bound past which a file of the lock whose maker cannot be asked is a dead one's:
+// SaveLock::kStaleAfter, or a shorter one a test sets so that it may wait for a lock to
+// be taken for abandoned (setStaleBound(SaveLock::kStaleAfter) puts it back).
+std::chrono::seconds staleBound();
+void setStaleBound(std::chrono::seconds bound);
 
 }  // namespace qv::files

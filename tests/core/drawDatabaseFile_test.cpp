@@ -170,6 +170,54 @@ TEST_F(DrawFile, RecordsThatCannotBeDrawsAreRefusedAsADamagedFile) {
     }
 }
 
+// A file cut inside a draw's 28 bytes, at whatever byte (a copy interrupted, a disk
+// that lost the end of the file), is a damaged file: refused with the cut draw named
+// and kept aside before the next write, never loaded without it. A length that holds
+// whole draws only (the header's 86 bytes, each draw with or without the padding of
+// its record, up to its record's end) loads them, and no box.
+TEST_F(DrawFile, AFileCutInsideADrawIsRefusedWhereverTheCutFalls) {
+    std::vector<Draw> forty;
+    for (int k = 0; k < 40; ++k) {
+        const int low = k % 40 + 1;
+        forty.push_back({2001, k % 12 + 1, k / 12 + 1, 1, {low, low + 1, low + 2, low + 3, low + 4, low + 5, 49}});
+    }
+    std::string whole = dblBytes(forty);
+    whole.resize(41 * 128, '\0');  // the last record padded to its end
+    for (std::size_t intoRecord = 0; intoRecord <= 128; ++intoRecord) {
+        const std::size_t length = 40 * 128 + intoRecord;
+        const bool cut = intoRecord > 0 && intoRecord < 28;
+        const std::string bytes = whole.substr(0, length);
+        folder.write("tirages.dbl", bytes);
+        services.messages.shown.clear();
+        db.load();
+        if (!cut) {
+            EXPECT_TRUE(services.messages.shown.empty()) << length;
+            EXPECT_EQ(db.Count(), intoRecord == 0 ? 39 : 40) << length;
+            continue;
+        }
+        EXPECT_EQ(db.Count(), 0) << length;
+        ASSERT_EQ(services.messages.shown.size(), 1u) << length;
+        EXPECT_EQ(services.messages.shown[0].text,
+                  "Impossible de charger le fichier tirages.dbl du répertoire " + folder.path() +
+                      "\r\nLe fichier est endommagé\u00A0: le tirage N° 40 (enregistrement N° 41) est incomplet\u00A0: "
+                      "le fichier s'arrête à l'octet " + std::to_string(length) +
+                      ".\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de sauvegarde "
+                      "(tirages.dbl.bak) avant le prochain enregistrement.")
+            << length;
+        ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << length;
+        EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes) << length;
+        files::remove(folder.file("tirages.dbl.bak"));
+    }
+    const std::vector<std::pair<std::size_t, int>> allowed = {{86, 0}, {128, 0}, {39 * 128 + 28, 39}};
+    for (const auto& [length, count] : allowed) {
+        folder.write("tirages.dbl", whole.substr(0, length));
+        services.messages.shown.clear();
+        db.load();
+        EXPECT_TRUE(services.messages.shown.empty()) << length;
+        EXPECT_EQ(db.Count(), count) << length;
+    }
+}
+
 // Every day the date dialog gives, 1 January 1753 to 31 December 9999, is a date the
 // file reads back. A day before 30 December 1899 is a negative count whose fraction is
 // the time of day, the day its integer part: 15/06/1800 at 6:00 is still 15/06/1800.

@@ -599,6 +599,41 @@ TEST(SaveLock, ALockWhoseTimesArePutBackIsNotTakenOver) {
     }
 }
 
+// A fresh lock of a copy on another computer whose stamp is ahead of the file system's
+// clock (its record written by a host whose clock is fast, or its modification time set
+// forward by a program) is taken for abandoned no later than one stamped now: the bound
+// from now, however far ahead the stamp.
+TEST(SaveLock, AStampAheadOfTheClockHoldsNoLongerThanOneTakenNow) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds recordAhead;
+        std::chrono::seconds modifiedAhead;
+    };
+    const Case cases[] = {
+        {"stamped now", 0s, 0s},
+        {"its host's clock 9 minutes ahead", 9min, 0s},
+        {"its host's clock 11 minutes ahead", 11min, 0s},
+        {"modified 9 minutes ahead", 0s, 9min},
+    };
+    const auto bound = std::chrono::duration_cast<std::chrono::seconds>(files::SaveLock::kStaleAfter).count();
+    for (const Case& c : cases) {
+        const WithoutRecordLocks share;
+        TempFolder dir;
+        const std::string file = dir.write("tirages.dbl", "x");
+        const std::time_t now = std::time(nullptr);
+        const std::string lockFile = dir.write("tirages.dbl.savelock", "another-host 4242 " +
+                                                                           std::to_string(now + c.recordAhead.count()) + "\n");
+        if (c.modifiedAhead > 0s) {
+            const timespec times[2] = {{now + c.modifiedAhead.count(), 0}, {now + c.modifiedAhead.count(), 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, lockFile.c_str(), times, 0), 0);
+        }
+        GiveUpAfter wait(50ms);
+        const files::SaveLock lock(file, &wait);
+        EXPECT_FALSE(lock.held()) << c.name;
+        EXPECT_NEAR(static_cast<double>(lock.holder().abandonedFrom), static_cast<double>(now + bound), 5) << c.name;
+    }
+}
+
 // A copy killed by a signal whose parent has not reaped it yet (its process entry stays,
 // a zombie) holds nothing: the next save takes its lock without a wait.
 TEST(SaveLock, AHolderKilledAndNotReapedIsGone) {

@@ -1314,6 +1314,80 @@ TEST(SharedSaveLock, ALockFileCopiedAsideAndBackIsNotLeftBehind) {
     }
 }
 
+// The time a box says a lock will be taken for abandoned ("... abandonné à partir du
+// 16/12/2026 à 09:42:07."), on this machine's clock; 0 when it says none.
+std::time_t abandonedFromIn(const std::string& box) {
+    const std::string words = "abandonné à partir du ";
+    const std::size_t at = box.find(words);
+    if (at == std::string::npos) return 0;
+    std::tm local{};
+    if (!::strptime(box.substr(at + words.size()).c_str(), "%d/%m/%Y à %H:%M:%S", &local)) return 0;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+// The dead lock of a copy on another computer, which a backup or sync tool touches
+// every second (its mode set, an attribute, a copy put aside and back in its place),
+// on a share without a lock manager and with the bound shortened to a few seconds: the
+// time the box of a wait given up states does not move with the touches, and a wait
+// for the lock gets it at that time.
+TEST(SharedSaveLock, AnotherComputersDeadLockTouchedIsTakenOverAtTheTimeTheBoxStated) {
+    using namespace std::chrono_literals;
+    const WithoutRecordLocks share;
+    const ShortStaleBound bound(6s);
+    FakeServices services;
+    initIdentity();
+    TempFolder dir;
+    const std::string data = dir.write("tirages.dbl", DatabaseCopy::initialBytes());
+    const std::string lockFile = dir.write("tirages.dbl.savelock", "another-host 4242 " + std::to_string(std::time(nullptr)) +
+                                                                        " 0f0f0f0f-0000-4000-8000-000000000000 1 fichier\n");
+    int touches = 0;
+    auto lastTouch = std::chrono::steady_clock::now();
+    services.saveWaits.onPoll = [&](int) {
+        if (std::chrono::steady_clock::now() - lastTouch < 1s) return;
+        lastTouch = std::chrono::steady_clock::now();
+        switch (touches++ % 3) {
+        case 0: ASSERT_EQ(::chmod(lockFile.c_str(), touches % 2 ? 0664 : 0644), 0); break;
+        case 1:
+            if (::setxattr(lockFile.c_str(), "user.sync", &touches, sizeof touches, 0) != 0) {
+                ASSERT_EQ(::setxattr(lockFile.c_str(), "trusted.sync", &touches, sizeof touches, 0), 0);
+            }
+            break;
+        default:
+            dir.write("tirages.dbl.savelock.sync", dir.read("tirages.dbl.savelock"));
+            ASSERT_EQ(::rename(dir.file("tirages.dbl.savelock.sync").c_str(), lockFile.c_str()), 0);
+        }
+    };
+    DatabaseCopy copy;
+    copy.start(data);
+    // A wait given up at once, then one given up after three seconds of touches: both
+    // boxes state one time.
+    std::vector<std::time_t> stated;
+    for (const int polls : {10, 600}) {
+        services.messages.shown.clear();
+        services.saveWaits.cancelAfterPolls = polls;
+        EXPECT_FALSE(copy.save(1));
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        stated.push_back(abandonedFromIn(services.messages.shown[0].text));
+        ASSERT_NE(stated.back(), 0) << services.messages.shown[0].text;
+    }
+    EXPECT_GE(touches, 2);
+    EXPECT_LE(std::abs(static_cast<long long>(stated[1] - stated[0])), 1) << "the time stated moved with the touches";
+    // A wait that lasts: the lock is taken over at the time stated, not later (given up
+    // a few seconds past it, where the touches would keep the lock for ever).
+    services.saveWaits.cancelAfterPolls = -1;
+    services.saveWaits.onPoll = [&, touch = services.saveWaits.onPoll](int polls) {
+        touch(polls);
+        if (std::time(nullptr) > stated[0] + 4) services.saveWaits.cancelAfterPolls = 0;
+    };
+    services.messages.shown.clear();
+    EXPECT_TRUE(copy.save(2)) << (services.messages.shown.empty() ? "" : services.messages.shown[0].text);
+    const std::time_t taken = std::time(nullptr);
+    EXPECT_GE(taken + 1, stated[0]);
+    EXPECT_LE(taken, stated[0] + 2);
+    EXPECT_EQ(DatabaseCopy().itemsIn(data), Items{2});
+}
+
 std::string bootIdOfThisMachine() {
     std::ifstream in("/proc/sys/kernel/random/boot_id");
     std::string id;

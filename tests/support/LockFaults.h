@@ -3,6 +3,7 @@
 #include "core/platform/saveLock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 namespace qv::test {
@@ -26,6 +27,15 @@ struct AgedFiles {
     ~AgedFiles() { files::setChangeTimeFollowsModification(false); }
     AgedFiles(const AgedFiles&) = delete;
     AgedFiles& operator=(const AgedFiles&) = delete;
+};
+
+// A bound shorter than SaveLock::kStaleAfter past which a lock judged by its age is
+// taken for abandoned, so that a test may wait for it.
+struct ShortStaleBound {
+    explicit ShortStaleBound(std::chrono::seconds bound) { files::setStaleBound(bound); }
+    ~ShortStaleBound() { files::setStaleBound(files::SaveLock::kStaleAfter); }
+    ShortStaleBound(const ShortStaleBound&) = delete;
+    ShortStaleBound& operator=(const ShortStaleBound&) = delete;
 };
 
 }  // namespace qv::test

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -149,11 +150,26 @@ TEST(SaveWaitWindow, ShowsTheWaitAndItsCancelTakesTheDrawBack) {
 // database's lock (a record lock on "tirages.dbl.lock", as a file server's client
 // takes): the load, which creates the file under the lock, waits, and its window is
 // seen, no window left above it (the splash, above every window, steps aside).
+// Starts the program on `folder` (its steps and data files as main has them) while
+// another program holds a record lock on "tirages.dbl.lock"; whether it started.
+bool startWhileTheDatabaseIsLocked(const TempFolder& folder) {
+    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
+    if (other <= 0) {
+        ADD_FAILURE() << "no record lock held";
+        return false;
+    }
+    modMain::Startup startup;
+    startup.programFolder = folder.path();
+    startup.steps = app::startupSteps();
+    startup.pointDataFiles = app::pointDataFiles;
+    const bool started = modMain::Main(startup);
+    ::kill(other, SIGKILL);
+    waitChild(other);
+    return started;
+}
+
 TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
     TempFolder folder;
-    const pid_t other = holdingARecordLock(folder.file("tirages.dbl.lock"));
-    ASSERT_GT(other, 0);
-
     FakeServices fakes;  // the start-up's boxes (the payout file is missing)
     ui::QtSplash qtSplash;
     ui::QtSaveWaits qtSaveWaits;
@@ -172,15 +188,7 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
         if (const auto* label = w->findChild<QLabel*>("lblWait3")) heldBy = shownText(label).toStdString();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
-    modMain::Startup startup;
-    startup.programFolder = folder.path();
-    startup.steps = app::startupSteps();
-    startup.pointDataFiles = app::pointDataFiles;
-    const bool started = modMain::Main(startup);
-    ::kill(other, SIGKILL);
-    waitChild(other);
-
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(startWhileTheDatabaseIsLocked(folder));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(windowsBesideIt.isEmpty()) << windowsBesideIt.join(", ").toStdString();
     EXPECT_EQ(waitsFor, "Un autre programme ou une autre copie du programme enregistre le fichier");
@@ -188,6 +196,44 @@ TEST(SaveWaitWindow, AtStartUpTheWaitIsSeenAboveEveryWindow) {
                       "programme, sur cet ordinateur ou sur un autre.");
     EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);  // the wait given up: no file made without the lock
     EXPECT_EQ(visibleWindow("frmSplash"), nullptr);  // closed at the end of the start-up
+    drawDB().load();
+}
+
+// The same start-up, its wait given up with Escape: the program goes on without a draw
+// database, and one box says what that means for the draws (no file made, the list
+// empty until the next start) and what to do (start again once the other save has
+// ended, or its program quit).
+TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
+    TempFolder folder;
+    FakeServices fakes;  // the start-up's boxes
+    ui::QtSaveWaits qtSaveWaits;
+    Services s = installedServices();
+    s.saveWaits = &qtSaveWaits;
+    ScopedServices scope(s);
+    bool shown = false;
+    whenShown("frmSaveWait", [&](QWidget* w) {
+        shown = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(startWhileTheDatabaseIsLocked(folder));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(folder.kindOf("tirages.dbl"), 0);
+    EXPECT_EQ(drawDB().Count(), 0);
+    const std::string path = folder.file("tirages.dbl");
+    const auto box = std::find_if(fakes.messages.shown.begin(), fakes.messages.shown.end(),
+                                  [](const ShownMessage& m) { return m.text.find("tirages") != std::string::npos; });
+    ASSERT_NE(box, fakes.messages.shown.end()) << "no box of the draws";
+    EXPECT_EQ(box->icon, MsgIcon::Warning);
+    EXPECT_EQ(box->text,
+              "La base de données des tirages n'a pas été créée\u00A0: un autre programme ou une autre copie du "
+              "programme est en train d'enregistrer le fichier " + path + ", et l'attente de la fin de son "
+              "enregistrement a été annulée.\r\nSon verrou est le fichier " + path + ".lock. Il est tenu par un "
+              "programme qui ne se nomme pas : un autre programme, ou une autre copie du programme, sur cet ordinateur "
+              "ou sur un autre.\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide\u00A0: "
+              "elle ne montrera les tirages du fichier qu'au prochain lancement du programme, même si l'autre "
+              "enregistrement se termine avant.\r\nQuittez Quorvante "
+              "et relancez-le une fois cet enregistrement terminé, ou après avoir quitté le programme qui tient son "
+              "verrou.");
     drawDB().load();
 }
 
