@@ -98,7 +98,7 @@ std::string holderDescription(const files::LockHolder& holder) {
     if (!holder.known)
         return holder.lockPath.ends_with(".savelock")
                    ? "Ce fichier ne dit pas quelle copie du programme le tient."
-                   : "Il est tenu par un programme qui ne se nomme pas : un autre programme, ou une autre copie du "
+                   : "Il est tenu par un programme qui ne se nomme pas\u00A0: un autre programme, ou une autre copie du "
                      "programme, sur cet ordinateur ou sur un autre.";
     const std::string since = holder.since > 0 ? dayAndTime(holder.since) : std::string();
     return "Il est tenu par " + recordedProcess(holder) + (since.empty() ? "" : ", depuis le " + since) + ".";

@@ -202,7 +202,7 @@ TEST_F(DrawFile, AFileCutInsideADrawIsRefusedWhereverTheCutFalls) {
                       "\r\nLe fichier est endommagé\u00A0: le tirage N° 40 (enregistrement N° 41) est incomplet\u00A0: "
                       "le fichier s'arrête à l'octet " + std::to_string(length) +
                       ".\r\nLa base de données reste vide\u00A0; le fichier sera conservé sous un nom de sauvegarde "
-                      "(tirages.dbl.bak) avant le prochain enregistrement.")
+                      "(tirages.dbl.bak, dans le répertoire " + folder.path() + ") avant le prochain enregistrement.")
             << length;
         ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr) << length;
         EXPECT_EQ(folder.read("tirages.dbl.bak"), bytes) << length;

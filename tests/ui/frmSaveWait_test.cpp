@@ -228,7 +228,7 @@ TEST(SaveWaitWindow, AStartUpWaitGivenUpSaysWhatItMeansForTheDraws) {
               "La base de données des tirages n'a pas été créée\u00A0: un autre programme ou une autre copie du "
               "programme est en train d'enregistrer le fichier " + path + ", et l'attente de la fin de son "
               "enregistrement a été annulée.\r\nSon verrou est le fichier " + path + ".lock. Il est tenu par un "
-              "programme qui ne se nomme pas : un autre programme, ou une autre copie du programme, sur cet ordinateur "
+              "programme qui ne se nomme pas\u00A0: un autre programme, ou une autre copie du programme, sur cet ordinateur "
               "ou sur un autre.\r\nLe programme n'a créé aucun fichier, et la liste des tirages reste vide\u00A0: "
               "elle ne montrera les tirages du fichier qu'au prochain lancement du programme, même si l'autre "
               "enregistrement se termine avant.\r\nQuittez Quorvante "
