@@ -564,18 +564,27 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         const char* what;
         std::function<void()> refuse;
         const char* text;  // the box's first line
-        const char* more = "";  // what it says after the path
+        std::string more;  // what it says after the path
     };
+    // The folder the settings' volume is mounted on: the highest folder on the way to the
+    // file on the same device.
+    std::string volume = files::folderOf(ini);
+    for (struct stat here{}, up{}; volume != "/" && ::stat(volume.c_str(), &here) == 0 &&
+                                   ::stat(files::folderOf(volume).c_str(), &up) == 0 && up.st_dev == here.st_dev;)
+        volume = files::folderOf(volume);
     const Refusal refusals[] = {
         {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée",
-         "\r\nCe fichier est en lecture seule."},
+         "\r\nCe fichier est en lecture seule. Donnez-vous le droit d'écrire dans ce fichier (dans ses propriétés), "
+         "puis réessayez."},
         {"disk full as the keys are saved",
          [&] {
              files::setWriteHook([&](files::WriteStep step, const std::string& path) {
                  return step == files::WriteStep::Write && path == ini ? ENOSPC : 0;
              });
          },
-         "Disque plein"},
+         "Disque plein",
+         "\r\nIl n'y a plus de place sur le volume monté sur « " + volume +
+             " ». Libérez-y de la place (supprimez ou déplacez des fichiers, videz la corbeille), puis réessayez."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
