@@ -15,12 +15,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QStyleHints>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 namespace qv::ui {
 namespace {
@@ -73,6 +75,8 @@ QStringList readAloud(QLabel* label) {
 // reads of its label, and the data a drag of its selection carries, are the text as
 // written, with no unseen character.
 TEST(LabelOutput, ABoxIsReadAndDraggedAsWritten) {
+    // A drag on an X display follows the server's pointer, which the test does not move.
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "a drag needs the offscreen platform";
     QtMessages messages;
     const std::string text =
         "Supprimez ce fichier /srv/club-de-jeux/mes-fichiers-du-club/tirages.dbl.lock puis recommencez.";
@@ -111,6 +115,8 @@ TEST(LabelOutput, TheSaveWaitsPathsAreCopiedAsWritten) {
         ASSERT_NE(label, nullptr) << name;
         clipboard->clear();
         selectAllByMouse(label);
+        if (clipboard->supportsSelection())  // the X primary selection
+            EXPECT_EQ(clipboard->text(QClipboard::Selection).toStdString(), written) << name;
         QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(clipboard->text().toStdString(), written) << name;
         const QStringList read = readAloud(label);
@@ -136,36 +142,65 @@ protected:
     }
 };
 
-// After a box was shown (whose label watches what the user copies from it), another
-// program changes the selection: its data is not fetched, and the window's event loop
-// goes on, a timer's ticks keep coming.
-TEST(LabelOutput, AnotherProgramsSelectionIsNeverFetched) {
+// The longest time in milliseconds between two ticks of a timer of 50 ms while the
+// window's loop runs for `milliseconds`, `during` done as it starts.
+qint64 longestTickGap(int milliseconds, const std::function<void()>& during) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticks.start(50);
+    QTimer::singleShot(200, during);
+    QTest::qWait(milliseconds);
+    return std::max(longest, clock.elapsed() - last);
+}
+
+// Shows a box and closes it: its label watches what the user copies from it.
+void showABox() {
     QtMessages messages;
     test::whenShown("msgBox", [&](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     messages.messageBox("Supprimez ce fichier /srv/club-de-jeux/tirages.dbl.lock", "Quorvante", MsgButtons::Ok,
                         MsgIcon::Information);
+}
 
+// After a box was shown, another program changes the clipboard (and the selection):
+// its data is not fetched, and the window's event loop goes on, a timer's ticks keep
+// coming.
+TEST(LabelOutput, AnotherProgramsSelectionIsNeverFetched) {
+    showABox();
     std::atomic<int> asked = 0;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    // The other program's changes come as the window's loop runs.
-    QTimer::singleShot(200, [&] {
+    const qint64 gap = longestTickGap(1500, [&] {
         clipboard->setMimeData(new SlowOwnersData(&asked), QClipboard::Clipboard);
         if (clipboard->supportsSelection()) clipboard->setMimeData(new SlowOwnersData(&asked), QClipboard::Selection);
     });
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    ticks.start(50);
-    QTest::qWait(1500);
-    ticks.stop();
     EXPECT_EQ(asked, 0);
-    EXPECT_LT(longestGap, 2000);
+    EXPECT_LT(gap, 2000);
     clipboard->clear();
+}
+
+// The same on an X display, the selection and the clipboard taken by another program
+// that answers each request after 5 seconds: the window's loop never waits for it.
+TEST(LabelOutput, ASlowSelectionOwnerNeverStallsTheWindow) {
+#ifndef QV_SLOW_SELECTION_OWNER
+    GTEST_SKIP() << "no X client to own the selection";
+#else
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
+    showABox();
+    QProcess owner;
+    const qint64 gap = longestTickGap(2500, [&] {
+        owner.start(QV_SLOW_SELECTION_OWNER, {"5"});
+        ASSERT_TRUE(owner.waitForReadyRead(5000));
+        ASSERT_EQ(owner.readLine().trimmed(), "ready");
+    });
+    owner.kill();
+    owner.waitForFinished();
+    EXPECT_LT(gap, 2000);
+#endif
 }
 
 }  // namespace
