@@ -7,7 +7,6 @@
 #include <QDrag>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -40,13 +39,12 @@ QString selectionAsWritten(const QLabel* label) {
 }
 
 // Puts the text as written where a laid-out label puts its selection: on the clipboard
-// (Ctrl+C, the menu's "Copy"), on the X primary selection (the mouse's selection,
-// Ctrl+A) and in the data of a drag. A label's text control puts the text as shown on
-// the clipboard while it handles an event, or once its menu's "Copy" is chosen: each
-// event that may do so is handled under watch, and the change made meanwhile is
-// replaced. A drag of the selection is the label's own, with the text as written. A
-// change the program did not make is never read: another program's selection is
-// fetched only when the user pastes it.
+// (Ctrl+C), on the X primary selection (the mouse's selection, Ctrl+A) and in the data
+// of a drag. A label's text control puts the text as shown on the clipboard while it
+// handles a key or a click: each such event is handled under watch, and the change
+// made meanwhile is replaced. A drag of the selection is the label's own, carrying the
+// text as written. A change the program did not make is never read: another program's
+// selection is fetched only when the user pastes it.
 class LabelOutput : public QObject {
 public:
     explicit LabelOutput(QObject* parent) : QObject(parent) {
@@ -66,8 +64,6 @@ protected:
         handling_ = label;
         static_cast<QObject*>(label)->event(event);
         handling_ = nullptr;
-        if (event->type() == QEvent::ContextMenu)
-            for (QMenu* menu : label->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) replaceMenuCopy(menu);
         // A press on the selection keeps it, for a drag; any other press moves the
         // cursor there.
         pressedOnSelection_ = {};
@@ -83,8 +79,7 @@ private:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::ContextMenu: return true;
+        case QEvent::MouseButtonDblClick: return true;
         default: return false;
         }
     }
@@ -102,19 +97,6 @@ private:
         clipboard->setText(text, mode);
         replacing_ = false;
     }
-
-    // The menu's "Copy" copies as written: the text replaced once the label copied it.
-    void replaceMenuCopy(QMenu* menu) {
-        for (QAction* action : menu->actions())
-            if (action->objectName() == "edit-copy")
-                connect(action, &QAction::triggered, this, [this, label = QPointer<QLabel>(handlingLabel(menu))] {
-                    handling_ = label;
-                    replaceCopy(QClipboard::Clipboard);
-                    handling_ = nullptr;
-                });
-    }
-
-    static QLabel* handlingLabel(const QMenu* menu) { return qobject_cast<QLabel*>(menu->parent()); }
 
     // A move of the mouse pressed on the selection, past the distance that starts a
     // drag: the selection dragged as written, a copy (a label's text is not moved).

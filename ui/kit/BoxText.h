@@ -2,9 +2,9 @@
 // The text of a box or a wait window as the screen shows it (core/screenText): French
 // spacing kept, and a path kept whole where a line holds it. The unseen joiners that
 // steer this layout never leave the label: what the user copies from it (Ctrl+C, the
-// mouse's selection, the X primary selection, the menu's "Copy"), what a drag of its
-// selection carries and what assistive technology reads of it is the text as written,
-// a path that a terminal finds.
+// mouse's selection, the X primary selection), what a drag of its selection carries
+// and what assistive technology reads of it is the text as written, a path that a
+// terminal finds.
 #include "core/pathLayout.h"
 
 #include <QString>
