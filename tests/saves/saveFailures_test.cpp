@@ -351,6 +351,22 @@ bool mountedOver(const std::string& name, const std::string& source) {
            ::mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+// The title and text (apart by a NUL) of the one box a draw added to the draws file
+// `path` shows, its save's `step` made to fail with `error` (none when 0); or what
+// happened instead.
+std::string boxOfADrawSave(const FakeServices& services, const std::string& path, files::WriteStep failing,
+                           int error) {
+    files::setWriteHook([&](files::WriteStep step, const std::string& target) {
+        return step == failing && target == path ? error : 0;
+    });
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
+    if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
+    return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+}
+
 // Mounts a small volume of its own (a tmpfs of 64 KiB) on the folder `name`, in a mount
 // namespace of this process's own.
 bool smallVolumeOn(const std::string& name) {
@@ -398,15 +414,7 @@ TEST(SaveFailureCause, AFullVolumeIsNamedWithHowToFreeRoom) {
             if (!smallVolumeOn(folder.file("mon volume"))) return "not mounted";
             folder.write("mon volume/tirages.dbl", dblBytes({}));
             if (c.writeError == 0 && !filled(folder.file("mon volume"))) return "not filled";
-            files::setWriteHook([&](files::WriteStep step, const std::string& target) {
-                return step == files::WriteStep::Write && target == path ? c.writeError : 0;
-            });
-            dbCombs db;
-            db.dbFile().setFullName(path);
-            db.load();
-            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
-            if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
-            return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+            return boxOfADrawSave(services, path, files::WriteStep::Write, c.writeError);
         });
         std::string cause = c.cause;
         cause.replace(cause.find("VOLUME"), 6, folder.file("mon volume"));
@@ -464,15 +472,7 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         const std::optional<std::string> box = saidByChild([&]() -> std::string {
             if (c.stickyFolder && !becomeOrdinaryUser()) return "not another user";
             if (c.mountedFile && !mountedOver(path, folder.write("monté", dblBytes({})))) return "not mounted";
-            files::setWriteHook([&](files::WriteStep step, const std::string& target) {
-                return step == files::WriteStep::Rename && target == path ? c.renameError : 0;
-            });
-            dbCombs db;
-            db.dbFile().setFullName(path);
-            db.load();
-            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
-            if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
-            return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+            return boxOfADrawSave(services, path, files::WriteStep::Rename, c.renameError);
         });
         EXPECT_EQ(folder.read("tirages.dbl"), dblBytes({})) << c.name;
         EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause +
