@@ -194,8 +194,8 @@ std::string fullVolumeCause(int errnoValue, const std::string& path) {
     const std::string volume = volumeOf(path);
     if (errnoValue == EDQUOT)
         return "Vous avez atteint votre quota d'espace sur " + volume +
-               ". Libérez-y de la place (supprimez ou déplacez de vos fichiers, videz la corbeille) ou demandez "
-               "à l'administrateur de cet ordinateur d'agrandir votre quota, puis réessayez.";
+               ". Libérez-y de la place (supprimez ou déplacez certains de vos fichiers, videz la corbeille) ou "
+               "demandez à l'administrateur de cet ordinateur d'agrandir votre quota, puis réessayez.";
     return "Il n'y a plus de place sur " + volume +
            ". Libérez-y de la place (supprimez ou déplacez des fichiers, videz la corbeille), puis réessayez.";
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace qv::files {
 namespace {
@@ -42,8 +44,8 @@ bool holds(const std::string& folder, const std::string& path) {
     return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-}  // namespace
-
+// The mount points listed by a mount table in the form of /proc/self/mountinfo, in
+// its order, their escaped characters (a space as "\040") read back.
 std::vector<std::string> mountPointsIn(std::string_view mountInfo) {
     std::vector<std::string> points;
     std::istringstream lines{std::string(mountInfo)};
@@ -56,6 +58,8 @@ std::vector<std::string> mountPointsIn(std::string_view mountInfo) {
     }
     return points;
 }
+
+}  // namespace
 
 std::optional<std::string> mountPointOf(const std::string& path) {
     std::ifstream table("/proc/self/mountinfo");

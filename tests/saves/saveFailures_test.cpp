@@ -401,8 +401,8 @@ TEST(SaveFailureCause, AFullVolumeIsNamedWithHowToFreeRoom) {
         {0, "Il n'y a plus de place sur le volume monté sur « VOLUME ». Libérez-y de la place (supprimez ou "
             "déplacez des fichiers, videz la corbeille), puis réessayez."},
         {EDQUOT, "Vous avez atteint votre quota d'espace sur le volume monté sur « VOLUME ». Libérez-y de la place "
-                 "(supprimez ou déplacez de vos fichiers, videz la corbeille) ou demandez à l'administrateur de cet "
-                 "ordinateur d'agrandir votre quota, puis réessayez."},
+                 "(supprimez ou déplacez certains de vos fichiers, videz la corbeille) ou demandez à l'administrateur "
+                 "de cet ordinateur d'agrandir votre quota, puis réessayez."},
     };
     for (const Case& c : cases) {
         FakeServices services;
