@@ -1,6 +1,7 @@
 #include "core/appState.h"
 
 #include "core/appInfo.h"
+#include "core/characterName.h"
 #include "core/errors.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
@@ -72,7 +73,7 @@ bool saveSettings(std::string_view section, const std::vector<ProfileFile::KeyCh
     if (!result && result.error() == EILSEQ) {
         for (const auto& change : changes)
             if (const auto outside = change.value ? cp1252::firstOutside(*change.value) : std::nullopt) {
-                messages().messageBox("Le caractère \"" + *outside + "\" de la valeur \"" + *change.value +
+                messages().messageBox("Le caractère " + characterName(*outside) + " de la valeur \"" + *change.value +
                                           "\" ne peut pas être enregistré dans le fichier de configuration " +
                                           settings.path() +
                                           ", écrit dans le jeu de caractères Windows-1252 (Europe occidentale).\r\n"

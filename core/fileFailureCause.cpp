@@ -1,6 +1,7 @@
 #include "core/fileFailureCause.h"
 
 #include "core/platform/files.h"
+#include "core/platform/mountPoint.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -117,12 +118,21 @@ bool mountedFile(const std::string& fullName) {
            dir.st_dev != named.st_dev;
 }
 
-// Whether the file a save of `fullName` replaces is read-only: no write permission for
-// anyone (which the program respects, the superuser's copies included).
-bool readOnlyFile(const std::string& fullName) {
+// The owner of the file a save of `fullName` replaces when that file is read-only: no
+// write permission for anyone (which the program respects, the superuser's copies
+// included).
+std::optional<uid_t> readOnlyFileOwner(const std::string& fullName) {
     struct stat st{};
-    return ::lstat(replacedOrNamed(fullName).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (::lstat(replacedOrNamed(fullName).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
+        return std::nullopt;
+    return st.st_uid;
+}
+
+// The volume that holds `path`, named by the folder it is mounted on.
+std::string volumeOf(const std::string& path) {
+    const auto point = files::mountPointOf(path);
+    return point ? "le volume monté sur « " + *point + " »" : std::string("le volume qui porte ce fichier");
 }
 
 // A link this process does not follow: the link (this name, or one it leads through),
@@ -176,7 +186,8 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
         if (const auto owner = stickyFolderOwner(target, true))
             return stickyCause(*owner, "remplacer") +
                    " Demandez à l'administrateur de cet ordinateur de vous en donner la propriété.";
-        if (readOnlyFile(fullName)) return "Ce fichier est en lecture seule.";
+        if (const auto owner = readOnlyFileOwner(fullName))
+            return "Ce fichier est en lecture seule. " + writeRightAdvice(*owner, "ce fichier");
         if (const auto owner = unwritableFolderOwner(target))
             return unwritableFolderCause(target, *owner) + " " + writeRightAdvice(*owner, "ce dossier");
         if (const auto owner = unwritableFileOwner(target))
@@ -188,8 +199,21 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
     case files::kLinkRefused:
         if (const auto refused = files::refusedLink(fullName)) return refusedLinkCause(*refused, fullName);
         return {};
+    case ENOSPC:
+    case EDQUOT: return fullVolumeCause(errnoValue, replacedOrNamed(fullName));
     default: return {};
     }
+}
+
+std::string fullVolumeCause(int errnoValue, const std::string& path) {
+    if (errnoValue != ENOSPC && errnoValue != EDQUOT) return {};
+    const std::string volume = volumeOf(path);
+    if (errnoValue == EDQUOT)
+        return "Vous avez atteint votre quota d'espace sur " + volume +
+               ". Libérez-y de la place (supprimez ou déplacez certains de vos fichiers, videz la corbeille) ou "
+               "demandez à l'administrateur de cet ordinateur d'agrandir votre quota, puis réessayez.";
+    return "Il n'y a plus de place sur " + volume +
+           ". Libérez-y de la place (supprimez ou déplacez des fichiers, videz la corbeille), puis réessayez.";
 }
 
 std::string askOwner(uid_t owner) {

@@ -5,9 +5,9 @@
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
 // file's owner may replace or remove it; a folder this user may not write, where no
 // file is replaced or removed; a file this user may not write; a read-only file or
-// volume; a symbolic link of another user's that this copy does not follow (its owner
-// named, with where it leads). Where this user cannot act alone, the advice says whom
-// to ask.
+// volume; a full volume or a spent quota, the volume named by its mount point; a
+// symbolic link of another user's that this copy does not follow (its owner named, with
+// where it leads). Where this user cannot act alone, the advice says whom to ask.
 #include <string>
 #include <sys/types.h>
 
@@ -16,6 +16,10 @@ namespace qv {
 // The cause in French of `errnoValue` met on `fullName` (one or more sentences, with
 // "Réessayez" where trying again helps), or empty when there is nothing more to say.
 std::string fileFailureCause(int errnoValue, const std::string& fullName);
+// A full volume (ENOSPC), or this user's quota on it spent (EDQUOT), met writing `path`:
+// the volume named by the folder it is mounted on, with how to free room there; empty
+// for any other error.
+std::string fullVolumeCause(int errnoValue, const std::string& path);
 // The cause in French of `errnoValue` met removing the file `path` (another user's file
 // in a folder with the sticky bit: its owner named), or empty.
 std::string removalFailureCause(int errnoValue, const std::string& path);

@@ -229,6 +229,7 @@ void showSaveWithoutLock(const std::string& fullName, const files::SaveLock& loc
               systemErrorDescription(writeErrorNumber(error)) +
               "). Sans ce verrou, l'enregistrement pourrait effacer celui d'une autre copie du programme qui "
               "partage ce fichier.";
+        if (const std::string full = fullVolumeCause(error, lock.lockPath()); !full.empty()) why += "\r\n" + full;
     }
     messages().messageBox("Le fichier " + fullName + " n'a pas été enregistré : " + why +
                               "\r\n" + kChangeNotKept + (retry.empty() ? "" : " " + retry),

@@ -1,6 +1,7 @@
 #include "games/gameDef.h"
 
 #include "core/appState.h"
+#include "core/characterName.h"
 #include "core/errors.h"
 #include "core/platform/blanks.h"
 #include "core/platform/cp1252.h"
@@ -46,7 +47,7 @@ std::string labelFaults(const std::string& label) {
     if (const std::vector<std::string> outside = cp1252::charsOutside(label); !outside.empty()) {
         faults += outside.size() == 1 ? "\r\n- ce caractère ne peut pas y être écrit :"
                                       : "\r\n- ces caractères ne peuvent pas y être écrits :";
-        for (const std::string& character : outside) faults += " " + character;
+        faults += " " + characterNames(outside);
     }
     if (const std::size_t length = cp1252::charCount(label); length > gameDef::kMaxLabelChars)
         faults += "\r\n- il y tient en " + std::to_string(gameDef::kMaxLabelChars) + " caractères au plus, et en a " +

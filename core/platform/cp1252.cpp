@@ -154,6 +154,12 @@ std::string toUtf8(std::string_view bytes) {
     return out;
 }
 
+std::vector<char32_t> codePoints(std::string_view utf8) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < utf8.size();) points.push_back(decodeAt(utf8, i));
+    return points;
+}
+
 std::size_t charCount(std::string_view utf8) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < utf8.size(); ++n) decodeAt(utf8, i);

@@ -20,6 +20,8 @@ std::optional<std::string> firstOutside(std::string_view utf8);
 // Code page 1252 to UTF-8. The five bytes the code page leaves undefined map to U+0081 etc.
 std::string toUtf8(std::string_view bytes);
 
+// The code points of a UTF-8 text (a malformed byte as its Latin-1 character).
+std::vector<char32_t> codePoints(std::string_view utf8);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t charCount(std::string_view utf8);
 // The first n characters of a UTF-8 text.

@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                        dir.write("quorvante.log", "kept");
                        ::chmod(path.c_str(), 0444);
                    },
-                   "Quorvante Erreur système N° 70", "Permission refusée", "\r\nCe fichier est en lecture seule."},
+                   "Quorvante Erreur système N° 70", "Permission refusée",
+                   "\r\nCe fichier est en lecture seule. Donnez-vous le droit d'écrire dans ce fichier (dans ses "
+                   "propriétés), puis réessayez."},
         LogRefusal{"Folder",
                    [](const test::TempFolder& dir, const std::string& path) {
                        dir.write("target.txt", "planted");

@@ -275,24 +275,34 @@ TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
         std::string offered;                  // that name
         std::string shown;
     };
+    // Each refused character within « » with its code.
+    const std::string kNamed = "« 名 » (U+540D), « 前 » (U+524D)";
     const Case cases[] = {
         {"in the code page", "É€ñ œ «»", {}, std::nullopt, "", "É€ñ œ «»"},
         {"126 characters", cp1252::leftChars(long300, 126), {}, std::nullopt, "", cp1252::leftChars(long300, 126)},
-        {"outside the code page", "É€ñ 名前", {"ne peuvent pas y être écrits : 名 前\r\n"}, "É€ñ ", "É€ñ ", "É€ñ "},
+        {"outside the code page", "É€ñ 名前", {"ne peuvent pas y être écrits : " + kNamed + "\r\n"}, "É€ñ ", "É€ñ ",
+         "É€ñ "},
         {"300 characters", long300, {"126 caractères au plus, et en a 300"}, cp1252::leftChars(long300, 126),
          cp1252::leftChars(long300, 126), cp1252::leftChars(long300, 126)},
         {"both, then corrected", "名" + long300 + "前名",
-         {"écrits : 名 前\r\n", "126 caractères au plus, et en a 303"}, "Mon jeu", cp1252::leftChars(long300, 126),
-         "Mon jeu"},
-        {"outside, then cancelled", "名前", {"écrits : 名 前"}, std::nullopt, "", ""},
+         {"écrits : " + kNamed + "\r\n", "126 caractères au plus, et en a 303"}, "Mon jeu",
+         cp1252::leftChars(long300, 126), "Mon jeu"},
+        {"outside, then cancelled", "名前", {"écrits : " + kNamed}, std::nullopt, "", ""},
         // No run of spaces, nor a space at the start, where characters were taken out.
-        {"outside between words", "名 Mon  jeu 前 à 名 moi", {"écrits : 名 前\r\n"}, "Mon  jeu à moi",
+        {"outside between words", "名 Mon  jeu 前 à 名 moi", {"écrits : " + kNamed + "\r\n"}, "Mon  jeu à moi",
          "Mon  jeu à moi", "Mon  jeu à moi"},
         // An accent typed on its own after its letter is drawn with it: refused with it,
         // as one character; one character is said as one.
-        {"a letter and its accent", "Jeu ő\u0301 Ω", {"- ces caractères ne peuvent pas y être écrits : ő\u0301 Ω\r\n"},
+        {"a letter and its accent", "Jeu ő\u0301 Ω",
+         {"- ces caractères ne peuvent pas y être écrits : « ő\u0301 » (U+0151 U+0301), « Ω » (U+03A9)\r\n"},
          std::nullopt, "Jeu ", ""},
-        {"one character", "Jeu q\u0303", {"- ce caractère ne peut pas y être écrit : q\u0303\r\n"}, std::nullopt,
+        {"one character", "Jeu q\u0303",
+         {"- ce caractère ne peut pas y être écrit : « q\u0303 » (U+0071 U+0303)\r\n"}, std::nullopt, "Jeu ", ""},
+        // A character that draws nothing, or faintly, is named by its code too, and said
+        // invisible where it draws nothing.
+        {"a zero-width space", "Jeu\u200B",
+         {"- ce caractère ne peut pas y être écrit : « \u200B » (U+200B, invisible)\r\n"}, std::nullopt, "Jeu", ""},
+        {"a snowman", "Jeu ☃", {"- ce caractère ne peut pas y être écrit : « ☃ » (U+2603)\r\n"}, std::nullopt,
          "Jeu ", ""},
     };
     for (const bool renamed : {false, true}) {
@@ -564,18 +574,27 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
         const char* what;
         std::function<void()> refuse;
         const char* text;  // the box's first line
-        const char* more = "";  // what it says after the path
+        std::string more;  // what it says after the path
     };
+    // The folder the settings' volume is mounted on: the highest folder on the way to the
+    // file on the same device.
+    std::string volume = files::folderOf(ini);
+    for (struct stat here{}, up{}; volume != "/" && ::stat(volume.c_str(), &here) == 0 &&
+                                   ::stat(files::folderOf(volume).c_str(), &up) == 0 && up.st_dev == here.st_dev;)
+        volume = files::folderOf(volume);
     const Refusal refusals[] = {
         {"read-only settings file", [&] { ASSERT_EQ(::chmod(ini.c_str(), 0444), 0); }, "Permission refusée",
-         "\r\nCe fichier est en lecture seule."},
+         "\r\nCe fichier est en lecture seule. Donnez-vous le droit d'écrire dans ce fichier (dans ses propriétés), "
+         "puis réessayez."},
         {"disk full as the keys are saved",
          [&] {
              files::setWriteHook([&](files::WriteStep step, const std::string& path) {
                  return step == files::WriteStep::Write && path == ini ? ENOSPC : 0;
              });
          },
-         "Disque plein"},
+         "Disque plein",
+         "\r\nIl n'y a plus de place sur le volume monté sur « " + volume +
+             " ». Libérez-y de la place (supprimez ou déplacez des fichiers, videz la corbeille), puis réessayez."},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);

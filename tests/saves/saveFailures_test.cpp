@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <sched.h>
@@ -217,7 +218,7 @@ protected:
 };
 
 // A read-only file is kept as it is, even for the superuser, and the box says why: the
-// file is read-only, the change was not kept.
+// file is read-only, with how to make it writable; the change was not kept.
 TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
     const SaveCase save = saveCases()[GetParam()];
     const std::string before = firstSave(save);
@@ -230,7 +231,8 @@ TEST_P(SaveOverUsersFile, AReadOnlyFileIsRefused) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Quorvante Erreur système N° 70");
     EXPECT_EQ(errors[0].text, "Permission refusée\r\n" + path +
-                                  "\r\nCe fichier est en lecture seule.\r\nLa modification n'a pas été conservée.");
+                                  "\r\nCe fichier est en lecture seule. Donnez-vous le droit d'écrire dans ce fichier "
+                                  "(dans ses propriétés), puis réessayez.\r\nLa modification n'a pas été conservée.");
 }
 
 // A file reached through a link is written where the link leads; the link stays.
@@ -387,6 +389,79 @@ bool mountedOver(const std::string& name, const std::string& source) {
            ::mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+// The title and text (apart by a NUL) of the one box a draw added to the draws file
+// `path` shows, its save's `step` made to fail with `error` (none when 0); or what
+// happened instead.
+std::string boxOfADrawSave(const FakeServices& services, const std::string& path, files::WriteStep failing,
+                           int error) {
+    files::setWriteHook([&](files::WriteStep step, const std::string& target) {
+        return step == failing && target == path ? error : 0;
+    });
+    dbCombs db;
+    db.dbFile().setFullName(path);
+    db.load();
+    if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
+    if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
+    return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+}
+
+// Mounts a small volume of its own (a tmpfs of 64 KiB) on the folder `name`, in a mount
+// namespace of this process's own.
+bool smallVolumeOn(const std::string& name) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", name.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// Fills the volume that holds `folder` with a file: nothing more can be written there.
+bool filled(const std::string& folder) {
+    const int fd = ::open((folder + "/remplissage").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+// A volume with no room left, and a quota spent on one, are named by the folder they
+// are mounted on, with how to free room there, whichever file met it first (the save's
+// lock, or the new file). The draws are saved on a small volume
+// mounted in a child's own mount namespace (the superuser's), on a folder whose name
+// holds a space: really full, or with a quota said spent.
+TEST(SaveFailureCause, AFullVolumeIsNamedWithHowToFreeRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a volume of the test's own needs the superuser";
+    struct Case {
+        int writeError;  // made to fail so; 0: the volume is full
+        const char* cause;
+    };
+    const Case cases[] = {
+        {0, "Il n'y a plus de place sur le volume monté sur « VOLUME ». Libérez-y de la place (supprimez ou "
+            "déplacez des fichiers, videz la corbeille), puis réessayez."},
+        {EDQUOT, "Vous avez atteint votre quota d'espace sur le volume monté sur « VOLUME ». Libérez-y de la place "
+                 "(supprimez ou déplacez certains de vos fichiers, videz la corbeille) ou demandez à l'administrateur "
+                 "de cet ordinateur d'agrandir votre quota, puis réessayez."},
+    };
+    for (const Case& c : cases) {
+        FakeServices services;
+        initIdentity();
+        TempFolder folder;
+        ASSERT_EQ(::mkdir(folder.file("mon volume").c_str(), 0755), 0);
+        const std::string path = folder.file("mon volume/tirages.dbl");
+        const std::optional<std::string> box = saidByChild([&]() -> std::string {
+            if (!smallVolumeOn(folder.file("mon volume"))) return "not mounted";
+            folder.write("mon volume/tirages.dbl", dblBytes({}));
+            if (c.writeError == 0 && !filled(folder.file("mon volume"))) return "not filled";
+            return boxOfADrawSave(services, path, files::WriteStep::Write, c.writeError);
+        });
+        std::string cause = c.cause;
+        cause.replace(cause.find("VOLUME"), 6, folder.file("mon volume"));
+        ASSERT_TRUE(box.has_value()) << c.writeError;
+        EXPECT_NE(box->find("Disque plein"), std::string::npos) << *box;
+        EXPECT_NE(box->find(cause + "\r\nLa modification n'a pas été conservée."), std::string::npos) << *box;
+    }
+}
+
 // A save refused for a cause the system's description does not tell says that cause: a
 // network share that refuses the rename for now (a file busy, a handle gone stale),
 // with "Réessayez"; a file mounted on its own name (as sandboxes do), which no rename
@@ -435,15 +510,7 @@ TEST(SaveFailureCause, TheBoxSaysTheCause) {
         const std::optional<std::string> box = saidByChild([&]() -> std::string {
             if (c.stickyFolder && !becomeOrdinaryUser()) return "not another user";
             if (c.mountedFile && !mountedOver(path, folder.write("monté", dblBytes({})))) return "not mounted";
-            files::setWriteHook([&](files::WriteStep step, const std::string& target) {
-                return step == files::WriteStep::Rename && target == path ? c.renameError : 0;
-            });
-            dbCombs db;
-            db.dbFile().setFullName(path);
-            db.load();
-            if (db.Add(day(2004, 1, 3), 1, oneToSeven(), true)) return "saved";
-            if (services.messages.shown.size() != 1) return "boxes: " + std::to_string(services.messages.shown.size());
-            return services.messages.shown[0].title + '\0' + services.messages.shown[0].text;
+            return boxOfADrawSave(services, path, files::WriteStep::Rename, c.renameError);
         });
         EXPECT_EQ(folder.read("tirages.dbl"), dblBytes({})) << c.name;
         EXPECT_EQ(box, std::string(c.title) + '\0' + c.description + "\r\n" + path + "\r\n" + c.cause +

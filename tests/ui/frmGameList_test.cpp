@@ -111,7 +111,9 @@ TEST_F(FrmGameListTest, RemovingWithKeysOutOfFileOrderKeepsEverySystem) {
     press(&manager, 1);
     ::chmod(ini.c_str(), 0644);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(fakes.messages.shown[0].text, "Permission refusée\r\n" + ini + "\r\nCe fichier est en lecture seule.");
+    EXPECT_EQ(fakes.messages.shown[0].text, "Permission refusée\r\n" + ini +
+                                                "\r\nCe fichier est en lecture seule. Donnez-vous le droit d'écrire "
+                                                "dans ce fichier (dans ses propriétés), puis réessayez.");
     EXPECT_EQ(list->topLevelItemCount(), 4);
     EXPECT_FALSE(manager.changed());
 

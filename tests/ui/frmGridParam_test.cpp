@@ -59,8 +59,12 @@ const Refusal kBlank = {"L'unité de monnaie doit être précisée.", "Quorvante
 // A price no single-precision number can hold would be stored as an infinity.
 const Refusal kOverflow = {"Dépassement de capacité", "Quorvante Erreur système N° 6", MsgIcon::Critical};
 // The settings file (code page 1252, no UTF-8 mark) cannot hold the character.
-const Refusal kOutsideZloty = {"Le caractère \"ł\" de la valeur \"zł\"", "Quorvante", MsgIcon::Warning};
-const Refusal kOutsideRupee = {"Le caractère \"₹\" de la valeur \"₹\"", "Quorvante", MsgIcon::Warning};
+// The character is named within « » with its code, and said invisible where it draws
+// nothing.
+const Refusal kOutsideZloty = {"Le caractère « ł » (U+0142) de la valeur \"zł\"", "Quorvante", MsgIcon::Warning};
+const Refusal kOutsideRupee = {"Le caractère « ₹ » (U+20B9) de la valeur \"₹\"", "Quorvante", MsgIcon::Warning};
+const Refusal kOutsideUnseen = {"Le caractère « \u200B » (U+200B, invisible) de la valeur \"euro\u200B\"",
+                                "Quorvante", MsgIcon::Warning};
 
 struct PriceCase {
     const char* name;
@@ -88,6 +92,10 @@ const PriceCase kPrices[] = {
     {"EuroSignOfTheCodePage", "€", "2", true, "€", 2.0f, "2"},
     {"OutsideTheCodePage", "zł", "2", false, nullptr, 0, nullptr, kOutsideZloty},
     {"OutsideTheCodePageAlone", " ₹", "2", false, nullptr, 0, nullptr, kOutsideRupee},
+    {"OutsideTheCodePageUnseen", "euro\u200B", "2", false, nullptr, 0, nullptr, kOutsideUnseen},
+    // A letter the code page holds, typed with its accent as a separate mark, is taken
+    // as the one letter.
+    {"LetterAndItsAccent", "Rene\u0301", "2", true, "René", 2.0f, "2"},
 };
 
 TEST_F(GridParamTest, OkStoresTheTrimmedUnitAndTheReadPrice) {

@@ -4,23 +4,22 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QMouseEvent>
 
 #include <algorithm>
-#include <vector>
 
 namespace qv::ui::kit {
 namespace {
 
-// The labels showing a laid-out text, while they live.
-std::vector<QPointer<QLabel>>& laidOutLabels() {
-    static std::vector<QPointer<QLabel>> labels;
-    return labels;
-}
+// The property of a label that holds the text it stands for, when it shows it shortened.
+constexpr char kWholeText[] = "qvWholeText";
 
 // What a copy of a label's selection puts on the clipboard: its lines apart, its no-break
 // spaces as spaces.
@@ -28,21 +27,102 @@ QString asCopied(QString selected) {
     return selected.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n').replace(QChar::Nbsp, ' ');
 }
 
-// Puts the text as written in place of the selection of a laid-out label copied to the
-// clipboard or to the X primary selection (by Ctrl+C, by the mouse or by the menu).
-void copyAsWritten(QClipboard::Mode mode) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString copied = clipboard->text(mode);
-    auto& labels = laidOutLabels();
-    labels.erase(std::remove(labels.begin(), labels.end(), nullptr), labels.end());
-    const bool fromALabel = std::any_of(labels.begin(), labels.end(), [&](const QPointer<QLabel>& label) {
-        return label->hasSelectedText() && asCopied(label->selectedText()) == copied;
-    });
-    if (!fromALabel) return;
-    const QString written = QString::fromStdString(writtenText(copied.toStdString()));
-    // Set again only when it changes: setting it tells of a change once more.
-    if (written != copied) clipboard->setText(written, mode);
+// `shown` (a label's text or a part of it) as written: without the joiners of its layout.
+QString written(const QString& shown) { return QString::fromStdString(writtenText(asCopied(shown).toStdString())); }
+
+// What leaves `label` of its selection: the text it stands for when all of it is
+// selected, else the selected part as written.
+QString selectionAsWritten(const QLabel* label) {
+    const QString whole = label->property(kWholeText).toString();
+    if (!whole.isEmpty() && label->selectedText() == label->text()) return whole;
+    return written(label->selectedText());
 }
+
+// Puts the text as written where a laid-out label puts its selection: on the clipboard
+// (Ctrl+C), on the X primary selection (the mouse's selection, Ctrl+A) and in the data
+// of a drag. A label's text control puts the text as shown on the clipboard while it
+// handles a key or a click: each such event is handled under watch, and the change
+// made meanwhile is replaced. A drag of the selection is the label's own, carrying the
+// text as written. A change the program did not make is never read: another program's
+// selection is fetched only when the user pastes it.
+class LabelOutput : public QObject {
+public:
+    explicit LabelOutput(QObject* parent) : QObject(parent) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &LabelOutput::replaceCopy);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);  // none while it is destroyed
+        if (!label || handling_) return false;
+        if (event->type() == QEvent::MouseMove) return dragged(label, static_cast<QMouseEvent*>(event));
+        if (!mayPutSelection(event->type())) return false;
+        const QString selected = label->selectedText();
+        const int selectionStart = label->selectionStart();
+        // The event handled here, as the label alone would; the label's parents get it
+        // after, as ever, when the label leaves it.
+        handling_ = label;
+        static_cast<QObject*>(label)->event(event);
+        handling_ = nullptr;
+        // A press on the selection keeps it, for a drag; any other press moves the
+        // cursor there.
+        pressedOnSelection_ = {};
+        if (event->type() == QEvent::MouseButtonPress && !selected.isEmpty() && label->selectedText() == selected &&
+            label->selectionStart() == selectionStart && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            pressedOnSelection_ = {label, static_cast<QMouseEvent*>(event)->position().toPoint()};
+        return true;
+    }
+
+private:
+    static bool mayPutSelection(QEvent::Type type) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return true;
+        default: return false;
+        }
+    }
+
+    // The label's own copy, made while it handles an event: replaced by the text as
+    // written. Where the system tells who holds the selection, only our own is touched.
+    void replaceCopy(QClipboard::Mode mode) {
+        if (!handling_ || replacing_ || !handling_->hasSelectedText()) return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const bool ours = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+        if (clipboard->supportsSelection() && !ours) return;
+        const QString text = selectionAsWritten(handling_);
+        if (text == asCopied(handling_->selectedText())) return;
+        replacing_ = true;
+        clipboard->setText(text, mode);
+        replacing_ = false;
+    }
+
+    // A move of the mouse pressed on the selection, past the distance that starts a
+    // drag: the selection dragged as written, a copy (a label's text is not moved).
+    bool dragged(QLabel* label, const QMouseEvent* move) {
+        if (pressedOnSelection_.label != label || !(move->buttons() & Qt::LeftButton) ||
+            (move->position().toPoint() - pressedOnSelection_.at).manhattanLength() <=
+                QApplication::startDragDistance())
+            return false;
+        pressedOnSelection_ = {};
+        auto* data = new QMimeData;
+        data->setText(selectionAsWritten(label));
+        auto* drag = new QDrag(label);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        return true;
+    }
+
+    struct Press {
+        QPointer<QLabel> label;
+        QPoint at;
+    };
+
+    QPointer<QLabel> handling_;
+    bool replacing_ = false;
+    Press pressedOnSelection_;
+};
 
 }  // namespace
 
@@ -72,13 +152,14 @@ int boxLineWidth(const QWidget* box) {
     return boxWidth - icon - margins - 4 * QFontMetrics(box->font()).averageCharWidth();
 }
 
-void copiesAsWritten(QLabel* label) {
-    laidOutLabels().emplace_back(label);
+void copiesAsWritten(QLabel* label, const QString& whole) {
+    label->setProperty(kWholeText, whole);
+    // Read by assistive technology as written.
+    label->setAccessibleName(whole.isEmpty() ? written(label->text()) : whole);
     // One watcher for the program, made with the first such label.
-    static QPointer<QObject> watcher;
-    if (watcher) return;
-    watcher = new QObject(qApp);
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, watcher, &copyAsWritten);
+    static QPointer<LabelOutput> output;
+    if (!output) output = new LabelOutput(qApp);
+    label->installEventFilter(output);
 }
 
 }  // namespace qv::ui::kit

@@ -1,9 +1,10 @@
 #pragma once
 // The text of a box or a wait window as the screen shows it (core/screenText): French
 // spacing kept, and a path kept whole where a line holds it. The unseen joiners that
-// steer this layout are never copied: what the user copies from such a label (Ctrl+C,
-// the mouse's selection, the X primary selection, the menu's "Copy") is the text as
-// written, a path that a terminal finds.
+// steer this layout never leave the label: what the user copies from it (Ctrl+C, the
+// mouse's selection, the X primary selection), what a drag of its selection carries
+// and what assistive technology reads of it is the text as written, a path that a
+// terminal finds.
 #include "core/pathLayout.h"
 
 #include <QString>
@@ -27,7 +28,9 @@ QString boxText(const std::string& text, const QFont& font, int lineWidth);
 // to it for a path that needs it, and wraps at it.
 int boxLineWidth(const QWidget* box);
 
-// What is copied from `label` (showing a text made by boxText) is the text as written.
-void copiesAsWritten(QLabel* label);
+// What leaves `label` (showing a text made by boxText, or `whole` shortened) is the text
+// as written; a selection of all of it gives `whole` when given. Called again when the
+// label's text changes.
+void copiesAsWritten(QLabel* label, const QString& whole = {});
 
 }  // namespace qv::ui::kit

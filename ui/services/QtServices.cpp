@@ -3,6 +3,7 @@
 #include "core/printing/modPrinter.h"
 #include "ui/kit/BoxText.h"
 #include "ui/kit/TitleWidth.h"
+#include "ui/kit/TypedText.h"
 #include "ui/printing/QtPrinterCanvas.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmNbrSelector.h"
@@ -169,9 +170,7 @@ std::optional<std::string> QtMessages::inputBox(const std::string& prompt, const
         edit->setMinimumWidth(std::max(edit->minimumWidth(), titleWidth - margins.left() - margins.right()));
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    // A letter typed or pasted with its accent as a separate mark ("e" then U+0301) is
-    // given as the one composed letter ("é", the NFC form) that the files' code page holds.
-    return dialog.textValue().normalized(QString::NormalizationForm_C).toStdString();
+    return kit::typedText(dialog.textValue());
 }
 
 void QtEvents::processEvents() { QApplication::processEvents(); }

@@ -7,6 +7,7 @@
 #include "core/platform/numtext.h"
 #include "ui/kit/NumberBox.h"
 #include "ui/kit/TextRoom.h"
+#include "ui/kit/TypedText.h"
 #include "ui/kit/numberText.h"
 #include "ui/windows/twips.h"
 
@@ -78,7 +79,7 @@ void frmGridParam::CMD_OK_Click() {
     showTaken(txtPrice_, *price);
     gridConfig& config = curGridConfig();
     const gridConfig before = config;
-    config.setMonneyUnit(std::string(trimBlanks(txtUnit_->text().toStdString())));
+    config.setMonneyUnit(std::string(trimBlanks(kit::typedText(txtUnit_->text()))));
     config.setPrice(*price);
     // A unit the settings file cannot hold is refused (the box names the character):
     // the settings keep their values and the dialog stays open for the user to mend it.

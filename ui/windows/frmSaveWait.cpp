@@ -77,16 +77,20 @@ void frmSaveWait::showText(const std::vector<SaveWaitPiece>& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const SaveWaitPiece& piece = text[i];
         QLabel* label = samePieces ? labels_[i] : new QLabel;
-        // Paths and host names as they are named, never read as markup.
+        // Paths and host names as they are named, never read as markup; selected with the
+        // mouse and copied as written (a path shortened: whole, when all of it is selected).
         label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (piece.path) {
             label->setObjectName(paths++ == 0 ? QString("lblPath") : QString("lblPath%1").arg(paths - 1));
             label->setText(QString::fromStdString(shortenedPath(piece.text, pathRoom, kit::widthIn(label->fontMetrics()))));
             label->setToolTip(pathToolTip(piece.text, this));
+            kit::copiesAsWritten(label, QString::fromStdString(piece.text));
         } else {
             label->setObjectName(words++ == 0 ? QString("lblWait") : QString("lblWait%1").arg(words - 1));
             // Laid out as French is set: no line starts with ":", no host name broken.
             label->setText(kit::boxText(piece.text, label->font(), width));
+            kit::copiesAsWritten(label);
             label->setWordWrap(true);
             label->setMinimumWidth(width);
         }
