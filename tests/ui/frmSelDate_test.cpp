@@ -618,7 +618,8 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
 // The year box of the calendar's bar reads a year as a typed date does, whether Return,
 // Tab or a click on the days ends it: a year out of the calendar turns no page, the
 // dialog says why in the words it says it of a date typed, and the box keeps the focus,
-// so that the next year typed is read; two digits are a year of 1930 to 2029. Opened on
+// so that the next year typed is read; two digits are a year of 1930 to 2029. A year
+// taken leaves the focus on the days, or on the next stop after Tab. Opened on
 // 31/12/2003.
 TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     struct Case {
@@ -638,15 +639,17 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     struct End {
         const char* name;
         std::function<void(QWidget*)> leave;
+        const char* focusAfter;  // where the focus is once a year is taken
     };
     const End ends[] = {
-        {"Return", [](QWidget* w) { pressOnFocus(w, Qt::Key_Return); }},
-        {"Tab", [](QWidget* w) { pressOnFocus(w, Qt::Key_Tab); }},
+        {"Return", [](QWidget* w) { pressOnFocus(w, Qt::Key_Return); }, "qt_calendar_calendarview"},
+        {"Tab", [](QWidget* w) { pressOnFocus(w, Qt::Key_Tab); }, "updTirage"},
         {"a click on the days",
          [](QWidget* w) {
              auto* days = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
              QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
-         }},
+         },
+         "qt_calendar_calendarview"},
     };
     for (const End& end : ends) {
         for (const Case& c : cases) {
@@ -670,6 +673,8 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
                     typeOnFocus(w, "1976");
                     end.leave(w);
                 }
+                QApplication::processEvents();
+                EXPECT_EQ(w->focusWidget()->objectName().toStdString(), end.focusAfter);
                 QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
                 if (w->isVisible()) w->close();  // no date: the test fails, but ends
             });
@@ -679,6 +684,29 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
             }
         }
     }
+}
+
+// A year refused in the year box is given up with Escape: the page stays, the refusal
+// goes with it and the focus is back on the days, whose keys move the calendar.
+TEST(frmSelDate, EscapeGivesUpARefusedYear) {
+    const auto chosen = askDate({day(2003, 12, 31), 2}, [](QWidget* w) {
+        activate(w);
+        QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+        child<QSpinBox>(w, "qt_calendar_yearedit")->selectAll();
+        typeOnFocus(w, "1700");
+        pressOnFocus(w, Qt::Key_Return);
+        pressOnFocus(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(child<QSpinBox>(w, "qt_calendar_yearedit")->isVisible());
+        EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(), "");
+        EXPECT_EQ(w->focusWidget(), child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>());
+        pressOnFocus(w, Qt::Key_Down);  // a week on, in the calendar
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        if (w->isVisible()) w->close();
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), "07/01/2004");
+    EXPECT_EQ(chosen->drawOfDay, 2);
 }
 
 // Between the calendar and "Tirage" a line says what may be typed, the date the typing

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -256,10 +257,20 @@ bool CalendarTyping::yearBoxEvent(const QEvent& event) {
     switch (event.type()) {
     case QEvent::KeyPress: {
         const auto& key = static_cast<const QKeyEvent&>(event);
-        const bool leaves = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
-                            ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
-                             !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
-        return leaves && !takeYear();
+        const bool ends = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        const bool tabs = (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+                          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool givesUp = key.key() == Qt::Key_Escape;
+        if ((ends || tabs) && !takeYear()) return true;
+        if (givesUp) say({});  // the year refused is given up with it
+        // Closed by Return or Escape, the box leaves the focus on the days of the page it
+        // turned, not on the next control, whose keys the user did not ask for (Down there
+        // would step the draw of the day); once the calendar has closed it.
+        if (ends || givesUp)
+            QTimer::singleShot(0, this, [this] {
+                if (yearBox_->isHidden() && days_) days_->setFocus(Qt::OtherFocusReason);
+            });
+        return false;
     }
     case QEvent::FocusIn:
         // The calendar watches the application's clicks while its year box is open, and
