@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace qv::ui {
 namespace {
@@ -87,6 +88,21 @@ bool movesTheCalendar(const QKeyEvent& key) {
     }
 }
 
+// Watches the application's mouse presses: true from `onPress` takes one.
+class ClickWatch final : public QObject {
+public:
+    using OnPress = std::function<bool(QObject* watched, const QMouseEvent& press)>;
+    ClickWatch(QObject* parent, OnPress onPress) : QObject(parent), onPress_(std::move(onPress)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress && onPress_(watched, *static_cast<QMouseEvent*>(event));
+    }
+
+private:
+    OnPress onPress_;
+};
+
 QLabel* noteLabel(const char* name) {
     auto* label = new QLabel;
     label->setObjectName(name);
@@ -137,6 +153,9 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar)
     // The keys reach the calendar's day table, its focus proxy.
     if (days_) days_->installEventFilter(this);
     if (yearBox_) yearBox_->installEventFilter(this);
+    clicks_ = new ClickWatch(this, [this](QObject* watched, const QMouseEvent& click) {
+        return clickOffTheYearBox(watched, click);
+    });
     // A day clicked (even the one selected) or a page turned by the mouse is the user's
     // new choice: what was typed is dropped, in view.
     const auto dropUnlessSelecting = [this] {
@@ -195,11 +214,6 @@ bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     if (watched == yearBox_) return yearBoxEvent(*event);
-    if (watched != days_) {
-        // The application's events, watched while the year box has the focus.
-        if (event->type() == QEvent::MouseButtonPress) return clickOffTheYearBox(watched, *static_cast<QMouseEvent*>(event));
-        return QObject::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::ShortcutOverride) {
         // A paste on the calendar is the typing's, as is Ctrl+A on a text typed, not a
         // shortcut's.
@@ -274,11 +288,11 @@ bool CalendarTyping::yearBoxEvent(const QEvent& event) {
     }
     case QEvent::FocusIn:
         // The calendar watches the application's clicks while its year box is open, and
-        // ends the box on a click off it; installed after it, this filter reads first.
-        qApp->installEventFilter(this);
+        // ends the box on a click off it; installed after it, this watch reads first.
+        qApp->installEventFilter(clicks_);
         return false;
     case QEvent::FocusOut: {
-        qApp->removeEventFilter(this);
+        qApp->removeEventFilter(clicks_);
         // The user's leaving, not the program's (the dialog closed or being destroyed).
         const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
         if (yearBox_->isVisible() && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason))
@@ -293,7 +307,7 @@ bool CalendarTyping::yearBoxEvent(const QEvent& event) {
 // takes the click, which does not end the box.
 bool CalendarTyping::clickOffTheYearBox(QObject* watched, const QMouseEvent& click) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !yearBox_->isVisible() || widget->window() != yearBox_->window()) return false;
+    if (!widget || !yearBox_->hasFocus() || widget->window() != yearBox_->window()) return false;
     if (yearBox_->rect().contains(yearBox_->mapFromGlobal(click.globalPosition().toPoint()))) return false;
     return !takeYear();
 }

@@ -79,6 +79,7 @@ private:
     QCalendarWidget* calendar_;
     QTableView* days_;  // the calendar's days, which the keys reach
     QSpinBox* yearBox_;
+    QObject* clicks_;   // watches the application's clicks while the year box has the focus
     QWidget* notes_;
     QLineEdit* box_;
     QLabel* reading_;
