@@ -82,6 +82,18 @@ std::string formatDdMmYyyy(double serial) {
 
 std::string shortDate(double serial) { return formatDdMmYyyy(serial); }
 
+std::string longDate(double serial) {
+    static constexpr const char* kWeekdays[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+    static constexpr const char* kMonths[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                              "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+    const CivilDate d = toCivil(serial);
+    // 1 January 1970, day 0 of daysFromCivil, was a Thursday (3 counted from Monday).
+    const long long days = daysFromCivil(d.year, d.month, d.day);
+    const int weekday = static_cast<int>(((days + 3) % 7 + 7) % 7);
+    return std::string(kWeekdays[weekday]) + " " + (d.day == 1 ? "1er" : std::to_string(d.day)) + " " +
+           kMonths[d.month - 1] + " " + std::to_string(d.year);
+}
+
 std::optional<double> parseDdMmYyyy(std::string_view text) {
     const auto first = text.find('/');
     const auto second = first == std::string_view::npos ? first : text.find('/', first + 1);

@@ -31,6 +31,9 @@ double today();
 std::string formatDdMmYyyy(double serial);
 // The system's short date form; taken as the French one, also "dd/mm/yyyy".
 std::string shortDate(double serial);
+// The long date as French writes it, in UTF-8: "mardi 1er avril 2025", "lundi 14 avril
+// 2025" (the first of a month is "1er").
+std::string longDate(double serial);
 
 // Reads "dd/mm/yyyy" (one or two digit day and month); empty when not a real date.
 std::optional<double> parseDdMmYyyy(std::string_view text);

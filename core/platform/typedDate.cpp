@@ -76,6 +76,12 @@ std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oleda
     return date;
 }
 
+bool isWhole(std::string_view text) {
+    const std::vector<std::string_view> parts = fields(text);
+    if (parts.size() == 1) return parts[0].size() >= 8;
+    return parts.size() > 3 || (parts.size() == 3 && parts[2].size() >= 4);
+}
+
 std::optional<oledate::CivilDate> read(std::string_view text, const oledate::CivilDate& shown) {
     const auto date = readAsTyped(text, shown);
     if (!date || !oledate::isValid(date->year, date->month, date->day)) return std::nullopt;

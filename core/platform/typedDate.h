@@ -30,4 +30,10 @@ std::optional<oledate::CivilDate> read(std::string_view text, const oledate::Civ
 // forms.
 std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown);
 
+// Whether the text is written whole: no key typed after it makes it a date it is not
+// yet. So it is once it gives its year on four digits (or more, which no form has) or
+// holds more than the three fields of a date; a year of two digits may still grow to
+// four, a day or month alone may still take the rest.
+bool isWhole(std::string_view text);
+
 }  // namespace qv::typedDate

@@ -58,6 +58,17 @@ TEST(OleDate, FormatsAndParsesFrenchDates) {
         EXPECT_FALSE(oledate::parseDdMmYyyy(bad)) << bad;
 }
 
+// The long date names the weekday and the month in French; the first of a month is "1er".
+TEST(OleDate, WritesTheLongDateAsFrenchWritesIt) {
+    const std::pair<oledate::CivilDate, const char*> cases[] = {
+        {{2025, 4, 1}, "mardi 1er avril 2025"},       {{2025, 4, 14}, "lundi 14 avril 2025"},
+        {{2026, 12, 14}, "lundi 14 décembre 2026"},   {{2024, 2, 29}, "jeudi 29 février 2024"},
+        {{1753, 1, 1}, "lundi 1er janvier 1753"},     {{1899, 12, 30}, "samedi 30 décembre 1899"},
+        {{9999, 12, 31}, "vendredi 31 décembre 9999"}, {{2005, 8, 15}, "lundi 15 août 2005"},
+    };
+    for (const auto& [date, written] : cases) EXPECT_EQ(oledate::longDate(oledate::fromCivil(date)), written);
+}
+
 // A pipe without a writer, a device or a folder picked in a file dialog is refused at
 // once: opening it neither waits for a writer nor reads without end.
 TEST(Files, OnlyOrdinaryFilesAreRead) {

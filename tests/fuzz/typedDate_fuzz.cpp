@@ -1,6 +1,7 @@
 // A date typed or pasted in the date dialog (typedDate). Whatever the text, it reads
 // as a real day or as none; what it reads as and what it holds as typed agree; every
-// separator, and every run of them, reads as a single "/" does.
+// separator, and every run of them, reads as a single "/" does; a text written whole
+// becomes no date with a digit more.
 #include "core/platform/typedDate.h"
 #include "support/fuzzSupport.h"
 
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QV_FUZZ_CHECK(same(date, asTyped));
         }
         QV_FUZZ_CHECK(same(asTyped, typedDate::readAsTyped(withSlashes(text), shown)));
+        if (typedDate::isWhole(text)) {
+            for (char digit = '0'; digit <= '9'; ++digit)
+                QV_FUZZ_CHECK(!typedDate::readAsTyped(std::string(text) + digit, shown));
+        }
     }
+    QV_FUZZ_CHECK(typedDate::isWhole(text) == typedDate::isWhole(withSlashes(text)));
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "../core/drawFixtures.h"
 #include "core/platform/oledate.h"
 #include "support/FakeServices.h"
+#include "ui/kit/UpDown.h"
 #include "ui/services/QtServices.h"
 #include "ui/windows/frmSelDate.h"
 #include "uiDriver.h"
@@ -47,6 +48,20 @@ std::optional<DrawDate> askDate(const DrawDate& initial, std::function<void(QWid
     return ui::QtDates().selectDate(initial);
 }
 
+// A key pressed, or a text typed, as the user does: to the control of `dialog` that has
+// the focus.
+void pressOnFocus(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(dialog->focusWidget(), key, modifiers);
+}
+void typeOnFocus(QWidget* dialog, const char* text) { QTest::keyClicks(dialog->focusWidget(), text); }
+
+// The dialog made the active window, as the desktop makes it when it shows, so that the
+// focus comes and goes with the keys and clicks.
+void activate(QWidget* dialog) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+}
+
 TEST(frmSelDate, AcceptingAtOnceGivesTheDateItOpenedOn) {
     const auto chosen = askDate({day(2004, 1, 3), 2}, [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Sélection de la date");
@@ -61,8 +76,8 @@ TEST(frmSelDate, AcceptingAtOnceGivesTheDateItOpenedOn) {
 
 TEST(frmSelDate, TheUpDownStaysWithinOneAndTwo) {
     const auto chosen = askDate({day(2004, 1, 3), 1}, [](QWidget* w) {
-        auto* up = child<QToolButton>(w, "updTirageUp");
-        auto* down = child<QToolButton>(w, "updTirageDown");
+        auto* up = child<ui::UpDown>(w, "updTirage")->upButton();
+        auto* down = child<ui::UpDown>(w, "updTirage")->downButton();
         auto* label = child<QLabel>(w, "lblTirage");
         QTest::mouseClick(down, Qt::LeftButton);
         EXPECT_EQ(label->text(), "1");
@@ -287,6 +302,36 @@ TEST(frmSelDate, NoKeyGivesADateOtherThanTheOneTyped) {
              QTest::keyClick(ok, Qt::Key_Space);
          },
          "25/10/2008"},
+        {"Tab, Space, then OK clicked",
+         [](QWidget* w, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "15/06/2005");
+             pressOnFocus(w, Qt::Key_Tab);
+             pressOnFocus(w, Qt::Key_Space);
+             QTest::mouseClick(ok, Qt::LeftButton);
+         },
+         "15/06/2005"},
+        {"Tab, Space, Tab, Space: OK by the keys alone",
+         [](QWidget* w, QWidget* view, QPushButton*) {
+             QTest::keyClicks(view, "15/06/2005");
+             for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space}) pressOnFocus(w, key);
+         },
+         "15/06/2005"},
+        {"Ctrl+A, then a new date typed over the old",
+         [](QWidget* w, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "25/10/2009");
+             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+             EXPECT_EQ(child<QLineEdit>(w, "txtTypedDate")->selectedText(), "25/10/2009");
+             QTest::keyClicks(view, "15/06/2005");
+             QTest::mouseClick(ok, Qt::LeftButton);
+         },
+         "15/06/2005"},
+        {"Ctrl+A, then a date pasted over the old",
+         [&](QWidget* w, QWidget* view, QPushButton* ok) {
+             QTest::keyClicks(view, "25/10/2009");
+             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+             paste("15/06/2005", Qt::Key_V, Qt::ControlModifier)(w, view, ok);
+         },
+         "15/06/2005"},
         {"OK clicked", typedThen("25/10/2008", {}), "25/10/2008"},
         {"Delete", typedThen("25/10/2009", {Qt::Key_Delete}, "8"), "25/10/2008"},
         {"Ctrl+V", paste("15/06/2005", Qt::Key_V, Qt::ControlModifier), "15/06/2005"},
@@ -321,8 +366,86 @@ TEST(frmSelDate, NoKeyGivesADateOtherThanTheOneTyped) {
             EXPECT_FALSE(w->isVisible());
             if (w->isVisible()) w->close();  // no date: the test fails, but ends
         });
-        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(chosen);
+        if (!chosen) continue;
         EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+        EXPECT_EQ(chosen->drawOfDay, 1);  // the draw of the day it opened with
+    }
+}
+
+// The Tab stops go the calendar, "Tirage", OK, and round again: "Tirage" is one stop,
+// whose value Up and Down step and Space leaves.
+TEST(frmSelDate, TheTabStopsAreTheCalendarTirageThenOK) {
+    const auto chosen = askDate({day(2008, 10, 18), 1}, [](QWidget* w) {
+        activate(w);
+        auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+        auto* tirage = child<QWidget>(w, "updTirage");
+        auto* ok = child<QPushButton>(w, "cmdOK");
+        auto* shown = child<QLabel>(w, "lblTirage");
+        EXPECT_EQ(w->focusWidget(), view);
+        pressOnFocus(w, Qt::Key_Tab);
+        EXPECT_EQ(w->focusWidget(), tirage);
+        pressOnFocus(w, Qt::Key_Space);
+        EXPECT_EQ(shown->text(), "1");
+        pressOnFocus(w, Qt::Key_Up);
+        EXPECT_EQ(shown->text(), "2");
+        pressOnFocus(w, Qt::Key_Space);
+        pressOnFocus(w, Qt::Key_Up);
+        EXPECT_EQ(shown->text(), "2");
+        pressOnFocus(w, Qt::Key_Down);
+        pressOnFocus(w, Qt::Key_Down);
+        EXPECT_EQ(shown->text(), "1");
+        pressOnFocus(w, Qt::Key_Tab);
+        EXPECT_EQ(w->focusWidget(), ok);
+        pressOnFocus(w, Qt::Key_Tab);
+        EXPECT_EQ(w->focusWidget(), view);
+        pressOnFocus(w, Qt::Key_Backtab);
+        EXPECT_EQ(w->focusWidget(), ok);
+        pressOnFocus(w, Qt::Key_Backtab);
+        EXPECT_EQ(w->focusWidget(), tirage);
+        pressOnFocus(w, Qt::Key_Up);
+        pressOnFocus(w, Qt::Key_Tab);
+        pressOnFocus(w, Qt::Key_Space);
+        if (w->isVisible()) w->close();  // OK not pressed: the test fails, but ends
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->drawOfDay, 2);
+}
+
+// The line beneath the calendar says the date a text reads as as soon as it is one,
+// whatever its separators, the weekday and month in words and the first of a month
+// "1er"; a text written whole that is no date, why at once. Opened on 03/01/2004.
+TEST(frmSelDate, TheLineSaysTheDateReadAsSoonAsItIsOne) {
+    struct Case {
+        const char* typed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"1/4/2025", "Date lue\u00A0: mardi 1er avril 2025."},
+        {"1", "Date lue\u00A0: jeudi 1er janvier 2004."},
+        {"31.12.2025", "Date lue\u00A0: mercredi 31 décembre 2025."},
+        {"31.12.25", "Date lue\u00A0: mercredi 31 décembre 2025."},
+        {"15.6.2005", "Date lue\u00A0: mercredi 15 juin 2005."},
+        {"15 06 2005", "Date lue\u00A0: mercredi 15 juin 2005."},
+        {"15,06,2005", "Date lue\u00A0: mercredi 15 juin 2005."},
+        {"31/12/2025", "Date lue\u00A0: mercredi 31 décembre 2025."},
+        // Written whole but no day: why, whatever the separators.
+        {"31.2.2025", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
+        {"31/2/2025", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
+        {"31 2 2025", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
+        {"1.13.2025", "Le mois 13 n'existe pas."},
+        {"31.12.1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
+        // Not yet whole: a year of two digits may grow to four.
+        {"31.2.20", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+        {"31.12.", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        askDate({day(2004, 1, 3), 1}, [&](QWidget* w) {
+            QTest::keyClicks(child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>(), c.typed);
+            EXPECT_EQ(child<QLabel>(w, "lblTypedDateReading")->text().toStdString(), c.said);
+            w->close();
+        });
     }
 }
 
@@ -492,9 +615,12 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
     }
 }
 
-// The year box of the calendar's bar reads a year as a typed date does: a year out of
-// the calendar turns no page and the dialog says why, in the words it says it of a date
-// typed; two digits are a year of 1930 to 2029.
+// The year box of the calendar's bar reads a year as a typed date does, whether Return,
+// Tab or a click on the days ends it: a year out of the calendar turns no page, the
+// dialog says why in the words it says it of a date typed, and the box keeps the focus,
+// so that the next year typed is read; two digits are a year of 1930 to 2029. A year
+// taken leaves the focus on the days, or on the next stop after Tab. Opened on
+// 31/12/2003.
 TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     struct Case {
         const char* typed;
@@ -504,24 +630,83 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     const Case cases[] = {
         {"1752", "31/12/2003", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"976", "31/12/2003", "L'année 976 est hors du calendrier, qui va de 1753 à 9999."},
+        {"1700", "31/12/2003", "L'année 1700 est hors du calendrier, qui va de 1753 à 9999."},
         {"76", "31/12/1976", ""},
         {"19", "31/12/2019", ""},
+        {"99", "31/12/1999", ""},
         {"1976", "31/12/1976", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
-            QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
-            auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
-            year->selectAll();
-            QTest::keyClicks(year, c.typed);
-            QTest::keyClick(year, Qt::Key_Return);
-            EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text().toStdString(), c.said);
-            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
-        });
-        ASSERT_TRUE(chosen);
-        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+    struct End {
+        const char* name;
+        std::function<void(QWidget*)> leave;
+        const char* focusAfter;  // where the focus is once a year is taken
+    };
+    const End ends[] = {
+        {"Return", [](QWidget* w) { pressOnFocus(w, Qt::Key_Return); }, "qt_calendar_calendarview"},
+        {"Tab", [](QWidget* w) { pressOnFocus(w, Qt::Key_Tab); }, "updTirage"},
+        {"a click on the days",
+         [](QWidget* w) {
+             auto* days = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+             QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
+         },
+         "qt_calendar_calendarview"},
+    };
+    for (const End& end : ends) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + ", " + end.name);
+            const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+                activate(w);
+                auto* calendar = child<QCalendarWidget>(w, "mvwDate");
+                QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+                auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
+                EXPECT_EQ(w->focusWidget(), year);
+                year->selectAll();
+                typeOnFocus(w, c.typed);
+                end.leave(w);
+                EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text().toStdString(), c.said);
+                EXPECT_EQ(oledate::formatDdMmYyyy(day(calendar->selectedDate().year(), calendar->selectedDate().month(),
+                                                      calendar->selectedDate().day())),
+                          c.given);
+                if (*c.said) {  // refused: the box keeps the focus and reads the next year
+                    EXPECT_TRUE(year->isVisible());
+                    EXPECT_EQ(w->focusWidget(), year);
+                    typeOnFocus(w, "1976");
+                    end.leave(w);
+                }
+                QApplication::processEvents();
+                EXPECT_EQ(w->focusWidget()->objectName().toStdString(), end.focusAfter);
+                QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+                if (w->isVisible()) w->close();  // no date: the test fails, but ends
+            });
+            EXPECT_TRUE(chosen);
+            if (chosen) {
+                EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), *c.said ? "31/12/1976" : c.given);
+            }
+        }
     }
+}
+
+// A year refused in the year box is given up with Escape: the page stays, the refusal
+// goes with it and the focus is back on the days, whose keys move the calendar.
+TEST(frmSelDate, EscapeGivesUpARefusedYear) {
+    const auto chosen = askDate({day(2003, 12, 31), 2}, [](QWidget* w) {
+        activate(w);
+        QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
+        child<QSpinBox>(w, "qt_calendar_yearedit")->selectAll();
+        typeOnFocus(w, "1700");
+        pressOnFocus(w, Qt::Key_Return);
+        pressOnFocus(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(child<QSpinBox>(w, "qt_calendar_yearedit")->isVisible());
+        EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(), "");
+        EXPECT_EQ(w->focusWidget(), child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>());
+        pressOnFocus(w, Qt::Key_Down);  // a week on, in the calendar
+        QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        if (w->isVisible()) w->close();
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), "07/01/2004");
+    EXPECT_EQ(chosen->drawOfDay, 2);
 }
 
 // Between the calendar and "Tirage" a line says what may be typed, the date the typing

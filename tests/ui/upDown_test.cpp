@@ -1,8 +1,13 @@
-// The shared up-down with its text-box buddy: typing, clamping, arrows, empty ranges.
+// The shared up-down with its text-box or label buddy: typing, clamping, arrows, empty
+// ranges, the keyboard.
 #include "ui/kit/UpDown.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +85,51 @@ TEST(UpDown, ArrowsStepWithinTheRangeAndWriteTheBuddy) {
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(updown.Value(), 2);
     EXPECT_EQ(box.text(), "2");
+}
+
+// The keyboard reaches an up-down in one Tab stop, never on its arrows: its text box,
+// or the up-down itself with a label buddy. There Up and Down step the value; Space,
+// which a user tabbing on may press, leaves it.
+TEST(UpDown, TheKeysReachItInOneTabStopWhereSpaceStepsNothing) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QPushButton("avant");
+    auto* box = new QLineEdit;
+    auto* withBox = new UpDown;
+    auto* label = new QLabel;
+    auto* withLabel = new UpDown;
+    auto* last = new QPushButton("après");
+    for (QWidget* part : {static_cast<QWidget*>(first), static_cast<QWidget*>(box), static_cast<QWidget*>(withBox),
+                          static_cast<QWidget*>(label), static_cast<QWidget*>(withLabel), static_cast<QWidget*>(last)})
+        layout->addWidget(part);
+    withBox->setBuddy(box);
+    withLabel->setBuddy(label);
+    for (UpDown* updown : {withBox, withLabel}) {
+        updown->setRange(1, 2);
+        updown->setValue(1);
+        updown->setFixedSize(20, 28);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    const auto pressOnFocus = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const std::pair<QWidget*, UpDown*> stops[] = {{box, withBox}, {withLabel, withLabel}};
+    for (const auto& [stop, updown] : stops) {
+        pressOnFocus(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+        pressOnFocus(Qt::Key_Up);
+        EXPECT_EQ(updown->Value(), 2);
+        if (stop == withLabel) {
+            pressOnFocus(Qt::Key_Space);
+            EXPECT_EQ(updown->Value(), 2);
+            EXPECT_EQ(label->text(), "2");
+        }
+        pressOnFocus(Qt::Key_Down);
+        EXPECT_EQ(updown->Value(), 1);
+    }
+    pressOnFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
 }
 
 TEST(UpDown, WrapGoesRoundAtEitherBound) {

@@ -9,11 +9,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace qv::ui {
 namespace {
@@ -85,6 +88,21 @@ bool movesTheCalendar(const QKeyEvent& key) {
     }
 }
 
+// Watches the application's mouse presses: true from `onPress` takes one.
+class ClickWatch final : public QObject {
+public:
+    using OnPress = std::function<bool(QObject* watched, const QMouseEvent& press)>;
+    ClickWatch(QObject* parent, OnPress onPress) : QObject(parent), onPress_(std::move(onPress)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonPress && onPress_(watched, *static_cast<QMouseEvent*>(event));
+    }
+
+private:
+    OnPress onPress_;
+};
+
 QLabel* noteLabel(const char* name) {
     auto* label = new QLabel;
     label->setObjectName(name);
@@ -96,7 +114,11 @@ QLabel* noteLabel(const char* name) {
 
 }  // namespace
 
-CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), calendar_(calendar) {
+CalendarTyping::CalendarTyping(QCalendarWidget* calendar)
+    : QObject(calendar),
+      calendar_(calendar),
+      days_(calendar->findChild<QTableView*>()),
+      yearBox_(calendar->findChild<QSpinBox*>("qt_calendar_yearedit")) {
     calendar_->setDateEditEnabled(false);
     box_ = new QLineEdit;  // the owner's layout takes it
     box_->setObjectName("txtTypedDate");
@@ -129,8 +151,11 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar) : QObject(calendar), c
     layout->addWidget(refusal_);
 
     // The keys reach the calendar's day table, its focus proxy.
-    if (auto* days = calendar_->findChild<QTableView*>()) days->installEventFilter(this);
-    if (auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit")) year->installEventFilter(this);
+    if (days_) days_->installEventFilter(this);
+    if (yearBox_) yearBox_->installEventFilter(this);
+    clicks_ = new ClickWatch(this, [this](QObject* watched, const QMouseEvent& click) {
+        return clickOffTheYearBox(watched, click);
+    });
     // A day clicked (even the one selected) or a page turned by the mouse is the user's
     // new choice: what was typed is dropped, in view.
     const auto dropUnlessSelecting = [this] {
@@ -188,17 +213,18 @@ bool CalendarTyping::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) fit(static_cast<QLabel*>(watched));
         return QObject::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        event->accept();  // a paste on the calendar is the typing's, not a shortcut's
-        return true;
+    if (watched == yearBox_) return yearBoxEvent(*event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A paste on the calendar is the typing's, as is Ctrl+A on a text typed, not a
+        // shortcut's.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) || (!box_->isHidden() && key->matches(QKeySequence::SelectAll))) {
+            event->accept();
+            return true;
+        }
     }
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched != calendar_->findChild<QTableView*>()) {
-        yearBoxKey(*key);
-        return false;
-    }
-    return typingKey(*key);
+    return typingKey(*static_cast<QKeyEvent*>(event));
 }
 
 // True when the key is the typing's; false leaves it to the calendar.
@@ -215,6 +241,10 @@ bool CalendarTyping::typingKey(const QKeyEvent& key) {
         return true;
     }
     if (!typing || onlyChangesTheNextKeys(key)) return false;  // the calendar's own keys, as ever
+    if (key.matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return true;
+    }
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: commit(); return true;
@@ -233,30 +263,80 @@ bool CalendarTyping::typingKey(const QKeyEvent& key) {
     }
 }
 
-// The year box of the calendar's bar reads a year as a typed date does: two digits are
-// a year of 1930 .. 2029, to which the page turns. It keeps the page where it was when
-// the year is out of the calendar: it is said why, in the words of a date typed.
-void CalendarTyping::yearBoxKey(const QKeyEvent& key) {
-    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return;
-    auto* year = calendar_->findChild<QSpinBox*>("qt_calendar_yearedit");
-    const QString text = year->text().trimmed();
+// The year box of the calendar's bar reads its year as Return does whichever way the
+// user leaves it: Return or Enter, Tab or Shift+Tab, a click off it, the focus taken
+// away. A year refused keeps the box and its focus, where the key or click was, so that
+// the next year typed goes there; only a focus taken away (another window) closes it.
+bool CalendarTyping::yearBoxEvent(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const bool ends = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        const bool tabs = (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+                          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool givesUp = key.key() == Qt::Key_Escape;
+        if ((ends || tabs) && !takeYear()) return true;
+        if (givesUp) say({});  // the year refused is given up with it
+        // Closed by Return or Escape, the box leaves the focus on the days of the page it
+        // turned, not on the next control, whose keys the user did not ask for (Down there
+        // would step the draw of the day); once the calendar has closed it.
+        if (ends || givesUp)
+            QTimer::singleShot(0, this, [this] {
+                if (yearBox_->isHidden() && days_) days_->setFocus(Qt::OtherFocusReason);
+            });
+        return false;
+    }
+    case QEvent::FocusIn:
+        // The calendar watches the application's clicks while its year box is open, and
+        // ends the box on a click off it; installed after it, this watch reads first.
+        qApp->installEventFilter(clicks_);
+        return false;
+    case QEvent::FocusOut: {
+        qApp->removeEventFilter(clicks_);
+        // The user's leaving, not the program's (the dialog closed or being destroyed).
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+        if (yearBox_->isVisible() && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason))
+            takeYear();
+        return false;
+    }
+    default: return false;
+    }
+}
+
+// A click off the open year box, in its window, reads the year first; a year refused
+// takes the click, which does not end the box.
+bool CalendarTyping::clickOffTheYearBox(QObject* watched, const QMouseEvent& click) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !yearBox_->hasFocus() || widget->window() != yearBox_->window()) return false;
+    if (yearBox_->rect().contains(yearBox_->mapFromGlobal(click.globalPosition().toPoint()))) return false;
+    return !takeYear();
+}
+
+// The year box's text read as a typed date's year: two digits are a year of 1930 ..
+// 2029, to which the page turns. True when the box may end: the year set, or no number,
+// which the box puts back itself. False for a year out of the calendar: the page stays,
+// it is said why, in the words of a date typed, and the text is selected for the next.
+bool CalendarTyping::takeYear() {
+    const QString text = yearBox_->text().trimmed();
     bool number = false;
     int typed = text.toInt(&number);
-    if (!number) return;
+    if (!number) return true;
     if (text.size() == 2) typed = typedDate::yearOfTwoDigits(typed);
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
     if (typed >= first.year() && typed <= last.year()) {
-        year->setValue(typed);  // the box then ends on it, and the page turns
-        return;
+        yearBox_->setValue(typed);  // the box then ends on it, and the page turns
+        return true;
     }
     say(outOfCalendar(typed, first, last));
     QApplication::beep();
+    yearBox_->selectAll();
+    return false;
 }
 
 // Adds to the text being typed, or starts it anew after a refusal: true. A text grown
 // past the longest is refused, what was typed with it, and the text kept: false.
 bool CalendarTyping::type(const QString& typed) {
-    QString text = (refused_ ? QString() : box_->text()) + typed;
+    QString text = (refused_ || selected_ ? QString() : box_->text()) + typed;
     if (text.size() > kLongest) {
         QApplication::beep();
         say(QString("Une date tapée tient en %1 caractères au plus.").arg(kLongest));
@@ -264,7 +344,7 @@ bool CalendarTyping::type(const QString& typed) {
     }
     for (QChar& c : text)
         if (isSpace(c)) c = u' ';
-    refused_ = false;
+    refused_ = selected_ = false;
     showText(text);
     return true;
 }
@@ -282,10 +362,16 @@ void CalendarTyping::paste() {
 
 void CalendarTyping::eraseLast() {
     QString kept = box_->text();
+    if (selected_) kept.clear();  // the selection erased whole, as in any box
     kept.chop(1);
-    refused_ = false;
+    refused_ = selected_ = false;
     if (kept.isEmpty()) drop();
     else showText(kept);
+}
+
+void CalendarTyping::selectAll() {
+    selected_ = true;
+    box_->selectAll();
 }
 
 void CalendarTyping::refuse(const QString& refusal) {
@@ -296,21 +382,25 @@ void CalendarTyping::refuse(const QString& refusal) {
 }
 
 void CalendarTyping::drop() {
-    refused_ = false;
+    refused_ = selected_ = false;
     box_->clear();
     box_->hide();
     say({});
 }
 
 // With no refusal to say, the line says what the text reads as: the day it names, in
-// words so that its month cannot be mistaken, or the forms it may take; with nothing
-// typed, that a date may be typed.
+// words so that its month cannot be mistaken; why it names none once it is written
+// whole; else the forms it may take. With nothing typed, that a date may be typed.
 void CalendarTyping::say(const QString& refusal) {
     refusal_->setText(refusal);
     if (!refusal.isEmpty()) reading_->clear();
     else if (box_->isHidden()) reading_->setText("Tapez une date ou cliquez sur un jour.");
-    else if (const QDate date = read(box_->text()).date; date.isValid())
-        reading_->setText("Date lue\u00A0: " + calendar_->locale().toString(date, "dddd d MMMM yyyy") + ".");
+    else if (const Reading reading = read(box_->text()); reading.date.isValid())
+        reading_->setText("Date lue\u00A0: " +
+                          QString::fromStdString(oledate::longDate(oledate::fromCivil(
+                              {reading.date.year(), reading.date.month(), reading.date.day()}))) +
+                          ".");
+    else if (typedDate::isWhole(box_->text().toStdString())) reading_->setText(reading.refusal);
     else reading_->setText("Pas encore une date\u00A0: jour/\u2060mois/\u2060année.");
     for (QLabel* label : {reading_, refusal_}) {
         // An empty label would still take a line's height in the layout: it takes none.

@@ -12,7 +12,11 @@
 // No key drops the text unseen: the digits and separators add to it, Backspace and
 // Delete take its last character off, Return, Enter and Tab take it, a key that moves
 // the calendar takes it and then moves from it, Escape drops it, a paste types what is
-// pasted; any other key is refused with a beep.
+// pasted, Ctrl+A selects it so that what is typed or pasted next replaces it (and
+// Backspace or Delete erases it); any other key is refused with a beep.
+//
+// The year box of the calendar's bar reads a year as a typed date does, however it is
+// left: Return, Tab, or a click off it.
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -21,6 +25,9 @@ class QCalendarWidget;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
+class QSpinBox;
+class QTableView;
 class QWidget;
 
 namespace qv::ui {
@@ -55,10 +62,13 @@ private:
     };
     Reading read(const QString& text) const;
     bool typingKey(const QKeyEvent& key);
-    void yearBoxKey(const QKeyEvent& key);
+    bool yearBoxEvent(const QEvent& event);
+    bool clickOffTheYearBox(QObject* watched, const QMouseEvent& click);
+    bool takeYear();
     bool type(const QString& typed);
     void paste();
     void eraseLast();
+    void selectAll();
     void refuse(const QString& refusal);
     void drop();
     void showText(const QString& text);
@@ -67,11 +77,15 @@ private:
     void fit(QLabel* label);
 
     QCalendarWidget* calendar_;
+    QTableView* days_;  // the calendar's days, which the keys reach
+    QSpinBox* yearBox_;
+    QObject* clicks_;   // watches the application's clicks while the year box has the focus
     QWidget* notes_;
     QLineEdit* box_;
     QLabel* reading_;
     QLabel* refusal_;
     bool refused_ = false;    // the text shown was refused: the next character starts anew
+    bool selected_ = false;   // the text shown is selected (Ctrl+A): the next one replaces it
     bool selecting_ = false;  // commit() is moving the calendar: the typing is not dropped
 };
 

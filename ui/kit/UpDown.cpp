@@ -6,11 +6,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <cmath>
 
 namespace qv::ui {
+namespace {
+
+// The room around the arrows for the focus frame of an up-down that takes the focus.
+constexpr int kFocusMargin = 2;
+
+}  // namespace
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent) {
     auto makeArrow = [this](Qt::ArrowType arrow) {
@@ -29,10 +37,42 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void UpDown::resizeEvent(QResizeEvent*) {
-    const int half = height() / 2;
-    up_->setGeometry(0, 0, width(), half);
-    down_->setGeometry(0, half, width(), height() - half);
+void UpDown::resizeEvent(QResizeEvent*) { placeArrows(); }
+
+// The arrows fill the up-down, within the margin its focus frame is drawn in.
+void UpDown::placeArrows() {
+    const QRect inside = contentsRect();
+    const int half = inside.height() / 2;
+    up_->setGeometry(inside.x(), inside.y(), inside.width(), half);
+    down_->setGeometry(inside.x(), inside.y() + half, inside.width(), inside.height() - half);
+}
+
+void UpDown::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+    if (!stepKey(*event)) QWidget::keyPressEvent(event);
+}
+
+bool UpDown::stepKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Up) stepUp();
+    else if (key.key() == Qt::Key_Down) stepDown();
+    else return false;
+    return true;
+}
+
+// Without a text box, the up-down is the value's Tab stop, with room around its arrows
+// for the frame that shows it has the focus.
+void UpDown::takeTheFocus(bool take) {
+    setFocusPolicy(take ? Qt::TabFocus : Qt::NoFocus);
+    const int margin = take ? kFocusMargin : 0;
+    setContentsMargins(margin, margin, margin, margin);
+    placeArrows();
 }
 
 void UpDown::setValue(std::int32_t value) {
@@ -46,6 +86,7 @@ void UpDown::setBuddy(QLineEdit* box) {
     if (box_) box_->removeEventFilter(this);
     box_ = box;
     label_ = nullptr;
+    takeTheFocus(false);
     if (!box_) return;
     box_->installEventFilter(this);
     connect(box_, &QLineEdit::returnPressed, this, &UpDown::commitBuddyText);
@@ -56,6 +97,7 @@ void UpDown::setBuddy(QLabel* label) {
     if (box_) box_->removeEventFilter(this);
     box_ = nullptr;
     label_ = label;
+    takeTheFocus(label_ != nullptr);
     showInBuddy();
 }
 
@@ -111,12 +153,8 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) {
             commitBuddyText();
             box_->setModified(false);
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                key == Qt::Key_Up ? stepUp() : stepDown();
-                return true;
-            }
+        } else if (event->type() == QEvent::KeyPress && stepKey(*static_cast<QKeyEvent*>(event))) {
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

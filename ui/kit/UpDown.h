@@ -15,11 +15,16 @@
 //   in use ("2.5" becomes "2", "abc" the value read from it). With an empty range the
 //   commit keeps the value and shows it again. It runs when the box loses the focus,
 //   on Enter, and wherever a command must see a typed value although the click that
-//   started it took no focus (a toolbar button).
+//   started it took no focus (a toolbar button);
+// - the keyboard reaches it in one Tab stop, whose Up and Down keys work the arrows:
+//   the buddy text box when it has one, else the up-down itself. The arrows are never
+//   Tab stops of their own, so that Space, which presses the button that has the
+//   focus, never steps the value of a user tabbing past it to the next control.
 #include <QWidget>
 
 #include <cstdint>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -57,7 +62,7 @@ public:
     // A text box buddy: it shows the value, its typed text is committed on focus
     // loss and Enter, and its Up and Down keys work the arrows.
     void setBuddy(QLineEdit* box);
-    // A label buddy: it only shows the value.
+    // A label buddy: it only shows the value, and the up-down takes the focus for it.
     void setBuddy(QLabel* label);
     QLineEdit* buddyBox() const { return box_; }
 
@@ -84,10 +89,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void step(std::int64_t delta);
+    // Up steps up, Down steps down: true. Any other key: false.
+    bool stepKey(const QKeyEvent& key);
+    void takeTheFocus(bool take);
+    void placeArrows();
     void showInBuddy();
 
     std::int32_t min_ = 0;

@@ -5,6 +5,7 @@
 #include "ui/kit/CalendarMonthButton.h"
 #include "ui/kit/CalendarTyping.h"
 #include "ui/kit/DialogKeys.h"
+#include "ui/kit/UpDown.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -13,7 +14,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,25 +66,15 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     lblTirage_->setAlignment(Qt::AlignCenter);
     lblTirage_->setMinimumWidth(33);
 
-    // The up-down beside its buddy label: two arrow buttons that step 1..2.
-    auto* updTirage = new QWidget;
-    updTirage->setObjectName("updTirage");
-    auto* updLayout = new QVBoxLayout(updTirage);
-    updLayout->setContentsMargins(0, 0, 0, 0);
-    updLayout->setSpacing(0);
-    up_ = new QToolButton;
-    up_->setObjectName("updTirageUp");
-    up_->setArrowType(Qt::UpArrow);
-    down_ = new QToolButton;
-    down_->setObjectName("updTirageDown");
-    down_->setArrowType(Qt::DownArrow);
-    for (auto* b : {up_, down_}) {
-        b->setFixedSize(16, 12);
-        b->setAutoRepeat(true);
-        updLayout->addWidget(b);
-    }
-    connect(up_, &QToolButton::clicked, this, [this] { stepTirage(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { stepTirage(-1); });
+    // The up-down beside its buddy label steps 1..2. It is the draw's one Tab stop, on
+    // which Up and Down step and Space does nothing: a user tabbing to OK leaves the
+    // draw as it is.
+    updTirage_ = new UpDown;
+    updTirage_->setObjectName("updTirage");
+    updTirage_->setRange(1, 2);
+    updTirage_->setBuddy(lblTirage_);
+    const QMargins frame = updTirage_->contentsMargins();
+    updTirage_->setFixedSize(16 + frame.left() + frame.right(), 24 + frame.top() + frame.bottom());
 
     cmdOK_ = new QPushButton;
     cmdOK_->setObjectName("cmdOK");
@@ -105,7 +95,7 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblTirageTitle);
     bottom->addWidget(lblTirage_);
-    bottom->addWidget(updTirage);
+    bottom->addWidget(updTirage_);
     bottom->addStretch();
     bottom->addWidget(typing_->box());
     bottom->addWidget(cmdOK_);
@@ -114,18 +104,14 @@ frmSelDate::frmSelDate(const DrawDate& initial, QWidget* parent) : QDialog(paren
     layout->addWidget(typing_->notes());
     layout->addLayout(bottom);
 
-    tirage_ = std::clamp<int>(initial.drawOfDay, 1, 2);
-    stepTirage(0);
+    updTirage_->setValue(std::clamp<int>(initial.drawOfDay, 1, 2));
+    setTabOrder(mvwDate_, updTirage_);
+    setTabOrder(updTirage_, cmdOK_);
     mvwDate_->setFocus();
 }
 
 void frmSelDate::keyPressEvent(QKeyEvent* event) {
     if (!kit::swallowEnterAndEscape(event)) QDialog::keyPressEvent(event);
-}
-
-void frmSelDate::stepTirage(int delta) {
-    tirage_ = std::clamp(tirage_ + delta, 1, 2);
-    lblTirage_->setText(QString::number(tirage_));
 }
 
 DrawDate frmSelDate::chosen() const {

@@ -10,11 +10,11 @@
 class QCalendarWidget;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace qv::ui {
 
 class CalendarTyping;
+class UpDown;
 
 class frmSelDate final : public QDialog {
     Q_OBJECT
@@ -28,15 +28,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void stepTirage(int delta);
-
     QCalendarWidget* mvwDate_;
     CalendarTyping* typing_;
     QLabel* lblTirage_;
-    QToolButton* up_;
-    QToolButton* down_;
+    UpDown* updTirage_;
     QPushButton* cmdOK_;
-    int tirage_ = 1;
 };
 
 }  // namespace qv::ui
