@@ -170,11 +170,15 @@ bool selectPrinter() {
     return true;
 }
 
+bool isPrintServerSilent() {
+    const std::string server = printerPrompt().silentPrintServer();
+    if (server.empty()) return false;
+    reportSilentServer(server);
+    return true;
+}
+
 bool isPrinterMissing() {
-    if (const std::string server = printerPrompt().silentPrintServer(); !server.empty()) {
-        reportSilentServer(server);
-        return true;
-    }
+    if (isPrintServerSilent()) return true;
     if (!printerPrompt().installedPrinters().empty()) return false;
     showError(2301, {});
     return true;

@@ -37,6 +37,9 @@ bool selectPrinter();
 // True, after error 2301, when no printer is installed; after error 2304 when the
 // print server does not answer (nothing else is asked of it then).
 bool isPrinterMissing();
+// True, after error 2304, when the print server does not answer: asked again before the
+// printer opens when the user took time between (the slip preview).
+bool isPrintServerSilent();
 // Error 2303: the printer `deviceName` cannot print the document; `cause` is a French
 // phrase that follows "elle" ("n'accepte pas les travaux"), `reason` the queue's own
 // words for it (none when empty). The box proposes another printer. The printer's

@@ -6,6 +6,8 @@
 #include "core/appState.h"
 #include "core/errors.h"
 #include "core/printing/modPrinter.h"
+#include "games/game.h"
+#include "games/gameFixtures.h"
 #include "pdfTools.h"
 #include "support/FakeServices.h"
 #include "support/TempFolder.h"
@@ -81,6 +83,11 @@ std::string silenceText(const std::string& server, bool printing) {
 }
 
 bool schedulerRunning() { return test::runTool("lpstat", {"-r"}).contains("is running"); }
+
+// The scheduler with the PDF queue the test command adds.
+bool schedulerWithPdfQueue() {
+    return schedulerRunning() && QPrinterInfo::availablePrinterNames().contains("quorvante-pdf");
+}
 
 // The real printers and their dialog; the print system's server is the silent one
 // while `silence` is held (and the scheduler's again after).
@@ -158,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, PrintingStepTest, ::testing::ValuesIn(kSteps),
 // The question on the queue's state asked as a document begins, on a printer opened
 // while the server answered: the silence is told, not a queue that does not exist.
 TEST_F(PrintServerSilenceTest, TheQueueStateAskedAsADocumentBeginsIsToldWithinTheBound) {
-    if (!schedulerRunning() || !QPrinterInfo::availablePrinterNames().contains("quorvante-pdf"))
-        GTEST_SKIP() << "the print system's scheduler or its queue quorvante-pdf is not here";
+    if (!schedulerWithPdfQueue()) GTEST_SKIP() << "the print system's scheduler or its queue quorvante-pdf is not here";
     auto canvas = QtPrinterCanvas::forPrinter("quorvante-pdf");
     silence();
     expectAnsweredInTime([&] {
@@ -169,6 +175,17 @@ TEST_F(PrintServerSilenceTest, TheQueueStateAskedAsADocumentBeginsIsToldWithinTh
     });
     expectOneBox(silenceText(silent.name(), true));
     EXPECT_EQ(canvas->documentsSent(), 0);
+}
+
+// The server hangs while the user chooses the slips to print: it is asked again before
+// the printer opens, which Qt would do on the hung server.
+TEST_F(PrintServerSilenceTest, AServerThatHangsWhileTheSlipsAreChosenIsToldWithinTheBound) {
+    if (!schedulerWithPdfQueue()) GTEST_SKIP() << "the print system's scheduler or its queue quorvante-pdf is not here";
+    modPrinter::settings().currentPrinter = "quorvante-pdf";
+    fakes.slipPreview.answers.push_back(SlipChoice{1, 2});
+    fakes.slipPreview.whileShown = [this] { silence(); };
+    expectAnsweredInTime([] { test::gameOf({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}).PrintGameGrid(); });
+    expectOneBox(silenceText(silent.name(), true));
 }
 
 // The same question asked of the scheduler itself answers as before.
