@@ -59,6 +59,20 @@ void showError(int code, const std::vector<std::string>& parameters) {
                          "« Paramètres\u00A0d'impression », puis imprimez de nouveau.",
                      MsgIcon::Information);
         break;
+    case 2304: {
+        // The server does not answer for any of its printers: what to check is the server.
+        const bool printing = parameters.at(1) == "print";
+        showErrorBox(code,
+                     std::string(printing ? "Impossible d'imprimer" : "Impossible de lister les imprimantes") +
+                         "\u00A0: le serveur d'impression « " + parameters.at(0) + " » ne répond pas." +
+                         (printing ? "\r\nRien n'a été imprimé." : "") +
+                         "\r\nVérifiez que ce serveur est en marche et joignable depuis cet ordinateur, et que la "
+                         "configuration de l'impression (variable CUPS_SERVER, fichier client.conf) nomme le bon "
+                         "serveur, puis " +
+                         (printing ? "imprimez de nouveau." : "choisissez de nouveau l'imprimante."),
+                     MsgIcon::Information);
+        break;
+    }
     default: break;
     }
 }
@@ -107,6 +121,15 @@ void initPrinter() {
         showError(2302, {direction});
 
     PrinterPrompt& printers = printerPrompt();
+    s.canvasSlipX = {25, 25};
+    s.canvasSlipY = {20, 150};
+    releasePrinter();
+    // The printer chosen stays the one to use until the server can say whether it exists:
+    // the default one could be another printer.
+    if (!printers.silentPrintServer().empty()) {
+        s.currentPrinter = wanted == "no_printer" ? std::string() : wanted;
+        return;
+    }
     s.currentPrinter = printers.defaultPrinter();
     for (const auto& name : printers.installedPrinters()) {
         if (sameDeviceName(wanted, name)) {
@@ -114,14 +137,15 @@ void initPrinter() {
             break;
         }
     }
-    s.canvasSlipX = {25, 25};
-    s.canvasSlipY = {20, 150};
-    releasePrinter();
 }
 
 bool selectPrinter() {
     PrinterSettings& s = settings();
     PrinterPrompt& printers = printerPrompt();
+    if (const std::string server = printers.silentPrintServer(); !server.empty()) {
+        showError(2304, {server, "choose"});
+        return false;
+    }
     PrinterSettingsView view;
     view.offsetX = s.printOffsetX;
     view.offsetY = s.printOffsetY;
@@ -146,7 +170,15 @@ bool selectPrinter() {
     return true;
 }
 
+bool isPrintServerSilent() {
+    const std::string server = printerPrompt().silentPrintServer();
+    if (server.empty()) return false;
+    reportSilentServer(server);
+    return true;
+}
+
 bool isPrinterMissing() {
+    if (isPrintServerSilent()) return true;
     if (!printerPrompt().installedPrinters().empty()) return false;
     showError(2301, {});
     return true;
@@ -155,6 +187,8 @@ bool isPrinterMissing() {
 void reportRefusedDocument(const std::string& deviceName, const std::string& cause, const std::string& reason) {
     showError(2303, {deviceName, cause, reason});
 }
+
+void reportSilentServer(const std::string& server) { showError(2304, {server, "print"}); }
 
 Canvas& Printer() {
     OpenPrinter& open = openPrinter();

@@ -65,6 +65,9 @@ struct PrinterChoice {
 class PrinterPrompt {
 public:
     virtual ~PrinterPrompt() = default;
+    // The print server's name when it does not answer within a few seconds; "" when it
+    // answers. Asked first: the other questions would wait for it without end.
+    virtual std::string silentPrintServer() { return {}; }
     // Device names of the installed printers, in the system's order.
     virtual std::vector<std::string> installedPrinters() = 0;
     // Device name of the system's default printer; "" when there is none.

@@ -129,6 +129,7 @@ FakeServices::FakeServices() : scope_(make()) {}
 
 std::optional<SlipChoice> FakeSlipPreview::previewSlips() {
     ++shown;
+    if (whileShown) whileShown();
     return nextAnswer(answers);
 }
 

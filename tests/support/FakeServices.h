@@ -102,6 +102,7 @@ class FakeSlipPreview final : public SlipPreviewPrompt {
 public:
     std::optional<SlipChoice> previewSlips() override;
     std::deque<std::optional<SlipChoice>> answers;  // next answers; default: cancelled
+    std::function<void()> whileShown;  // what happens while the user chooses
     int shown = 0;
 };
 

@@ -23,19 +23,19 @@ bool QtPrinterCanvas::beginDocument() {
     if (refused_) return false;
     if (queueName_.empty()) return true;
     const std::optional<printQueue::Refusal> refused = printQueue::refusal(queueName_);
-    if (refused) refuse(refused->cause, refused->reason);
+    if (refused) refuse(*refused);
     return !refused;
 }
 
 // A PDF file that cannot be written is the tests' affair: only printers are reported.
 void QtPrinterCanvas::beginFailed() {
-    if (!queueName_.empty()) refuse("ne peut pas être ouverte");
+    if (!queueName_.empty()) refuse({"ne peut pas être ouverte", {}, {}});
 }
 
 void QtPrinterCanvas::documentEnded() {
     if (!queueName_.empty())
         if (const std::optional<printQueue::Refusal> refused = printQueue::handOverRefusal(queueName_)) {
-            modPrinter::reportRefusedDocument(queueName_, refused->cause, refused->reason);
+            report(*refused);
             return;
         }
     ++documentsSent_;
@@ -46,9 +46,14 @@ void QtPrinterCanvas::endDocument() {
     refused_ = false;
 }
 
-void QtPrinterCanvas::refuse(const std::string& cause, const std::string& reason) {
+void QtPrinterCanvas::refuse(const printQueue::Refusal& refused) {
     refused_ = true;
-    modPrinter::reportRefusedDocument(queueName_, cause, reason);
+    report(refused);
+}
+
+void QtPrinterCanvas::report(const printQueue::Refusal& refused) const {
+    if (!refused.silentServer.empty()) modPrinter::reportSilentServer(refused.silentServer);
+    else modPrinter::reportRefusedDocument(queueName_, refused.cause, refused.reason);
 }
 
 std::unique_ptr<QtPrinterCanvas> QtPrinterCanvas::forPrinter(const std::string& deviceName) {

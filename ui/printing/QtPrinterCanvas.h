@@ -5,9 +5,11 @@
 //
 // A system printer that cannot be opened, or whose queue refuses the document (before
 // it starts or when it is handed over), is reported once for the document (error
-// 2303 of the printing service); the document's other drawings are dropped, so
-// nothing of it is left in the queue, and the next document tries again.
+// 2303 of the printing service; 2304 when the print server does not answer on the
+// queue's state); the document's other drawings are dropped, so nothing of it is left
+// in the queue, and the next document tries again.
 #include "ui/printing/PainterCanvas.h"
+#include "ui/printing/printQueue.h"
 
 #include <QPrinter>
 
@@ -40,9 +42,11 @@ protected:
 
 private:
     QtPrinterCanvas();
-    // Reports why the document does not print (with the queue's own reason, when it
-    // gives one) and drops the rest of it.
-    void refuse(const std::string& cause, const std::string& reason = {});
+    // Reports why the document does not print and drops the rest of it.
+    void refuse(const printQueue::Refusal& refused);
+    // Reports why the document does not print: the queue's refusal (with its own reason,
+    // when it gives one), or the print server's silence.
+    void report(const printQueue::Refusal& refused) const;
 
     QPrinter printer_;
     std::string queueName_;  // empty for a PDF file

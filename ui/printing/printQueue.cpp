@@ -1,7 +1,8 @@
 #include "ui/printing/printQueue.h"
 
 #ifdef QV_HAVE_CUPS
-#include <cups/cups.h>
+#include "ui/printing/cupsConnection.h"
+#include "ui/printing/printServer.h"
 
 #include <string_view>
 #else
@@ -28,11 +29,6 @@ std::string causeOf(ipp_status_t status, const char* systemWords) {
         return std::string("a refusé le travail, le système d'impression répond\u00A0: \"") +
                (systemWords && *systemWords ? systemWords : "erreur inconnue") + "\"";
     }
-}
-
-std::string_view option(const cups_dest_t& dest, const char* name) {
-    const char* value = cupsGetOption(name, dest.num_options, dest.options);
-    return value ? value : "";
 }
 
 // A printer's state reason in French, for the reasons that stop a printer (the
@@ -62,63 +58,69 @@ std::string stateReasonText(std::string_view keyword) {
     return {};
 }
 
-// The queue's own reason for its state: the message its administrator (cupsreject -r,
-// cupsdisable -r) or its printer's driver left, else the reasons the print system
-// names that stop a printer. Empty when there is none, or the queue cannot be asked.
-std::string queueReason(const cups_dest_t& dest) {
-    const std::string_view uri = option(dest, "printer-uri-supported");
-    if (uri.empty()) return {};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, std::string(uri).c_str());
-    static const char* const kWanted[] = {"printer-state-message", "printer-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");  // takes the request
-    if (!response) return {};
+// The queue's own reason for its state in the print server's answer: the message its
+// administrator (cupsreject -r, cupsdisable -r) or its printer's driver left, else the
+// reasons it names that stop a printer. Empty when there is none.
+std::string queueReason(ipp_t* answer) {
     std::string reason;
-    if (ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+    if (ipp_attribute_t* message = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT))
         if (const char* text = ippGetString(message, 0, nullptr); text && *text) reason = text;
     if (reason.empty())
-        if (ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD))
+        if (ipp_attribute_t* reasons = ippFindAttribute(answer, "printer-state-reasons", IPP_TAG_KEYWORD))
             for (int i = 0; i < ippGetCount(reasons); ++i) {
                 const char* keyword = ippGetString(reasons, i, nullptr);
                 const std::string text = keyword ? stateReasonText(keyword) : std::string();
                 if (!text.empty() && reason.find(text) == std::string::npos)
                     reason += (reason.empty() ? "" : ", ") + text;
             }
-    ippDelete(response);
     return reason;
 }
 
-// The queue named ("queue/instance" names an instance of a queue: the queue is what
-// accepts jobs), the default one for an empty name; null when the print system has none.
-cups_dest_t* namedQueue(const std::string& queueName) {
+// The print server's answer on the state of the queue named ("queue/instance" names an
+// instance of a queue: the queue is what accepts jobs), of the default one for an empty
+// name; null when there is none (the connection says why).
+ipp_t* askQueueState(CupsConnection& server, const std::string& queueName) {
     const std::string queue = queueName.substr(0, queueName.find('/'));
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr);
+    ipp_t* request = nullptr;
+    if (queue.empty()) {
+        request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    } else {
+        request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         queue.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
+                                          "printer-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kWanted);
+    return server.ask(request);
 }
 
-// The refusal of a cause that comes from the queue's state, with the queue's own reason.
-Refusal withQueueReason(std::string cause, const std::string& queueName) {
-    Refusal refused{std::move(cause), {}};
-    if (cups_dest_t* dest = namedQueue(queueName)) {
-        refused.reason = queueReason(*dest);
-        cupsFreeDests(1, dest);
-    }
-    return refused;
+// Why the queue refuses by the server's answer on its state; none when it takes documents.
+std::optional<Refusal> refusalIn(ipp_t* answer) {
+    if (const ipp_status_t status = ippGetStatusCode(answer); status >= IPP_STATUS_ERROR_BAD_REQUEST)
+        return Refusal{causeOf(status, cupsLastErrorString()), {}, {}};
+    ipp_attribute_t* accepting = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0)) return Refusal{kNotAccepting, queueReason(answer), {}};
+    // A stopped queue would keep the document without printing it until someone restarts it.
+    ipp_attribute_t* state = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) return Refusal{"est arrêtée", queueReason(answer), {}};
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Refusal> refusal(const std::string& queueName) {
-    cups_dest_t* dest = namedQueue(queueName);
-    if (!dest)
-        return Refusal{causeOf(cupsLastError() == IPP_STATUS_OK ? IPP_STATUS_ERROR_NOT_FOUND : cupsLastError(),
-                               cupsLastErrorString()),
-                       {}};
-    std::optional<Refusal> refused;
-    if (option(*dest, "printer-is-accepting-jobs") == "false") refused = Refusal{kNotAccepting, queueReason(*dest)};
-    // A stopped queue would keep the document without printing it until someone restarts it.
-    else if (option(*dest, "printer-state") == "5") refused = Refusal{"est arrêtée", queueReason(*dest)};
-    cupsFreeDests(1, dest);
+    CupsConnection server;
+    ipp_t* answer = askQueueState(server, queueName);
+    if (!answer) {
+        if (server.silent()) return Refusal{{}, {}, printServer::name()};
+        const ipp_status_t status = server.connected() ? cupsLastError() : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        return Refusal{causeOf(status, cupsLastErrorString()), {}, {}};
+    }
+    std::optional<Refusal> refused = refusalIn(answer);
+    ippDelete(answer);
     return refused;
 }
 
@@ -127,16 +129,23 @@ std::optional<Refusal> handOverRefusal(const std::string& queueName) {
     // the document over on this thread as its painting ends.
     const ipp_status_t status = cupsLastError();
     if (status < IPP_STATUS_ERROR_BAD_REQUEST) return std::nullopt;
-    std::string cause = causeOf(status, cupsLastErrorString());
-    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) return withQueueReason(std::move(cause), queueName);
-    return Refusal{std::move(cause), {}};
+    Refusal refused{causeOf(status, cupsLastErrorString()), {}, {}};
+    // The queue's own reason for not accepting it, when the server answers on it.
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        CupsConnection server;
+        if (ipp_t* answer = askQueueState(server, queueName)) {
+            refused.reason = queueReason(answer);
+            ippDelete(answer);
+        }
+    }
+    return refused;
 }
 
 #else
 
 std::optional<Refusal> refusal(const std::string& queueName) {
     if (!queueName.empty() && QPrinterInfo::printerInfo(QString::fromStdString(queueName)).isNull())
-        return Refusal{"n'existe pas", {}};
+        return Refusal{"n'existe pas", {}, {}};
     return std::nullopt;
 }
 

@@ -16,10 +16,14 @@ struct Refusal {
     // its administrator or its printer left it ("hors service", "plus de papier");
     // empty when it gives none.
     std::string reason;
+    // When the print server did not answer (printServer.h), its name; nothing is known
+    // of the queue then, and the cause is empty.
+    std::string silentServer;
 };
 
 // Why the queue would refuse a document now (it does not exist, does not accept jobs,
-// is stopped); none when it takes documents or the print system cannot tell.
+// is stopped, its server does not answer); none when it takes documents or the print
+// system cannot tell. Asked on a connection of its own, within the print server's bounds.
 std::optional<Refusal> refusal(const std::string& queueName);
 
 // Why the print system refused the document last handed over on this thread to the

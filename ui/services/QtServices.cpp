@@ -5,6 +5,7 @@
 #include "ui/kit/TitleWidth.h"
 #include "ui/kit/TypedText.h"
 #include "ui/printing/QtPrinterCanvas.h"
+#include "ui/printing/printServer.h"
 #include "ui/windows/frmPrint.h"
 #include "ui/windows/frmNbrSelector.h"
 #include "ui/windows/frmPrintGridPreview.h"
@@ -205,6 +206,8 @@ bool QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
+
+std::string QtPrinters::silentPrintServer() { return printServer::silentServer(); }
 
 std::vector<std::string> QtPrinters::installedPrinters() {
     std::vector<std::string> names;
