@@ -199,6 +199,7 @@ TEST_P(SuperuserRunSwappedFolder, AFolderReplacedBeforeTheSaveLeadsItNowhereElse
     EXPECT_EQ(program.kindOf(linkName), S_IFLNK);
     EXPECT_EQ(data.read(linkName), kept);
     EXPECT_EQ(data.countStartingWith(linkName + ".~new."), 0);
+    EXPECT_EQ(data.countStartingWith(linkName + ".savelock"), 0);  // the lock let go of in its own folder
     int named = 0;
     for (const ShownMessage& shown : services.messages.shown)
         named += shown.text.find("remplacé ou déplacé pendant l'enregistrement") != std::string::npos &&
