@@ -148,6 +148,22 @@ std::string refusedLinkCause(const files::RefusedLink& refused, const std::strin
            "le programme sous le compte de l'utilisateur " + owner + ".";
 }
 
+// The folder a save writes in, reached through a link of another user's, that was
+// replaced or moved between the check of the link and the save: the folder and the link
+// named, each path on a line of its own, and that nothing was written elsewhere.
+std::string changedFolderCause(const std::string& fullName) {
+    const auto link = files::otherUsersLink(fullName);
+    const std::string leadsTo = link && !link->leadsTo.empty() ? link->leadsTo : fullName;
+    std::string text = "Le dossier de ce fichier a été remplacé ou déplacé pendant l'enregistrement\u00A0:\r\n" +
+                       files::folderOf(leadsTo) + "\r\n";
+    if (link)
+        text += (link->link == fullName ? std::string("Ce nom est un lien symbolique")
+                                        : "Ce nom passe par le lien symbolique " + link->link) +
+                ", de l'utilisateur " + userName(link->owner) + ", qui mène dans ce dossier. ";
+    return text + "Le programme, lancé sous un autre compte que celui du propriétaire du lien, n'écrit que dans le "
+                  "dossier qu'il a vérifié\u00A0: il n'a rien écrit ailleurs. Vérifiez ce dossier, puis réessayez.";
+}
+
 }  // namespace
 
 std::string userName(uid_t uid) {
@@ -199,6 +215,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
     case files::kLinkRefused:
         if (const auto refused = files::refusedLink(fullName)) return refusedLinkCause(*refused, fullName);
         return {};
+    case files::kFolderChanged: return changedFolderCause(fullName);
     case ENOSPC:
     case EDQUOT: return fullVolumeCause(errnoValue, replacedOrNamed(fullName));
     default: return {};

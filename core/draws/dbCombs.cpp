@@ -306,7 +306,7 @@ bool dbCombs::backUpRefusedFile() {
                                   "\r\nContinuer\u00A0?",
                               curAppInfo().name, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return false;
-    const auto backup = files::keepAside(target);
+    const auto backup = files::keepReplacedAside(path);
     if (!backup) {
         showSaveFailure(target + ".bak");
         return false;

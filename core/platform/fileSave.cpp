@@ -1,5 +1,6 @@
 #include "core/platform/files.h"
 
+#include "core/platform/anchoredFolder.h"
 #include "core/platform/fileOwner.h"
 #include "core/platform/recordLock.h"
 #include "core/platform/saveLock.h"
@@ -256,9 +257,12 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     };
     lastError = 0;
     // The links are followed only where this process may (linkTrust.h): a link it may
-    // not follow refuses the save before anything is written, renamed or made.
-    const std::string target = replacedFile(path);
-    if (target.empty()) return failed(errno ? errno : EIO);
+    // not follow refuses the save before anything is written, renamed or made. Reached
+    // through another user's link, the folder is held open and every step is made in
+    // it (anchoredFolder.h).
+    const AnchoredFolder folder(path);
+    if (folder.error()) return failed(folder.error());
+    const std::string target = folder.target();
     struct stat old{};
     const bool hasOld = ::stat(target.c_str(), &old) == 0;
     if (hasOld) {
@@ -274,6 +278,7 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
     const FileStamp stamp = error == 0 ? FileStamp::ofDescriptor(fd) : FileStamp{};
     // The lock on the new file holds until it carries the old file's name.
     if (error == 0) error = injected(WriteStep::Rename, path);
+    if (error == 0) error = folder.stillNamed();
     if (error == 0 && beforeRename) error = beforeRename();
     if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
@@ -332,6 +337,14 @@ std::optional<std::string> keepAside(const std::string& path) {
     for (int k = 1; entryExists(backup); ++k) backup = path + ".bak" + std::to_string(k);
     if (!rename(path, backup)) return std::nullopt;
     return backup;
+}
+
+std::optional<std::string> keepReplacedAside(const std::string& path) {
+    const AnchoredFolder folder(path);
+    lastError = folder.error() ? folder.error() : folder.stillNamed();
+    if (lastError != 0) return std::nullopt;
+    const std::optional<std::string> backup = keepAside(folder.target());
+    return backup ? std::optional(folder.shown(*backup)) : std::nullopt;
 }
 
 bool remove(const std::string& path) {

@@ -206,6 +206,10 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to);
 // Keeps a file (or whatever entry has that name) aside under the first free name
 // "<path>.bak", "<path>.bak1", ...; the new name, or nullopt when the rename failed.
 std::optional<std::string> keepAside(const std::string& path);
+// The same for the file a save of `path` replaces (its links followed as a save follows
+// them, in the folder a save writes in: anchoredFolder.h); the backup's path, or nullopt
+// with lastWriteError() set.
+std::optional<std::string> keepReplacedAside(const std::string& path);
 
 // Joins a folder and a name with "/".
 std::string join(const std::string& folder, const std::string& name);

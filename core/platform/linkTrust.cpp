@@ -167,7 +167,9 @@ std::string existingFolder(std::string folder, bool& missing) {
 // name) themselves: search each folder down to its own, write and search in that one,
 // write the file when it is there, and own it or its folder where the folder has the
 // sticky bit (only they may rename over it there).
-bool userMaySave(const Credentials& who, const std::string& target) {
+// `judged`, when the folder is there, receives it as the stat that was judged saw it:
+// the very folder whose rights allowed the save.
+bool userMaySave(const Credentials& who, const std::string& target, std::optional<JudgedFolder>& judged) {
     if (who.uid == 0) return true;
     bool missing = false;
     const std::string folder = existingFolder(folderOf(target), missing);
@@ -180,6 +182,7 @@ bool userMaySave(const Credentials& who, const std::string& target) {
     struct stat dir{};
     if (::stat(folder.c_str(), &dir) != 0 || !permits(who, folder, dir, kWrite | kSearch)) return false;
     if (missing) return true;
+    judged = JudgedFolder{folder, dir.st_dev, dir.st_ino};
     const std::string file = join(folder, nameOf(target));
     struct stat st{};
     if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
@@ -187,36 +190,65 @@ bool userMaySave(const Credentials& who, const std::string& target) {
     return !(dir.st_mode & S_ISVTX) || st.st_uid == who.uid || dir.st_uid == who.uid;
 }
 
-// The first link of the way that this process may not follow.
-std::optional<RefusedLink> firstRefused(const Way& way) {
+// The first link of the way that this process may not follow. `judged` receives the
+// folder the followed links of other users were judged to lead to; `changed` is set
+// when two judgements saw two different folders.
+std::optional<RefusedLink> firstRefused(const Way& way, std::optional<JudgedFolder>& judged, bool& changed) {
     const uid_t self = ::geteuid();
     std::optional<Credentials> owner;
+    judged.reset();
+    changed = false;
     for (const Link& link : way.links) {
         if (link.owner == self) continue;
         if (!owner || owner->uid != link.owner) owner = credentialsOf(link.owner);
-        if (!userMaySave(*owner, way.file)) return RefusedLink{link.path, link.owner, way.file};
+        std::optional<JudgedFolder> folder;
+        if (!userMaySave(*owner, way.file, folder)) return RefusedLink{link.path, link.owner, way.file};
+        if (!folder) continue;
+        if (judged && (judged->device != folder->device || judged->inode != folder->inode)) changed = true;
+        judged = folder;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string replacedFile(const std::string& path) {
+std::string replacedFile(const std::string& path, std::optional<JudgedFolder>& judged) {
+    judged.reset();
     const Way way = wayTo(path);
     if (way.file.empty()) {
         errno = way.error ? way.error : EIO;
         return {};
     }
-    if (firstRefused(way)) {
+    bool changed = false;
+    if (firstRefused(way, judged, changed)) {
         errno = kLinkRefused;
+        return {};
+    }
+    if (changed) {
+        errno = kFolderChanged;
         return {};
     }
     return way.file;
 }
 
+std::string replacedFile(const std::string& path) {
+    std::optional<JudgedFolder> judged;
+    return replacedFile(path, judged);
+}
+
 std::optional<RefusedLink> refusedLink(const std::string& path) {
     const Way way = wayTo(path);
-    return way.file.empty() ? std::nullopt : firstRefused(way);
+    std::optional<JudgedFolder> judged;
+    bool changed = false;
+    return way.file.empty() ? std::nullopt : firstRefused(way, judged, changed);
+}
+
+std::optional<RefusedLink> otherUsersLink(const std::string& path) {
+    const Way way = wayTo(path);
+    const uid_t self = ::geteuid();
+    for (const Link& link : way.links)
+        if (link.owner != self) return RefusedLink{link.path, link.owner, way.file};
+    return std::nullopt;
 }
 
 }  // namespace qv::files

@@ -20,6 +20,9 @@ namespace qv::files {
 
 // The errno of a save refused for a link this process may not follow.
 constexpr int kLinkRefused = ENOLINK;
+// The errno of a save refused because the folder it writes in, reached through a link
+// of another user's, is no longer the folder judged (anchoredFolder.h).
+constexpr int kFolderChanged = EREMCHG;
 
 // A link a save may not follow: the link, its owner, and the file it leads to (the
 // file the save would have written, its links followed).
@@ -35,8 +38,26 @@ struct RefusedLink {
 // (kLinkRefused; refusedLink names it).
 std::string replacedFile(const std::string& path);
 
+// The folder a save writes in, as it was judged for the owner of a link of another
+// user's that leads there: its path without any link and its identity.
+struct JudgedFolder {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// As replacedFile; `judged` receives the folder of the file when a link of another
+// user's was judged to lead there (nothing for this process's own links, or where no
+// judgement was needed). Several links judged against different folders (one changed
+// between two judgements) give kFolderChanged.
+std::string replacedFile(const std::string& path, std::optional<JudgedFolder>& judged);
+
 // The first link on the way from `path` to the file a save of it replaces that this
 // process may not follow; nothing when every link may be followed (or there is none).
 std::optional<RefusedLink> refusedLink(const std::string& path);
+
+// The first link of another user's on the way from `path` to the file a save of it
+// replaces, followed or not; nothing when there is none.
+std::optional<RefusedLink> otherUsersLink(const std::string& path);
 
 }  // namespace qv::files

@@ -1,5 +1,6 @@
 #include "core/platform/profile.h"
 
+#include "core/platform/anchoredFolder.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/fileStamp.h"
 #include "core/platform/files.h"
@@ -362,8 +363,9 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
         else removeKey(lines, sectionText, key);
     }
     if (lines == c.lines) {
-        // Nothing to write, so no replacement clears what a killed save left: done here.
-        if (const std::string target = files::replacedFile(path_); !target.empty()) files::removeStaleTemporaries(target);
+        // Nothing to write, so no replacement clears what a killed save left: done here,
+        // in the folder a save would write in (anchoredFolder.h).
+        if (const files::AnchoredFolder folder(path_); !folder.error()) files::removeStaleTemporaries(folder.target());
         return files::SaveResult(files::SaveResult::Outcome::Saved, 0);
     }
     const std::string bytes = fileBytes(c.utf8, lines);

@@ -350,11 +350,12 @@ std::string saveLockPath(const std::string& path) {
     return target.empty() ? target : nameBeside(target, kSystemMark);
 }
 
-SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : target_(replacedFile(path)) {
-    if (target_.empty()) {
-        error_ = errno ? errno : EIO;
+SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : anchor_(path) {
+    if (anchor_.error()) {
+        error_ = anchor_.error();
         return;
     }
+    target_ = anchor_.target();
     systemPath_ = nameBeside(target_, kSystemMark);
     exclusivePath_ = nameBeside(target_, kExclusiveMark);
     breakPath_ = nameBeside(target_, kBreakMark);
@@ -413,7 +414,7 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         // Its holder's record, when it is one of the program's copies.
         Found found;
         holder_ = LockHolder{};
-        holder_.lockPath = systemPath_;
+        holder_.lockPath = anchor_.shown(systemPath_);
         if (find(exclusivePath_, found) && found.read) {
             const HolderRecord record = parseRecord(found.record);
             if (record.parsed && record.systemLock)
@@ -436,7 +437,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     const int fd = createWithRecord(exclusivePath_, recordOfThisProcess(systemFd_ >= 0), sharingOf(target_), mark_);
     if (fd >= 0) {
         HeldHere::add(mark_);
-        forgetWatched(exclusivePath_);
+        forgetWatched(anchor_.shown(exclusivePath_));
         markFd_ = fd;
         withSystemLock_ = systemFd_ >= 0;
         if (systemFd_ >= 0) lockPath_ = systemPath_;
@@ -500,14 +501,14 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
             staleLeft_ = true;
             return Pass::Refused;
         }
-        forgetWatched(breakPath_);
+        forgetWatched(anchor_.shown(breakPath_));
         return Pass::Again;
     }
     HeldHere::add(made);
     Found now;
     int e = find(exclusivePath_, now) ? 0 : errno;
     if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAsideAndRemove(exclusivePath_, asidePrefix_);
-    if (e == 0) forgetWatched(exclusivePath_);
+    if (e == 0) forgetWatched(anchor_.shown(exclusivePath_));
     HeldHere::remove(made);
     if (nameLeadsToHeld(breakPath_, made)) ::unlink(breakPath_.c_str());
     ::close(fd);
@@ -521,7 +522,7 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
 
 LockHolder SaveLock::holderOf(const std::string& lockPath, const Judged& file) {
     LockHolder holder;
-    holder.lockPath = lockPath;
+    holder.lockPath = anchor_.shown(lockPath);
     const HolderRecord record = parseRecord(file.record);
     if (!record.parsed) return holder;
     holder.known = true;
@@ -571,7 +572,7 @@ std::time_t SaveLock::youngestStamp(const HolderRecord& record, const Judged& fi
         younger(static_cast<std::time_t>(record.time) + (record.host == thisHost() ? now - std::time(nullptr) : 0));
     // Another program touching the file (its mode, an attribute, a copy put back)
     // makes it younger: while it holds the same record, the oldest stamp it was given.
-    return watchedStamp(file.path, file.record, file.st, youngest);
+    return watchedStamp(anchor_.shown(file.path), file.record, file.st, youngest);
 }
 
 std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const Judged& file) {
@@ -621,7 +622,7 @@ void SaveLock::removeLeftovers() {
         if (holderAlive(Judged{path, left.record, left.st}, staleBound())) continue;
         if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
         else ::unlink(path.c_str());
-        forgetWatched(path);
+        forgetWatched(anchor_.shown(path));
     }
 }
 
@@ -639,7 +640,7 @@ int SaveLock::confirm() const {
         if (find(exclusivePath_, now) && now.read) {
             const HolderRecord record = parseRecord(now.record);
             if (record.parsed && !record.left && !writtenByThisProcess(record)) {
-                changedBy_.lockPath = exclusivePath_;
+                changedBy_.lockPath = anchor_.shown(exclusivePath_);
                 changedBy_.known = true;
                 changedBy_.host = record.host;
                 changedBy_.pid = record.pid;

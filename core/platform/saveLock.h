@@ -83,6 +83,8 @@
 // blocking every few milliseconds on its own thread, and asks its LockWaiter at every
 // pass whether to go on (the window shows whom it waits for, and the user may cancel).
 // Nothing is left behind by a wait: no thread, no open file.
+#include "core/platform/anchoredFolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -159,7 +161,7 @@ public:
     bool unavailable() const;
     // The lock file taken ("<file>.lock" with the system's lock, else
     // "<file>.savelock"), or the one that could not be had.
-    const std::string& lockPath() const { return lockPath_; }
+    std::string lockPath() const { return anchor_.shown(lockPath_); }
     // Why "<file>.lock" could not serve, so that the exclusive lock file alone is
     // used: the kind of entry that bears the name (S_IFDIR, S_IFLNK, S_IFIFO...), or
     // 0 when the name holds a file.
@@ -179,7 +181,7 @@ public:
     // before its rename.
     int confirm() const;
     // After a confirm() that refused: the lock file that was removed or replaced.
-    const std::string& changedLockPath() const { return changed_; }
+    std::string changedLockPath() const { return anchor_.shown(changed_); }
     // After a confirm() that refused: the copy whose lock file bears the name now (it
     // judged this one's abandoned and took it over), when its record can be read.
     const LockHolder& changedBy() const { return changedBy_; }
@@ -227,6 +229,9 @@ private:
     void removeLeftovers();
     std::time_t fileSystemNow();
 
+    // The folder of the file a save replaces, held open where another user's link led
+    // there: every file of the lock is made, judged and removed in it.
+    AnchoredFolder anchor_;
     std::string target_;
     std::string systemPath_;
     std::string exclusivePath_;

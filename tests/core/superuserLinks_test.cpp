@@ -133,6 +133,88 @@ INSTANTIATE_TEST_SUITE_P(
                                                                      : std::string("Settings_") + std::get<1>(info.param).name;
     });
 
+// The folder that the owner's link leads to, a folder of theirs, replaced by them with a
+// link to a folder only the superuser may open, between the check of the link and the
+// save's new file: nothing is made, renamed or changed in the superuser's folder (which
+// holds a file of the name the save writes), neither while the save runs nor after it;
+// the save is refused with a box naming the folder that changed and the link's owner,
+// and the link stays a link. The database and the settings are saved under their lock,
+// an export without one.
+class SuperuserRunSwappedFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SuperuserRunSwappedFolder, AFolderReplacedBeforeTheSaveLeadsItNowhereElse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    const std::string linkName = GetParam();
+    FakeServices services;
+    initIdentity();
+    TempFolder program, data, rootClosed;
+    ::chmod(rootClosed.path().c_str(), 0700);
+    for (const char* name : {"tirages.dbl", "quorvante.ini", "export.txt"}) rootClosed.write(name, "root's own bytes\n");
+    program.write("tirages.dbl", dblBytes({}));
+    program.write("quorvante.ini", "[partage]\r\n");
+    program.write("export.txt", "an earlier export\r\n");
+    const std::string kept = program.read(linkName);
+    ::unlink(program.file(linkName).c_str());
+    data.write(linkName, kept);
+    ASSERT_EQ(::symlink(data.file(linkName).c_str(), program.file(linkName).c_str()), 0);
+    for (const TempFolder* folder : {&program, &data}) {
+        for (const std::string& name : folder->entries()) giveTo(folder->file(name), kFolderOwner);
+        giveTo(folder->path(), kFolderOwner);
+    }
+    const std::string before = contentOf(rootClosed);
+    setProgramFolder(program.path());
+    dbCombs db;
+    pointAt(db, program);
+    db.load();
+
+    // The owner's move, made at the save's first step: their folder goes aside, and a
+    // link to the superuser's folder takes its name. The superuser's folder is looked at
+    // again just before the rename.
+    const std::string aside = data.path() + ".aside";
+    bool swapped = false;
+    std::string atRename = before;
+    files::setWriteHook([&](files::WriteStep step, const std::string&) {
+        if (step == files::WriteStep::Create && !swapped)
+            swapped = ::rename(data.path().c_str(), aside.c_str()) == 0 &&
+                      ::symlink(rootClosed.path().c_str(), data.path().c_str()) == 0;
+        if (step == files::WriteStep::Rename) atRename = contentOf(rootClosed);
+        return 0;
+    });
+    if (linkName == "tirages.dbl") {
+        db.Add(day(2004, 1, 3), 1, oneToSeven(), true);
+    } else if (linkName == "quorvante.ini") {
+        saveSettings("partage", {{"k1", "1"}});
+    } else {
+        services.fileDialogs.answers.push_back(program.file(linkName));
+        db.ExportDB();
+    }
+    files::setWriteHook({});
+    const std::string after = contentOf(rootClosed);
+    ::unlink(data.path().c_str());
+    ::rename(aside.c_str(), data.path().c_str());
+
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(atRename, before);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(program.kindOf(linkName), S_IFLNK);
+    EXPECT_EQ(data.read(linkName), kept);
+    EXPECT_EQ(data.countStartingWith(linkName + ".~new."), 0);
+    EXPECT_EQ(data.countStartingWith(linkName + ".savelock"), 0);  // the lock let go of in its own folder
+    int named = 0;
+    for (const ShownMessage& shown : services.messages.shown)
+        named += shown.text.find("remplacé ou déplacé pendant l'enregistrement") != std::string::npos &&
+                 shown.text.find(data.path()) != std::string::npos &&
+                 shown.text.find(userName(kFolderOwner)) != std::string::npos;
+    EXPECT_EQ(named, 1) << (services.messages.shown.empty() ? std::string() : services.messages.shown.back().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SuperuserRunSwappedFolder,
+                         ::testing::Values("tirages.dbl", "quorvante.ini", "export.txt"), [](const auto& info) {
+                             const std::string name = info.param;
+                             return name == "tirages.dbl" ? std::string("Draws")
+                                                          : name == "quorvante.ini" ? "Settings" : "Export";
+                         });
+
 // The folder owner's own link to a database kept in another folder of theirs, a file
 // the program refused at start-up: a save, by the owner or by the superuser, goes through
 // the link, keeps the refused file aside beside itself and says in which folder, and
