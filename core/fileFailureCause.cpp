@@ -97,18 +97,12 @@ std::string writeRightAdvice(uid_t owner, const std::string& place) {
     return askOwner(owner) + " de vous donner le droit d'écrire dans " + place + ".";
 }
 
-// The file a save of `fullName` replaces: the target of a link, or the name itself.
-std::string replacedOrNamed(const std::string& fullName) {
-    const std::string target = files::replacedFile(fullName);
-    return target.empty() ? fullName : target;
-}
-
 // Whether the file a save of `fullName` replaces is a mount point: a single file mounted
 // over the name (a bind mount, as sandboxes and containers make), which the system
 // never lets a rename replace. A file mounted from the same file system keeps its
 // device; the system marks the root of a mount as such.
 bool mountedFile(const std::string& fullName) {
-    const std::string target = replacedOrNamed(fullName);
+    const std::string target = files::replacedOrNamed(fullName);
     struct statx file{};
     if (::statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &file) != 0 || S_ISDIR(file.stx_mode))
         return false;
@@ -123,7 +117,7 @@ bool mountedFile(const std::string& fullName) {
 // included).
 std::optional<uid_t> readOnlyFileOwner(const std::string& fullName) {
     struct stat st{};
-    if (::lstat(replacedOrNamed(fullName).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::lstat(files::replacedOrNamed(fullName).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
         return std::nullopt;
     return st.st_uid;
@@ -135,14 +129,21 @@ std::string volumeOf(const std::string& path) {
     return point ? "le volume monté sur « " + *point + " »" : std::string("le volume qui porte ce fichier");
 }
 
+// The link of another user's on the way from `fullName`, and its owner: "Ce nom est un
+// lien symbolique, de l'utilisateur « X »", or "Ce nom passe par le lien symbolique
+// <link>, ..." for a link further on.
+std::string linkOfUser(const files::RefusedLink& link, const std::string& fullName) {
+    return (link.link == fullName ? std::string("Ce nom est un lien symbolique")
+                                  : "Ce nom passe par le lien symbolique " + link.link) +
+           ", de l'utilisateur " + userName(link.owner);
+}
+
 // A link this process does not follow: the link (this name, or one it leads through),
 // its owner and the file it leads to, each path on a line of its own, and why: its owner
 // may not write there, and a copy run under another account writes only where they may.
 std::string refusedLinkCause(const files::RefusedLink& refused, const std::string& fullName) {
     const std::string owner = userName(refused.owner);
-    return (refused.link == fullName ? std::string("Ce nom est un lien symbolique")
-                                     : "Ce nom passe par le lien symbolique " + refused.link) +
-           ", de l'utilisateur " + owner + ", qui mène à\u00A0:\r\n" + refused.leadsTo +
+    return linkOfUser(refused, fullName) + ", qui mène à\u00A0:\r\n" + refused.leadsTo +
            "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé sous un autre compte "
            "que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le lien par le fichier lui-même, ou lancez "
            "le programme sous le compte de l'utilisateur " + owner + ".";
@@ -157,9 +158,7 @@ std::string changedFolderCause(const std::string& fullName) {
     std::string text = "Le dossier de ce fichier a été remplacé ou déplacé pendant l'enregistrement\u00A0:\r\n" +
                        files::folderOf(leadsTo) + "\r\n";
     if (link)
-        text += (link->link == fullName ? std::string("Ce nom est un lien symbolique")
-                                        : "Ce nom passe par le lien symbolique " + link->link) +
-                ", de l'utilisateur " + userName(link->owner) + ", qui mène dans ce dossier. ";
+        text += linkOfUser(*link, fullName) + ", qui mène dans ce dossier. ";
     return text + "Le programme, lancé sous un autre compte que celui du propriétaire du lien, n'écrit que dans le "
                   "dossier qu'il a vérifié\u00A0: il n'a rien écrit ailleurs. Vérifiez ce dossier, puis réessayez.";
 }
@@ -198,7 +197,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
                "a été remplacé ou déplacé sur le serveur entre-temps. Réessayez dans un instant.";
     case EACCES:
     case EPERM: {
-        const std::string target = replacedOrNamed(fullName);
+        const std::string target = files::replacedOrNamed(fullName);
         if (const auto owner = stickyFolderOwner(target, true))
             return stickyCause(*owner, "remplacer") +
                    " Demandez à l'administrateur de cet ordinateur de vous en donner la propriété.";
@@ -217,7 +216,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
         return {};
     case files::kFolderChanged: return changedFolderCause(fullName);
     case ENOSPC:
-    case EDQUOT: return fullVolumeCause(errnoValue, replacedOrNamed(fullName));
+    case EDQUOT: return fullVolumeCause(errnoValue, files::replacedOrNamed(fullName));
     default: return {};
     }
 }

@@ -7,7 +7,8 @@
 // file is replaced or removed; a file this user may not write; a read-only file or
 // volume; a full volume or a spent quota, the volume named by its mount point; a
 // symbolic link of another user's that this copy does not follow (its owner named, with
-// where it leads), or whose folder changed during the save. Where this user cannot act alone, the advice says whom to ask.
+// where it leads), or whose folder changed during the save. Where this user cannot act
+// alone, the advice says whom to ask.
 #include <string>
 #include <sys/types.h>
 

@@ -63,8 +63,7 @@ std::string recordFaultText(const files::Bytes& piece, std::size_t offset, DrawF
 // The backup a refused file will be kept as, and its folder: "tirages.dbl.bak, dans le
 // répertoire /x", beside the file the name leads to (a link's target, under its own name).
 std::string backupPlace(const std::string& fullName) {
-    const std::string target = files::replacedFile(fullName);
-    const std::string kept = target.empty() ? fullName : target;
+    const std::string kept = files::replacedOrNamed(fullName);
     return files::nameOf(kept) + ".bak, dans le répertoire " + files::folderOf(kept);
 }
 

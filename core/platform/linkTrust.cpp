@@ -236,6 +236,11 @@ std::string replacedFile(const std::string& path) {
     return replacedFile(path, judged);
 }
 
+std::string replacedOrNamed(const std::string& path) {
+    const std::string target = replacedFile(path);
+    return target.empty() ? path : target;
+}
+
 std::optional<RefusedLink> refusedLink(const std::string& path) {
     const Way way = wayTo(path);
     std::optional<JudgedFolder> judged;

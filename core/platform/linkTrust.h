@@ -37,6 +37,9 @@ struct RefusedLink {
 // cannot be followed (ELOOP, a folder that cannot be read) or one may not be
 // (kLinkRefused; refusedLink names it).
 std::string replacedFile(const std::string& path);
+// The file a save of `path` replaces, or `path` itself where its links cannot or may
+// not be followed: the file a box about that save speaks of.
+std::string replacedOrNamed(const std::string& path);
 
 // The folder a save writes in, as it was judged for the owner of a link of another
 // user's that leads there: its path without any link and its identity.

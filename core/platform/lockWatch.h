@@ -9,8 +9,8 @@
 // file by never moves forward: its age never runs back. A file with another record
 // (another holder, or the next save of the same one) starts a new watch; a file whose
 // record says nothing (still empty, or unreadable) is the same file only as the same
-// inode with the same modification time. The watch lasts as long as the process, so that a save tried again after a
-// wait given up judges the file as the wait did.
+// inode with the same modification time. The watch lasts as long as the process, so
+// that a save tried again after a wait given up judges the file as the wait did.
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
