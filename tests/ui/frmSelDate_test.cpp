@@ -414,7 +414,8 @@ TEST(frmSelDate, TheTabStopsAreTheCalendarTirageThenOK) {
 
 // The line beneath the calendar says the date a text reads as as soon as it is one,
 // whatever its separators, the weekday and month in words and the first of a month
-// "1er"; a text written whole that is no date, why at once. Opened on 03/01/2004.
+// "1er"; a text that nothing typed after it can make a date, why at once. Opened on
+// 03/01/2004.
 TEST(frmSelDate, TheLineSaysTheDateReadAsSoonAsItIsOne) {
     struct Case {
         const char* typed;
@@ -435,9 +436,20 @@ TEST(frmSelDate, TheLineSaysTheDateReadAsSoonAsItIsOne) {
         {"31 2 2025", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
         {"1.13.2025", "Le mois 13 n'existe pas."},
         {"31.12.1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
-        // Not yet whole: a year of two digits may grow to four.
-        {"31.2.20", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+        // No day whatever is typed after it, with a year of two digits as of four, or
+        // none: why, at once.
+        {"31.2.25", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
+        {"31/04/99", "Le 31/04/1999 n'existe pas\u00A0: avril 1999 a 30 jours."},
+        {"31.2.20", "Le 31/02/2020 n'existe pas\u00A0: février 2020 a 29 jours."},
+        {"31.2", "Le 31/02/2004 n'existe pas\u00A0: février 2004 a 29 jours."},
+        {"1.13", "Le mois 13 n'existe pas."},
+        {"32", "Le 32/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
+        // Not yet a day, but what comes next may make one: the 29th of February of a leap
+        // year of four digits (2104), a year after the month, a month of two digits.
+        {"29.2.21", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
         {"31.12.", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+        {"31.1", "Date lue\u00A0: samedi 31 janvier 2004."},
+        {"31.0", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -183,12 +183,14 @@ bool CalendarTyping::commit() {
     return true;
 }
 
+oledate::CivilDate CalendarTyping::pageShown() const { return {calendar_->yearShown(), calendar_->monthShown(), 1}; }
+
 // A day or day and month alone belong to the page on show, which may have been turned
 // away from the selected day. Of what is wrong, the first the user would see: the
 // form, the month, the year, then the day. A colon and the quotes keep their space
 // (unbreakable) on their line.
 CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
-    const auto typed = typedDate::readAsTyped(text.toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
+    const auto typed = typedDate::readAsTyped(text.toStdString(), pageShown());
     if (!typed) return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez %2.").arg(text, kForms)};
     if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
@@ -389,8 +391,9 @@ void CalendarTyping::drop() {
 }
 
 // With no refusal to say, the line says what the text reads as: the day it names, in
-// words so that its month cannot be mistaken; why it names none once it is written
-// whole; else the forms it may take. With nothing typed, that a date may be typed.
+// words so that its month cannot be mistaken; why it names none once nothing typed
+// after it can make it a day; else the forms it may take. With nothing typed, that a
+// date may be typed.
 void CalendarTyping::say(const QString& refusal) {
     refusal_->setText(refusal);
     if (!refusal.isEmpty()) reading_->clear();
@@ -400,7 +403,9 @@ void CalendarTyping::say(const QString& refusal) {
                           QString::fromStdString(oledate::longDate(oledate::fromCivil(
                               {reading.date.year(), reading.date.month(), reading.date.day()}))) +
                           ".");
-    else if (typedDate::isWhole(box_->text().toStdString())) reading_->setText(reading.refusal);
+    else if (!typedDate::aDayItMayBecome(box_->text().toStdString(), pageShown(), calendar_->minimumDate().year(),
+                                         calendar_->maximumDate().year()))
+        reading_->setText(reading.refusal);
     else reading_->setText("Pas encore une date\u00A0: jour/\u2060mois/\u2060année.");
     for (QLabel* label : {reading_, refusal_}) {
         // An empty label would still take a line's height in the layout: it takes none.

@@ -17,6 +17,8 @@
 //
 // The year box of the calendar's bar reads a year as a typed date does, however it is
 // left: Return, Tab, or a click off it.
+#include "core/platform/oledate.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -61,6 +63,8 @@ private:
         QString refusal;
     };
     Reading read(const QString& text) const;
+    // The month on show, in which a day or day and month typed alone are read.
+    oledate::CivilDate pageShown() const;
     bool typingKey(const QKeyEvent& key);
     bool yearBoxEvent(const QEvent& event);
     bool clickOffTheYearBox(QObject* watched, const QMouseEvent& click);
