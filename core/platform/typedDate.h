@@ -4,6 +4,7 @@
 #include "core/platform/oledate.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qv::typedDate {
@@ -30,10 +31,13 @@ std::optional<oledate::CivilDate> read(std::string_view text, const oledate::Civ
 // forms.
 std::optional<oledate::CivilDate> readAsTyped(std::string_view text, const oledate::CivilDate& shown);
 
-// Whether the text is written whole: no key typed after it makes it a date it is not
-// yet. So it is once it gives its year on four digits (or more, which no form has) or
-// holds more than the three fields of a date; a year of two digits may still grow to
-// four, a day or month alone may still take the rest.
-bool isWhole(std::string_view text);
+// A text that read() reads as a real day of a year from firstYear to lastYear and that
+// begins with `text`: what the user may still make of the text with more digits and
+// separators typed after it (the text itself when it names such a day already). Empty
+// when nothing typed after it can make it one: "31.2.25" and "31/04/99" name no day,
+// and no digit added to their years will; "29.2.21" may yet be the 29th of February
+// 2104, "31.12." any year's last day.
+std::optional<std::string> aDayItMayBecome(std::string_view text, const oledate::CivilDate& shown, int firstYear,
+                                           int lastYear);
 
 }  // namespace qv::typedDate

@@ -62,6 +62,44 @@ void activate(QWidget* dialog) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
 }
 
+// The day `dayOfMonth` as the calendar of `dialog` shows it: the first cell that shows it,
+// or the last (a day of the next month, greyed), among the days (not the week numbers).
+enum class OnPage { First, Last };
+QPoint placeOfDay(QWidget* dialog, const QString& dayOfMonth, OnPage which = OnPage::First) {
+    auto* view = child<QCalendarWidget>(dialog, "mvwDate")->findChild<QTableView*>();
+    const QAbstractItemModel* days = view->model();
+    QModelIndex cell;
+    for (int r = days->rowCount() - 6; r < days->rowCount(); ++r)  // six weeks, beneath the days' names
+        for (int c = days->columnCount() - 7; c < days->columnCount(); ++c)
+            if (days->index(r, c).data().toString() == dayOfMonth && (which == OnPage::Last || !cell.isValid()))
+                cell = days->index(r, c);
+    EXPECT_TRUE(cell.isValid()) << dayOfMonth.toStdString();
+    return view->visualRect(cell).center();
+}
+
+// A click on the day `dayOfMonth` of the page shown, as the user does.
+void clickDay(QWidget* dialog, const QString& dayOfMonth, OnPage which = OnPage::First) {
+    auto* view = child<QCalendarWidget>(dialog, "mvwDate")->findChild<QTableView*>();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, placeOfDay(dialog, dayOfMonth, which));
+}
+
+// The year box of the calendar's bar opened by a click on the year, and `year` typed
+// over the year it shows.
+QSpinBox* typeInTheYearBox(QWidget* dialog, const char* year) {
+    QTest::mouseClick(child<QToolButton>(dialog, "qt_calendar_yearbutton"), Qt::LeftButton);
+    auto* box = child<QSpinBox>(dialog, "qt_calendar_yearedit");
+    EXPECT_EQ(dialog->focusWidget(), box);
+    box->selectAll();
+    typeOnFocus(dialog, year);
+    return box;
+}
+
+// The day selected on the calendar of `dialog`, as "dd/mm/yyyy".
+std::string selectedDay(QWidget* dialog) {
+    const QDate selected = child<QCalendarWidget>(dialog, "mvwDate")->selectedDate();
+    return oledate::formatDdMmYyyy(day(selected.year(), selected.month(), selected.day()));
+}
+
 TEST(frmSelDate, AcceptingAtOnceGivesTheDateItOpenedOn) {
     const auto chosen = askDate({day(2004, 1, 3), 2}, [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Sélection de la date");
@@ -414,7 +452,8 @@ TEST(frmSelDate, TheTabStopsAreTheCalendarTirageThenOK) {
 
 // The line beneath the calendar says the date a text reads as as soon as it is one,
 // whatever its separators, the weekday and month in words and the first of a month
-// "1er"; a text written whole that is no date, why at once. Opened on 03/01/2004.
+// "1er"; a text that nothing typed after it can make a date, why at once. Opened on
+// 03/01/2004.
 TEST(frmSelDate, TheLineSaysTheDateReadAsSoonAsItIsOne) {
     struct Case {
         const char* typed;
@@ -435,9 +474,20 @@ TEST(frmSelDate, TheLineSaysTheDateReadAsSoonAsItIsOne) {
         {"31 2 2025", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
         {"1.13.2025", "Le mois 13 n'existe pas."},
         {"31.12.1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
-        // Not yet whole: a year of two digits may grow to four.
-        {"31.2.20", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+        // No day whatever is typed after it, with a year of two digits as of four, or
+        // none: why, at once.
+        {"31.2.25", "Le 31/02/2025 n'existe pas\u00A0: février 2025 a 28 jours."},
+        {"31/04/99", "Le 31/04/1999 n'existe pas\u00A0: avril 1999 a 30 jours."},
+        {"31.2.20", "Le 31/02/2020 n'existe pas\u00A0: février 2020 a 29 jours."},
+        {"31.2", "Le 31/02/2004 n'existe pas\u00A0: février 2004 a 29 jours."},
+        {"1.13", "Le mois 13 n'existe pas."},
+        {"32", "Le 32/01/2004 n'existe pas\u00A0: janvier 2004 a 31 jours."},
+        // Not yet a day, but what comes next may make one: the 29th of February of a leap
+        // year of four digits (2104), a year after the month, a month of two digits.
+        {"29.2.21", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
         {"31.12.", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
+        {"31.1", "Date lue\u00A0: samedi 31 janvier 2004."},
+        {"31.0", "Pas encore une date\u00A0: jour/\u2060mois/\u2060année."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -525,11 +575,7 @@ TEST(frmSelDate, TypingGivesWayToTheCalendarKeysAndIsCorrected) {
         const auto clicked = askDate({opened, 2}, [&](QWidget* w) {
             auto* view = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
             QTest::keyClicks(view, "30/06/1976");
-            QModelIndex cell;  // the first cell of that day: January's
-            for (int r = view->model()->rowCount() - 1; r >= 0; --r)
-                for (int c = view->model()->columnCount() - 1; c >= 0; --c)
-                    if (view->model()->index(r, c).data().toString() == dayOfMonth) cell = view->model()->index(r, c);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            clickDay(w, dayOfMonth);  // the first cell of that day: January's
             QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         });
         ASSERT_TRUE(clicked);
@@ -616,11 +662,11 @@ TEST(frmSelDate, ARefusedDateIsSaidUntilCorrected) {
 }
 
 // The year box of the calendar's bar reads a year as a typed date does, whether Return,
-// Tab or a click on the days ends it: a year out of the calendar turns no page, the
-// dialog says why in the words it says it of a date typed, and the box keeps the focus,
-// so that the next year typed is read; two digits are a year of 1930 to 2029. A year
-// taken leaves the focus on the days, or on the next stop after Tab. Opened on
-// 31/12/2003.
+// Tab or a click on a day ends it: a year out of the calendar turns no page, the
+// dialog says why in the words it says it of a date typed, naming the year as typed,
+// and the box keeps the focus, so that the next year typed is read; two digits are a
+// year of 1930 to 2029. A year taken leaves the focus on the days, or on the next stop
+// after Tab. Opened on 31/12/2003; the day clicked is the 31st.
 TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     struct Case {
         const char* typed;
@@ -631,6 +677,7 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
         {"1752", "31/12/2003", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
         {"976", "31/12/2003", "L'année 976 est hors du calendrier, qui va de 1753 à 9999."},
         {"1700", "31/12/2003", "L'année 1700 est hors du calendrier, qui va de 1753 à 9999."},
+        {"10000", "31/12/2003", "L'année 10000 est hors du calendrier, qui va de 1753 à 9999."},
         {"76", "31/12/1976", ""},
         {"19", "31/12/2019", ""},
         {"99", "31/12/1999", ""},
@@ -644,29 +691,17 @@ TEST(frmSelDate, TheYearBoxReadsAYearAsATypedDate) {
     const End ends[] = {
         {"Return", [](QWidget* w) { pressOnFocus(w, Qt::Key_Return); }, "qt_calendar_calendarview"},
         {"Tab", [](QWidget* w) { pressOnFocus(w, Qt::Key_Tab); }, "updTirage"},
-        {"a click on the days",
-         [](QWidget* w) {
-             auto* days = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
-             QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->viewport()->rect().center());
-         },
-         "qt_calendar_calendarview"},
+        {"a click on a day", [](QWidget* w) { clickDay(w, "31"); }, "qt_calendar_calendarview"},
     };
     for (const End& end : ends) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + ", " + end.name);
             const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
                 activate(w);
-                auto* calendar = child<QCalendarWidget>(w, "mvwDate");
-                QTest::mouseClick(child<QToolButton>(w, "qt_calendar_yearbutton"), Qt::LeftButton);
-                auto* year = child<QSpinBox>(w, "qt_calendar_yearedit");
-                EXPECT_EQ(w->focusWidget(), year);
-                year->selectAll();
-                typeOnFocus(w, c.typed);
+                auto* year = typeInTheYearBox(w, c.typed);
                 end.leave(w);
                 EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text().toStdString(), c.said);
-                EXPECT_EQ(oledate::formatDdMmYyyy(day(calendar->selectedDate().year(), calendar->selectedDate().month(),
-                                                      calendar->selectedDate().day())),
-                          c.given);
+                EXPECT_EQ(selectedDay(w), c.given);
                 if (*c.said) {  // refused: the box keeps the focus and reads the next year
                     EXPECT_TRUE(year->isVisible());
                     EXPECT_EQ(w->focusWidget(), year);
@@ -707,6 +742,156 @@ TEST(frmSelDate, EscapeGivesUpARefusedYear) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), "07/01/2004");
     EXPECT_EQ(chosen->drawOfDay, 2);
+}
+
+// What is said of a year refused goes with it, once the next year is taken, even the
+// year of the page on show, which turns no page.
+TEST(frmSelDate, ARefusalGoesWithTheYearRefused) {
+    askDate({day(2003, 12, 31), 1}, [](QWidget* w) {
+        activate(w);
+        typeInTheYearBox(w, "1752");
+        pressOnFocus(w, Qt::Key_Return);
+        EXPECT_NE(child<QLabel>(w, "lblTypedDateRefusal")->text(), "");
+        typeOnFocus(w, "2003");
+        pressOnFocus(w, Qt::Key_Return);
+        EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(), "");
+        EXPECT_FALSE(child<QSpinBox>(w, "qt_calendar_yearedit")->isVisible());
+        w->close();
+    });
+}
+
+// A click on OK while the year box holds a year reads the year first and does nothing
+// more: a year refused keeps the dialog, says why and leaves the box ready for the next
+// year; a year taken turns the page and the dialog stays, for the user to see the day
+// that the next click on OK gives. Clicked on the button itself and, as a desktop
+// delivers a click, on the dialog's window. Opened on 31/12/2003.
+TEST(frmSelDate, OKReadsTheYearBoxAndLeavesTheDayInView) {
+    struct Case {
+        const char* typed;
+        const char* said;  // empty: the year is taken
+    };
+    const Case cases[] = {
+        {"1752", "L'année 1752 est hors du calendrier, qui va de 1753 à 9999."},
+        {"5", "L'année 5 est hors du calendrier, qui va de 1753 à 9999."},
+        {"10000", "L'année 10000 est hors du calendrier, qui va de 1753 à 9999."},
+        {"2005", ""},
+    };
+    struct Click {
+        const char* name;
+        std::function<void(QWidget* dialog, QPushButton* ok)> click;
+    };
+    const Click clicks[] = {
+        {"on OK", [](QWidget*, QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); }},
+        {"on the window",
+         [](QWidget* w, QPushButton* ok) {
+             QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, ok->mapTo(w, ok->rect().center()));
+         }},
+    };
+    for (const Click& click : clicks) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + ", " + click.name);
+            const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+                activate(w);
+                auto* ok = child<QPushButton>(w, "cmdOK");
+                auto* year = typeInTheYearBox(w, c.typed);
+                auto* days = child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>();
+                const auto* refusal = child<QLabel>(w, "lblTypedDateRefusal");
+                click.click(w, ok);
+                ASSERT_TRUE(w->isVisible());
+                if (*c.said) {
+                    EXPECT_EQ(refusal->text().toStdString(), c.said);
+                    EXPECT_EQ(selectedDay(w), "31/12/2003");
+                    EXPECT_TRUE(year->isVisible());
+                    EXPECT_EQ(w->focusWidget(), year);
+                    typeOnFocus(w, "1976");  // over the year refused
+                    click.click(w, ok);
+                    ASSERT_TRUE(w->isVisible());
+                }
+                const char* taken = *c.said ? "31/12/1976" : "31/12/2005";
+                EXPECT_EQ(refusal->text(), "");
+                EXPECT_EQ(selectedDay(w), taken);
+                EXPECT_FALSE(year->isVisible());
+                EXPECT_EQ(w->focusWidget(), days);
+                click.click(w, ok);
+                if (w->isVisible()) w->close();  // no date: the test fails, but ends
+            });
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), *c.said ? "31/12/1976" : "31/12/2005");
+            EXPECT_EQ(chosen->drawOfDay, 1);
+        }
+    }
+}
+
+// The year box open, the user goes to another window and comes back: the box has read
+// its year (a year refused is given up, and what was said of it with it) and the focus
+// is back on the days, whose Up moves the calendar, not on "Tirage", whose Up would
+// step the draw. Opened on 31/12/2003, draw 1.
+TEST(frmSelDate, AnotherWindowLeavesTheFocusOnTheDays) {
+    struct Case {
+        const char* typed;
+        const char* given;  // a week before the day of the page the box leaves
+    };
+    const Case cases[] = {{"2005", "24/12/2005"}, {"1752", "24/12/2003"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+            activate(w);
+            typeInTheYearBox(w, c.typed);
+            QWidget other(w, Qt::Window);
+            other.setObjectName("other");
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            activate(w);
+            QApplication::processEvents();
+            EXPECT_EQ(child<QLabel>(w, "lblTypedDateRefusal")->text(), "");
+            EXPECT_FALSE(child<QSpinBox>(w, "qt_calendar_yearedit")->isVisible());
+            EXPECT_NE(w->focusWidget(), child<QWidget>(w, "updTirage"));
+            EXPECT_EQ(w->focusWidget(), child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>());
+            pressOnFocus(w, Qt::Key_Up);
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+            if (w->isVisible()) w->close();  // no date: the test fails, but ends
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+        EXPECT_EQ(chosen->drawOfDay, 1);
+    }
+}
+
+// A click on a day while the year box is open reads the year, then selects the day
+// clicked, on the page of that year: the 10th of December clicked with "2005" in the box
+// is the 10th of December 2005; a day of the next month shown greyed, that day of the
+// year after. Opened on 31/12/2003.
+TEST(frmSelDate, ADayClickedWithAYearInTheBoxIsThatDayOfTheYear) {
+    struct Case {
+        const char* typed;
+        const char* dayOfMonth;
+        OnPage which;
+        const char* given;
+    };
+    const Case cases[] = {
+        {"2005", "10", OnPage::First, "10/12/2005"},
+        {"76", "10", OnPage::First, "10/12/1976"},
+        {"2003", "10", OnPage::First, "10/12/2003"},
+        {"2005", "1", OnPage::Last, "01/01/2006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + ", " + c.dayOfMonth);
+        const auto chosen = askDate({day(2003, 12, 31), 1}, [&](QWidget* w) {
+            activate(w);
+            auto* year = typeInTheYearBox(w, c.typed);
+            clickDay(w, c.dayOfMonth, c.which);
+            EXPECT_EQ(selectedDay(w), c.given);
+            EXPECT_FALSE(year->isVisible());
+            EXPECT_EQ(w->focusWidget(), child<QCalendarWidget>(w, "mvwDate")->findChild<QTableView*>());
+            QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+            if (w->isVisible()) w->close();  // no date: the test fails, but ends
+        });
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(oledate::formatDdMmYyyy(chosen->date), c.given);
+    }
 }
 
 // Between the calendar and "Tirage" a line says what may be typed, the date the typing

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +34,11 @@ const QString kForms =
 QString outOfCalendar(int year, const QDate& first, const QDate& last) {
     return QString::fromStdString(yearOutOfCalendar(year, first.year(), last.year()));
 }
+
+// The year box holds a digit more than the calendar's years, so that a year typed past
+// them is named as typed when it is refused ("10000", not the "1000" of its first four
+// digits).
+constexpr int kYearBoxLargest = 99999;
 
 // A character of a typed date: an ASCII digit or a separator. Every space a layout
 // types (a no-break space with AltGr) is a space; Return and Tab, though white, are keys.
@@ -152,7 +156,10 @@ CalendarTyping::CalendarTyping(QCalendarWidget* calendar)
 
     // The keys reach the calendar's day table, its focus proxy.
     if (days_) days_->installEventFilter(this);
-    if (yearBox_) yearBox_->installEventFilter(this);
+    if (yearBox_) {
+        yearBox_->installEventFilter(this);
+        yearBox_->setMaximum(kYearBoxLargest);  // the calendar set it to its last year
+    }
     clicks_ = new ClickWatch(this, [this](QObject* watched, const QMouseEvent& click) {
         return clickOffTheYearBox(watched, click);
     });
@@ -183,12 +190,14 @@ bool CalendarTyping::commit() {
     return true;
 }
 
+oledate::CivilDate CalendarTyping::pageShown() const { return {calendar_->yearShown(), calendar_->monthShown(), 1}; }
+
 // A day or day and month alone belong to the page on show, which may have been turned
 // away from the selected day. Of what is wrong, the first the user would see: the
 // form, the month, the year, then the day. A colon and the quotes keep their space
 // (unbreakable) on their line.
 CalendarTyping::Reading CalendarTyping::read(const QString& text) const {
-    const auto typed = typedDate::readAsTyped(text.toStdString(), {calendar_->yearShown(), calendar_->monthShown(), 1});
+    const auto typed = typedDate::readAsTyped(text.toStdString(), pageShown());
     if (!typed) return {{}, QString("«\u00A0%1\u00A0» n'est pas une date\u00A0: tapez %2.").arg(text, kForms)};
     if (typed->month < 1 || typed->month > 12) return {{}, QString("Le mois %1 n'existe pas.").arg(typed->month)};
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
@@ -264,9 +273,9 @@ bool CalendarTyping::typingKey(const QKeyEvent& key) {
 }
 
 // The year box of the calendar's bar reads its year as Return does whichever way the
-// user leaves it: Return or Enter, Tab or Shift+Tab, a click off it, the focus taken
-// away. A year refused keeps the box and its focus, where the key or click was, so that
-// the next year typed goes there; only a focus taken away (another window) closes it.
+// user leaves it: Return or Enter, Tab or Shift+Tab, a click off it, another window. A
+// year refused keeps the box and its focus, where the key or click was, so that the
+// next year typed goes there; only another window closes it, giving the year up.
 bool CalendarTyping::yearBoxEvent(const QEvent& event) {
     switch (event.type()) {
     case QEvent::KeyPress: {
@@ -274,16 +283,8 @@ bool CalendarTyping::yearBoxEvent(const QEvent& event) {
         const bool ends = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
         const bool tabs = (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
                           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        const bool givesUp = key.key() == Qt::Key_Escape;
-        if ((ends || tabs) && !takeYear()) return true;
-        if (givesUp) say({});  // the year refused is given up with it
-        // Closed by Return or Escape, the box leaves the focus on the days of the page it
-        // turned, not on the next control, whose keys the user did not ask for (Down there
-        // would step the draw of the day); once the calendar has closed it.
-        if (ends || givesUp)
-            QTimer::singleShot(0, this, [this] {
-                if (yearBox_->isHidden() && days_) days_->setFocus(Qt::OtherFocusReason);
-            });
+        if ((ends || tabs) && !takeYear(Refused::Said)) return true;
+        if (key.key() == Qt::Key_Escape) say({});  // the year refused is given up with it
         return false;
     }
     case QEvent::FocusIn:
@@ -292,45 +293,93 @@ bool CalendarTyping::yearBoxEvent(const QEvent& event) {
         qApp->installEventFilter(clicks_);
         return false;
     case QEvent::FocusOut: {
-        qApp->removeEventFilter(clicks_);
-        // The user's leaving, not the program's (the dialog closed or being destroyed).
         const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
-        if (yearBox_->isVisible() && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason))
-            takeYear();
+        if (yearBox_->isVisible() && reason == Qt::MouseFocusReason && QApplication::focusWidget() &&
+            QApplication::focusWidget()->window() == yearBox_->window()) {
+            // A press on a control that takes the focus (OK) gives it the focus before the
+            // press itself is delivered, which would end the box before the click is
+            // judged: the box keeps the focus, and the press that follows is read as any
+            // click off the box.
+            yearBox_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        qApp->removeEventFilter(clicks_);
+        // Another window taken (the user's leaving, not the program's): the box ends.
+        if (yearBox_->isVisible() && reason == Qt::ActiveWindowFocusReason) takeYear(Refused::GivenUp);
         return false;
     }
+    case QEvent::Hide:
+        // However the box ended, the focus it had goes to the days of the page it turned,
+        // not to the next control, whose keys the user did not ask for (Up there would
+        // step the draw of the day); in a window left, when the user comes back.
+        if (yearBox_->isHidden() && yearBox_->window()->focusWidget() == yearBox_)
+            calendar_->setFocus(Qt::OtherFocusReason);
+        return false;
     default: return false;
     }
 }
 
-// A click off the open year box, in its window, reads the year first; a year refused
-// takes the click, which does not end the box.
+// A click off the open year box, in its window, reads the year and does nothing more:
+// a year refused takes the click, and the box keeps the focus; a year taken ends the
+// box, its page turned, and the focus goes to the days. A day clicked is then that day
+// of the year taken: the 10th of December clicked on a page of 2003 with "2005" in the
+// box is the 10th of December 2005, as the user, reading the day under the mouse,
+// meant it.
 bool CalendarTyping::clickOffTheYearBox(QObject* watched, const QMouseEvent& click) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !yearBox_->hasFocus() || widget->window() != yearBox_->window()) return false;
-    if (yearBox_->rect().contains(yearBox_->mapFromGlobal(click.globalPosition().toPoint()))) return false;
-    return !takeYear();
+    const QPoint at = click.globalPosition().toPoint();
+    if (yearBox_->rect().contains(yearBox_->mapFromGlobal(at))) return false;
+    const QDate dayClicked = click.button() == Qt::LeftButton ? dayAt(at) : QDate();
+    const int yearLeft = calendar_->yearShown();
+    if (!takeYear(Refused::Said)) return true;
+    calendar_->setFocus(Qt::OtherFocusReason);  // the box ends, on the year taken
+    if (dayClicked.isValid()) calendar_->setSelectedDate(dayClicked.addYears(calendar_->yearShown() - yearLeft));
+    return true;
+}
+
+// The day of the page on show under a point of the screen, if the calendar offers it.
+// The weeks are the last six rows of the days' table, the days of the week its last
+// seven columns (the days' names and the weeks' numbers come before them), and the days
+// run on from the first of the month, the first cell that shows 1.
+QDate CalendarTyping::dayAt(const QPoint& global) const {
+    if (!days_) return {};
+    const QModelIndex cell = days_->indexAt(days_->viewport()->mapFromGlobal(global));
+    const QAbstractItemModel* table = days_->model();
+    const int firstWeek = table->rowCount() - 6, firstDay = table->columnCount() - 7;
+    if (!cell.isValid() || cell.row() < firstWeek || cell.column() < firstDay) return {};
+    for (int row = firstWeek; row < table->rowCount(); ++row)
+        for (int column = firstDay; column < table->columnCount(); ++column) {
+            if (table->index(row, column).data().toInt() != 1) continue;
+            const QDate date = QDate(calendar_->yearShown(), calendar_->monthShown(), 1)
+                                   .addDays((cell.row() - row) * 7 + cell.column() - column);
+            return date >= calendar_->minimumDate() && date <= calendar_->maximumDate() ? date : QDate();
+        }
+    return {};
 }
 
 // The year box's text read as a typed date's year: two digits are a year of 1930 ..
 // 2029, to which the page turns. True when the box may end: the year set, or no number,
-// which the box puts back itself. False for a year out of the calendar: the page stays,
-// it is said why, in the words of a date typed, and the text is selected for the next.
-bool CalendarTyping::takeYear() {
+// which the box puts back itself. A year out of the calendar turns no page: Said, it is
+// said why, in the words of a date typed, the text selected for the next year, and the
+// box stays (false); GivenUp, the box is put back to the page's year. Whatever was said
+// of a year before goes.
+bool CalendarTyping::takeYear(Refused refused) {
     const QString text = yearBox_->text().trimmed();
     bool number = false;
     int typed = text.toInt(&number);
-    if (!number) return true;
     if (text.size() == 2) typed = typedDate::yearOfTwoDigits(typed);
     const QDate first = calendar_->minimumDate(), last = calendar_->maximumDate();
-    if (typed >= first.year() && typed <= last.year()) {
-        yearBox_->setValue(typed);  // the box then ends on it, and the page turns
-        return true;
+    const bool inCalendar = typed >= first.year() && typed <= last.year();
+    if (number && !inCalendar && refused == Refused::Said) {
+        say(outOfCalendar(typed, first, last));
+        QApplication::beep();
+        yearBox_->selectAll();
+        return false;
     }
-    say(outOfCalendar(typed, first, last));
-    QApplication::beep();
-    yearBox_->selectAll();
-    return false;
+    if (number) yearBox_->setValue(inCalendar ? typed : calendar_->yearShown());  // the box then ends on it
+    say({});
+    return true;
 }
 
 // Adds to the text being typed, or starts it anew after a refusal: true. A text grown
@@ -389,8 +438,9 @@ void CalendarTyping::drop() {
 }
 
 // With no refusal to say, the line says what the text reads as: the day it names, in
-// words so that its month cannot be mistaken; why it names none once it is written
-// whole; else the forms it may take. With nothing typed, that a date may be typed.
+// words so that its month cannot be mistaken; why it names none once nothing typed
+// after it can make it a day; else the forms it may take. With nothing typed, that a
+// date may be typed.
 void CalendarTyping::say(const QString& refusal) {
     refusal_->setText(refusal);
     if (!refusal.isEmpty()) reading_->clear();
@@ -400,7 +450,9 @@ void CalendarTyping::say(const QString& refusal) {
                           QString::fromStdString(oledate::longDate(oledate::fromCivil(
                               {reading.date.year(), reading.date.month(), reading.date.day()}))) +
                           ".");
-    else if (typedDate::isWhole(box_->text().toStdString())) reading_->setText(reading.refusal);
+    else if (!typedDate::aDayItMayBecome(box_->text().toStdString(), pageShown(), calendar_->minimumDate().year(),
+                                         calendar_->maximumDate().year()))
+        reading_->setText(reading.refusal);
     else reading_->setText("Pas encore une date\u00A0: jour/\u2060mois/\u2060année.");
     for (QLabel* label : {reading_, refusal_}) {
         // An empty label would still take a line's height in the layout: it takes none.

@@ -16,7 +16,12 @@
 // Backspace or Delete erases it); any other key is refused with a beep.
 //
 // The year box of the calendar's bar reads a year as a typed date does, however it is
-// left: Return, Tab, or a click off it.
+// left: Return, Tab, a click off it (on a control, OK included, which the click then
+// does not work), another window. A year refused is said, naming the year typed, and
+// keeps the box; a day clicked is that day of the year read; the box ended, the focus
+// is on the days.
+#include "core/platform/oledate.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -26,6 +31,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMouseEvent;
+class QPoint;
 class QSpinBox;
 class QTableView;
 class QWidget;
@@ -61,10 +67,14 @@ private:
         QString refusal;
     };
     Reading read(const QString& text) const;
+    // The month on show, in which a day or day and month typed alone are read.
+    oledate::CivilDate pageShown() const;
     bool typingKey(const QKeyEvent& key);
     bool yearBoxEvent(const QEvent& event);
     bool clickOffTheYearBox(QObject* watched, const QMouseEvent& click);
-    bool takeYear();
+    QDate dayAt(const QPoint& global) const;
+    enum class Refused { Said, GivenUp };
+    bool takeYear(Refused refused);
     bool type(const QString& typed);
     void paste();
     void eraseLast();
