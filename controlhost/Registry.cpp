@@ -70,12 +70,12 @@ std::string readText(const std::string& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// Holds an exclusive lock on "<registry>.lock" for its lifetime: a record lock, which
-// the registrations run on the clients of a file server sharing the program folder
-// take on the server too. The lock file is made as every file of the program
-// (createFile: never through a link, the superuser's the folder owner's) and opened
-// without following a link: a link at its name, whatever it leads to, fails the
-// registration.
+// Holds an exclusive lock on the registry's lock file (lockPathOf) for its lifetime: a
+// record lock, which the registrations run on the clients of a file server sharing the
+// program folder take on the server too. The lock file is made as every file of the
+// program (createFile: never through a link, the superuser's the folder owner's) and
+// opened without following a link: a link at its name, whatever it leads to, fails the
+// registration, as does a registry whose links may not be followed.
 class FileLock {
 public:
     explicit FileLock(const std::string& path) : fd_(open(lockPathOf(path))) {
@@ -90,6 +90,7 @@ public:
 
 private:
     static int open(const std::string& lockPath) {
+        if (lockPath.empty()) return -1;
         const int fd = files::createFile(lockPath, O_RDWR, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
         return ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

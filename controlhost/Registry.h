@@ -9,6 +9,8 @@
 // A library registered by an absolute path that no longer exists is looked for under
 // its file name beside the registry file (registry files written before relative
 // paths, or a folder moved since).
+#include "core/platform/saveLock.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +19,12 @@ namespace qv::host {
 
 inline constexpr const char* kRegistryFileName = "controls.reg";
 
-// The lock file of the registry file: "<registry>.lock" beside its name.
-inline std::string lockPathOf(const std::string& registryPath) { return registryPath + ".lock"; }
+// The lock file of the registry file: "<registry>.lock" beside the file a save of it
+// replaces (its symbolic links followed, as far as this process may follow them), named
+// as the program's own save lock names it, so that every name leading to one registry
+// (program folders whose registries are links to it) takes one lock. Empty when the
+// links cannot or may not be followed: the registry is then not written.
+inline std::string lockPathOf(const std::string& registryPath) { return files::saveLockPath(registryPath); }
 
 struct RegistryEntry {
     std::string progId;          // "Dresmulet.Grid"

@@ -4,8 +4,9 @@
 // library in the registry's folder is written relative to it. Its messages are French,
 // like the program's that point to it. The library's entry point writes the registry as
 // the program writes its files (never through a link at the lock file's name, nor
-// through one this process may not follow at the registry's); a registration refused
-// so is explained with the link named.
+// through one this process may not follow at the registry's), under the lock of the
+// registry its links lead to, so that registrations through several links to one
+// registry take turns; a registration refused so is explained with the link named.
 #include "controlhost/Registry.h"
 #include "core/fileFailureCause.h"
 #include "core/platform/files.h"
@@ -45,7 +46,7 @@ std::string linkCause(const std::string& registry) {
     if (registry.empty()) return {};
     const std::string lock = qv::host::lockPathOf(registry);
     struct stat st{};
-    if (::lstat(lock.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    if (!lock.empty() && ::lstat(lock.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         return "Le nom " + lock + ", où qvregsvr verrouille le registre, est un lien symbolique\u00A0: qvregsvr ne "
                "le suit pas et n'a rien écrit. Supprimez ce lien quand aucun enregistrement n'est en cours\u00A0: "
                "qvregsvr refera son fichier de verrou.";

@@ -138,15 +138,74 @@ std::string linkOfUser(const files::RefusedLink& link, const std::string& fullNa
            ", de l'utilisateur " + userName(link.owner);
 }
 
+// The folder a save of `file` writes in, as the system finds it, with its owner: the
+// file's folder or, where that folder is not there, the nearest one that is (where the
+// missing ones would be made). Nothing when no folder on the way can be looked at.
+struct FolderFound {
+    std::string path;
+    uid_t owner = 0;
+    bool missing = false;  // the file's own folder is not there: `path` would hold it
+};
+
+std::optional<FolderFound> folderFound(const std::string& file) {
+    FolderFound found;
+    found.path = files::folderOf(file);
+    for (;;) {  // each step up shortens the path
+        struct stat st{};
+        if (::stat(found.path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return std::nullopt;
+            found.owner = st.st_uid;
+            return found;
+        }
+        if (errno != ENOENT || found.path == "/" || found.path == ".") return std::nullopt;
+        found.missing = true;
+        found.path = files::folderOf(found.path);
+    }
+}
+
+// What can make a save through the refused link work, as a sentence: having the owner
+// of the folder it leads into (who may always write there, or give that right) give the
+// link's owner the right to write in it, or replacing the link by the file itself. Its
+// owner may not write there: a copy run under their account is refused as well.
+std::string refusedLinkAdvice(const files::RefusedLink& refused) {
+    const std::string linkOwner = userName(refused.owner);
+    const std::string orReplace = ", ou remplacez le lien par le fichier lui-même.";
+    const auto folder = folderFound(refused.leadsTo);
+    if (!folder)
+        return "Demandez à l'administrateur de cet ordinateur de donner à l'utilisateur " + linkOwner +
+               " le droit d'écrire là où mène le lien" + orReplace;
+    const uid_t owner = folder->owner;
+    const std::string whose = owner == ::geteuid()     ? std::string("vous appartient")
+                              : owner == refused.owner ? std::string("appartient à cet utilisateur")
+                                                       : "appartient à l'utilisateur " + userName(owner);
+    const std::string ask =
+        owner == ::geteuid() ? "Donnez à l'utilisateur " + linkOwner + " le droit d'écrire dans ce dossier"
+        : owner == refused.owner
+            ? std::string("Demandez à cet utilisateur de se donner le droit d'écrire dans ce dossier")
+            : askOwner(owner) + " de donner à l'utilisateur " + linkOwner + " le droit d'écrire dans ce dossier";
+    return (folder->missing ? "Le dossier de ce fichier n'existe pas, et celui où il serait créé "
+                            : "Le dossier de ce fichier ") +
+           whose + "\u00A0:\r\n" + folder->path + "\r\n" + ask + orReplace;
+}
+
 // A link this process does not follow: the link (this name, or one it leads through),
-// its owner and the file it leads to, each path on a line of its own, and why: its owner
-// may not write there, and a copy run under another account writes only where they may.
+// its owner and the file it leads to, each path on a line of its own, why (its owner may
+// not write there, and a copy run under another account writes only where they may),
+// and what can make the save work.
 std::string refusedLinkCause(const files::RefusedLink& refused, const std::string& fullName) {
-    const std::string owner = userName(refused.owner);
     return linkOfUser(refused, fullName) + ", qui mène à\u00A0:\r\n" + refused.leadsTo +
            "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé sous un autre compte "
-           "que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le lien par le fichier lui-même, ou lancez "
-           "le programme sous le compte de l'utilisateur " + owner + ".";
+           "que le sien, ne suit pas ce lien et n'a rien écrit. " + refusedLinkAdvice(refused);
+}
+
+// A full volume met saving `fullName`: the volume named by its mount point and, where
+// the name leads through a link, the file it leads to named first: the volume that is
+// full is that file's, which the link's own name does not tell.
+std::string fullVolumeOfSave(int errnoValue, const std::string& fullName) {
+    const std::string target = files::replacedOrNamed(fullName);
+    const std::string leadsTo =
+        target == fullName ? std::string() : "Ce nom mène, par un lien symbolique, au fichier\u00A0:\r\n" + target + "\r\n";
+    return leadsTo + fullVolumeCause(errnoValue, target);
 }
 
 // The folder a save writes in, reached through a link of another user's, that was
@@ -216,7 +275,7 @@ std::string fileFailureCause(int errnoValue, const std::string& fullName) {
         return {};
     case files::kFolderChanged: return changedFolderCause(fullName);
     case ENOSPC:
-    case EDQUOT: return fullVolumeCause(errnoValue, files::replacedOrNamed(fullName));
+    case EDQUOT: return fullVolumeOfSave(errnoValue, fullName);
     default: return {};
     }
 }

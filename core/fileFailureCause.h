@@ -5,10 +5,12 @@
 // on its own, which no rename replaces; a folder with the sticky bit, where only a
 // file's owner may replace or remove it; a folder this user may not write, where no
 // file is replaced or removed; a file this user may not write; a read-only file or
-// volume; a full volume or a spent quota, the volume named by its mount point; a
-// symbolic link of another user's that this copy does not follow (its owner named, with
-// where it leads), or whose folder changed during the save. Where this user cannot act
-// alone, the advice says whom to ask.
+// volume; a full volume or a spent quota, the volume named by its mount point (and the
+// file on it, for a name that leads there through a link); a symbolic link of another
+// user's that this copy does not follow (its owner named, with where it leads and the
+// owner of the folder there, whom to ask for that owner's right to write in it), or
+// whose folder changed during the save. Where this user cannot act alone, the advice
+// says whom to ask, and advises only what can work.
 #include <string>
 #include <sys/types.h>
 

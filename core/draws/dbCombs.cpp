@@ -61,10 +61,11 @@ std::string recordFaultText(const files::Bytes& piece, std::size_t offset, DrawF
 }
 
 // The backup a refused file will be kept as, and its folder: "tirages.dbl.bak, dans le
-// répertoire /x", beside the file the name leads to (a link's target, under its own name).
+// répertoire /x", beside the file the name leads to (a link's target, under its own name),
+// under the name the file would be given now (an older backup there takes the first).
 std::string backupPlace(const std::string& fullName) {
-    const std::string kept = files::replacedOrNamed(fullName);
-    return files::nameOf(kept) + ".bak, dans le répertoire " + files::folderOf(kept);
+    const std::string backup = files::backupNameOf(files::replacedOrNamed(fullName));
+    return files::nameOf(backup) + ", dans le répertoire " + files::folderOf(backup);
 }
 
 void showDamagedFile(const xFile& file, const std::string& what) {
@@ -307,7 +308,7 @@ bool dbCombs::backUpRefusedFile() {
         return false;
     const auto backup = files::keepReplacedAside(path);
     if (!backup) {
-        showSaveFailure(target + ".bak");
+        showSaveFailure(files::backupNameOf(target));
         return false;
     }
     readPath_ = path;

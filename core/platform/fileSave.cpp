@@ -332,9 +332,14 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
     return rename(from, to);
 }
 
-std::optional<std::string> keepAside(const std::string& path) {
+std::string backupNameOf(const std::string& path) {
     std::string backup = path + ".bak";
     for (int k = 1; entryExists(backup); ++k) backup = path + ".bak" + std::to_string(k);
+    return backup;
+}
+
+std::optional<std::string> keepAside(const std::string& path) {
+    const std::string backup = backupNameOf(path);
     if (!rename(path, backup)) return std::nullopt;
     return backup;
 }

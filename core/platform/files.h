@@ -203,8 +203,11 @@ bool rename(const std::string& from, const std::string& to);
 // The same, but never over an existing entry: false (EEXIST) when `to` is there. A
 // link is renamed as a link.
 bool renameWithoutReplacing(const std::string& from, const std::string& to);
-// Keeps a file (or whatever entry has that name) aside under the first free name
-// "<path>.bak", "<path>.bak1", ...; the new name, or nullopt when the rename failed.
+// The first free name of "<path>.bak", "<path>.bak1", ...: the one keepAside gives the
+// file now (a box that says where a file will be kept names it so).
+std::string backupNameOf(const std::string& path);
+// Keeps a file (or whatever entry has that name) aside under its backup name
+// (backupNameOf); the new name, or nullopt when the rename failed.
 std::optional<std::string> keepAside(const std::string& path);
 // The same for the file a save of `path` replaces (its links followed as a save follows
 // them, in the folder a save writes in: anchoredFolder.h); the backup's path, or nullopt

@@ -275,6 +275,41 @@ TEST_F(DrawFile, ARefusedFileIsKeptUnderABackupNameBeforeTheNextWrite) {
     EXPECT_FALSE(files::exists(folder.file("tirages.dbl.bak1")));
 }
 
+// A cut file found beside files that bear backup names already (an earlier refused file
+// kept aside): the start-up box names the backup the file will really be kept as, the
+// first name free, and the next save keeps it there, the older ones untouched.
+TEST_F(DrawFile, TheStartUpBoxNamesTheBackupTheFileWillBeKeptAs) {
+    const std::string cut = dblBytes(kThree).substr(0, 3 * 128 + 25);
+    struct Case {
+        std::vector<std::string> older;
+        std::string keptAs;
+    };
+    const Case cases[] = {
+        {{}, "tirages.dbl.bak"},
+        {{"tirages.dbl.bak"}, "tirages.dbl.bak1"},
+        {{"tirages.dbl.bak", "tirages.dbl.bak1"}, "tirages.dbl.bak2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptAs);
+        for (const std::string& name : c.older) folder.write(name, "older " + name);
+        folder.write("tirages.dbl", cut);
+        services.messages.shown.clear();
+        db.load();
+        ASSERT_EQ(services.messages.shown.size(), 1u);
+        const std::string& said = services.messages.shown[0].text;
+        EXPECT_NE(said.find("le fichier sera conservé sous un nom de sauvegarde (" + c.keptAs + ", dans le répertoire " +
+                            folder.path() + ") avant le prochain enregistrement."),
+                  std::string::npos)
+            << said;
+
+        ASSERT_NE(db.Add(day(2004, 1, 3), 1, oneToSeven(), true), nullptr);
+        EXPECT_EQ(folder.read(c.keptAs), cut);
+        for (const std::string& name : c.older) EXPECT_EQ(folder.read(name), "older " + name);
+        for (const std::string& name : folder.entries())
+            if (name.rfind("tirages.dbl.bak", 0) == 0) files::remove(folder.file(name));
+    }
+}
+
 TEST_F(DrawFile, AFailedWriteKeepsTheOldFileAndTakesTheChangeBack) {
     const std::string bytes = dblBytes(kThree);
     folder.write("tirages.dbl", bytes);

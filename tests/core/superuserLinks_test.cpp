@@ -215,6 +215,67 @@ INSTANTIATE_TEST_SUITE_P(Links, SuperuserRunSwappedFolder,
                                                           : name == "quorvante.ini" ? "Settings" : "Export";
                          });
 
+// The cause said of another user's link that a save does not follow advises only what
+// can work: the owner of the folder the link leads into (or, for a folder not there, of
+// the one it would be made in) named, and asked to give the link's owner the right to
+// write there, or the link replaced by the file itself. Never running the program as
+// the link's owner, who may not write there either.
+TEST(SuperuserRunLinks, TheCauseOfARefusedLinkAsksWhoeverMayWriteWhereItLeads) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    initIdentity();
+    struct Case {
+        const char* name;
+        uid_t saver;
+        uid_t folderOwner;
+        mode_t folderMode;
+        const char* leadsTo;  // in the folder
+        const char* whose;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"the saver's folder", 0, 0, 0700, "secret", "Le dossier de ce fichier vous appartient",
+         "Donnez à l'utilisateur « nobody » le droit d'écrire dans ce dossier"},
+        {"a third user's folder", 0, kThirdUser, 0755, "secret", "Le dossier de ce fichier appartient à l'utilisateur n° 4242",
+         "Demandez à l'utilisateur n° 4242 ou à l'administrateur de cet ordinateur de donner à l'utilisateur « nobody » le "
+         "droit d'écrire dans ce dossier"},
+        {"the link owner's own folder", 0, kFolderOwner, 0555, "secret",
+         "Le dossier de ce fichier appartient à cet utilisateur",
+         "Demandez à cet utilisateur de se donner le droit d'écrire dans ce dossier"},
+        {"the superuser's folder, for an ordinary user", kFolderOwner, 0, 0755, "secret",
+         "Le dossier de ce fichier appartient à l'utilisateur « root »",
+         "Demandez à l'administrateur de cet ordinateur de donner à l'utilisateur n° 4242 le droit d'écrire dans ce "
+         "dossier"},
+        {"a folder not there", 0, kThirdUser, 0755, "absent/nouveau",
+         "Le dossier de ce fichier n'existe pas, et celui où il serait créé appartient à l'utilisateur n° 4242",
+         "Demandez à l'utilisateur n° 4242 ou à l'administrateur de cet ordinateur de donner à l'utilisateur « nobody » le "
+         "droit d'écrire dans ce dossier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder program, target;
+        const uid_t linkOwner = c.saver == 0 ? kFolderOwner : kThirdUser;
+        const std::string leadsTo = target.file(c.leadsTo);
+        if (std::string(c.leadsTo) == "secret") target.write("secret", "bytes\n");
+        ASSERT_EQ(::chmod(program.path().c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(target.path().c_str(), c.folderMode), 0);
+        giveTo(target.path(), c.folderOwner);
+        const std::string link = program.file("notes.txt");
+        ASSERT_EQ(::symlink(leadsTo.c_str(), link.c_str()), 0);
+        giveTo(link, linkOwner);
+
+        const std::optional<std::string> said = saidByChild([&]() -> std::string {
+            if (c.saver != 0 && !becomeOrdinaryUser()) return "not another user";
+            return fileFailureCause(files::kLinkRefused, link);
+        });
+
+        EXPECT_EQ(said, "Ce nom est un lien symbolique, de l'utilisateur " + userName(linkOwner) + ", qui mène à\u00A0:\r\n" +
+                            leadsTo + "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, "
+                            "lancé sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. " + c.whose +
+                            "\u00A0:\r\n" + target.path() + "\r\n" + c.advice +
+                            ", ou remplacez le lien par le fichier lui-même.");
+    }
+}
+
 // The folder owner's own link to a database kept in another folder of theirs, a file
 // the program refused at start-up: a save, by the owner or by the superuser, goes through
 // the link, keeps the refused file aside beside itself and says in which folder, and

@@ -372,9 +372,10 @@ TEST_P(SaveOverUsersFile, AnotherUsersLinkIsNotFollowedWhereTheyMayNotWrite) {
                              "\r\nCe nom est un lien symbolique, de l'utilisateur " + c.ownerName +
                              ", qui mène à\u00A0:\r\n" + secret +
                              "\r\nCet utilisateur n'a pas lui-même le droit d'y écrire\u00A0: le programme, lancé "
-                             "sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. Remplacez le "
-                             "lien par le fichier lui-même, ou lancez le programme sous le compte de l'utilisateur " +
-                             c.ownerName + ".\r\nLa modification n'a pas été conservée.");
+                             "sous un autre compte que le sien, ne suit pas ce lien et n'a rien écrit. Le dossier de "
+                             "ce fichier vous appartient\u00A0:\r\n" + closed.path() +
+                             "\r\nDonnez à l'utilisateur " + c.ownerName + " le droit d'écrire dans ce dossier, ou "
+                             "remplacez le lien par le fichier lui-même.\r\nLa modification n'a pas été conservée.");
     }
 }
 
@@ -428,26 +429,34 @@ bool filled(const std::string& folder) {
 // are mounted on, with how to free room there, whichever file met it first (the save's
 // lock, or the new file). The draws are saved on a small volume
 // mounted in a child's own mount namespace (the superuser's), on a folder whose name
-// holds a space: really full, or with a quota said spent.
+// holds a space: really full, or with a quota said spent. Saved through a link from
+// outside the volume, the box names the file on the volume the link leads to.
 TEST(SaveFailureCause, AFullVolumeIsNamedWithHowToFreeRoom) {
     if (::geteuid() != 0) GTEST_SKIP() << "a volume of the test's own needs the superuser";
     struct Case {
         int writeError;  // made to fail so; 0: the volume is full
         const char* cause;
+        bool throughLink = false;  // saved through a link beside the volume's folder
     };
+    const char* const full = "Il n'y a plus de place sur le volume monté sur « VOLUME ». Libérez-y de la place "
+                             "(supprimez ou déplacez des fichiers, videz la corbeille), puis réessayez.";
     const Case cases[] = {
-        {0, "Il n'y a plus de place sur le volume monté sur « VOLUME ». Libérez-y de la place (supprimez ou "
-            "déplacez des fichiers, videz la corbeille), puis réessayez."},
+        {0, full},
         {EDQUOT, "Vous avez atteint votre quota d'espace sur le volume monté sur « VOLUME ». Libérez-y de la place "
                  "(supprimez ou déplacez certains de vos fichiers, videz la corbeille) ou demandez à l'administrateur "
                  "de cet ordinateur d'agrandir votre quota, puis réessayez."},
+        {ENOSPC, full, true},
     };
     for (const Case& c : cases) {
         FakeServices services;
         initIdentity();
         TempFolder folder;
         ASSERT_EQ(::mkdir(folder.file("mon volume").c_str(), 0755), 0);
-        const std::string path = folder.file("mon volume/tirages.dbl");
+        const std::string onVolume = folder.file("mon volume/tirages.dbl");
+        const std::string path = c.throughLink ? folder.file("tirages.dbl") : onVolume;
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(onVolume.c_str(), path.c_str()), 0);
+        }
         const std::optional<std::string> box = saidByChild([&]() -> std::string {
             if (!smallVolumeOn(folder.file("mon volume"))) return "not mounted";
             folder.write("mon volume/tirages.dbl", dblBytes({}));
@@ -456,6 +465,9 @@ TEST(SaveFailureCause, AFullVolumeIsNamedWithHowToFreeRoom) {
         });
         std::string cause = c.cause;
         cause.replace(cause.find("VOLUME"), 6, folder.file("mon volume"));
+        if (c.throughLink)
+            cause = "Disque plein\r\n" + path + "\r\nCe nom mène, par un lien symbolique, au fichier\u00A0:\r\n" +
+                    onVolume + "\r\n" + cause;
         ASSERT_TRUE(box.has_value()) << c.writeError;
         EXPECT_NE(box->find("Disque plein"), std::string::npos) << *box;
         EXPECT_NE(box->find(cause + "\r\nLa modification n'a pas été conservée."), std::string::npos) << *box;
