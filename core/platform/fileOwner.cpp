@@ -9,15 +9,6 @@
 #include <unistd.h>
 
 namespace qv::files {
-namespace {
-
-// The folder of a path, open without access to its content; -1 with errno set.
-int openFolderOf(const std::string& path) {
-    const Reach reach(folderOf(path));
-    return ::openat(reach.at(), reach.rest().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-}  // namespace
 
 int createFileAt(int folder, const std::string& name, int flags, mode_t mode) {
     const int fd = ::openat(folder, name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

@@ -282,13 +282,6 @@ SaveResult replaceInFolder(const std::string& path, bool readOld,
                           : SaveResult(SaveResult::Outcome::SavedUnflushed, lastError);
 }
 
-// The folder of a path, open without access to its content (the held folder's own
-// when the path lies under it); -1 with errno set.
-int openFolderOf(const std::string& path) {
-    const Reach reach(folderOf(path));
-    return ::openat(reach.at(), reach.rest().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 }  // namespace
 
 int lastWriteError() { return lastError; }

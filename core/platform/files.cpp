@@ -23,12 +23,6 @@ bool statOf(const std::string& path, struct stat& st, bool followLinks) {
     return ::fstatat(reach.at(), reach.rest().c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Opens a path as open(2) does, from the held folder where it lies under it.
-int openPath(const std::string& path, int flags) {
-    const Reach reach(path);
-    return ::openat(reach.at(), reach.rest().c_str(), flags);
-}
-
 }  // namespace
 
 FileStamp FileStamp::of(const std::string& path) {
@@ -46,6 +40,8 @@ bool entryExists(const std::string& path) {
     return statOf(path, st, false);
 }
 
+bool entryStat(const std::string& path, struct stat& st) { return statOf(path, st, false); }
+
 std::optional<std::uint64_t> size(const std::string& path) {
     struct stat st{};
     if (!statOf(path, st, true) || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -55,7 +51,7 @@ std::optional<std::uint64_t> size(const std::string& path) {
 std::FILE* openForReading(const std::string& path) {
     // Opened without blocking so that a pipe without a writer cannot hold the program;
     // the file's kind is then read from the open descriptor itself.
-    const int fd = openPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openReached(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -127,7 +123,7 @@ ReadFile::ReadFile(const std::string& path) {
         return;
     }
     // Opened without blocking so that a pipe without a writer cannot hold the program.
-    const int fd = openPath(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openReached(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         fault_ = faultOfOpen(path, errno);
         return;

@@ -23,6 +23,9 @@ using Bytes = std::vector<unsigned char>;
 bool exists(const std::string& path);  // an ordinary file is there
 // Something of that name is there: a file, a folder, a pipe, a link (even to nothing).
 bool entryExists(const std::string& path);
+// The entry of that name itself (a link not followed), as lstat describes it; false
+// with errno set when there is none.
+bool entryStat(const std::string& path, struct stat& st);
 bool remove(const std::string& path);
 // Opens an ordinary file for reading. Anything else (a folder, a device, a pipe) is
 // refused at once, without waiting for a writer: nullptr, as for a missing file.

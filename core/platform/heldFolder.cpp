@@ -1,5 +1,7 @@
 #include "core/platform/heldFolder.h"
 
+#include "core/platform/files.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -83,5 +85,12 @@ const std::string& Reach::heldPhysicalPath() const {
     static const std::string none;
     return held_ ? held_->physical : none;
 }
+
+int openReached(const std::string& path, int flags) {
+    const Reach reach(path);
+    return ::openat(reach.at(), reach.rest().c_str(), flags);
+}
+
+int openFolderOf(const std::string& path) { return openReached(folderOf(path), O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
 }  // namespace qv::files

@@ -40,4 +40,11 @@ private:
     std::string rest_;
 };
 
+// Opens the path as openat(2) does with `flags`, from where it is reached (Reach); -1
+// with errno set.
+int openReached(const std::string& path, int flags);
+// Opens the folder of a path, without access to its content (O_PATH), for calls
+// relative to it; -1 with errno set.
+int openFolderOf(const std::string& path);
+
 }  // namespace qv::files

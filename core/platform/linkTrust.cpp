@@ -1,19 +1,17 @@
 #include "core/platform/linkTrust.h"
 
+#include "core/platform/accessList.h"
 #include "core/platform/files.h"
 #include "core/platform/pathWalk.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,87 +54,32 @@ Credentials credentialsOf(uid_t uid) {
 constexpr unsigned kWrite = 2;
 constexpr unsigned kSearch = 1;
 
-// The access ACL of an entry as the system stores it (version 2, then entries of a
-// 16-bit tag, 16-bit permissions and 32-bit id, little-endian), when it has one.
-struct AclEntry {
-    unsigned tag;
-    unsigned perm;
-    std::uint32_t id;
-};
-constexpr unsigned kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10, kAclOther = 0x20;
-constexpr const char* kAclName = "system.posix_acl_access";
-
-using Acl = std::vector<AclEntry>;
-// Reads the ACL's bytes into a buffer of the size given (0: asks for its size), as
-// getxattr does.
-using AclBytes = std::function<ssize_t(void* buffer, std::size_t size)>;
-
-// The whole access ACL, whatever its length: none when the entry has none (or its file
-// system knows none); nothing when it cannot be read or makes no sense.
-std::optional<Acl> readAcl(const AclBytes& get) {
-    std::vector<unsigned char> bytes;
-    ssize_t n = -1;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const ssize_t size = get(nullptr, 0);
-        if (size < 0) break;
-        bytes.resize(static_cast<std::size_t>(size));
-        n = get(bytes.data(), bytes.size());
-        if (n >= 0 || errno != ERANGE) break;  // ERANGE: it grew since its size was asked
-    }
-    if (n < 0) {
-        if (errno == ENODATA || errno == ENOTSUP) return Acl{};
-        return std::nullopt;
-    }
-    if (n < 4 || (n - 4) % 8 != 0 || bytes[0] != 2 || bytes[1] != 0 || bytes[2] != 0 || bytes[3] != 0)
-        return std::nullopt;
-    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
-    Acl entries;
-    for (std::size_t at = 4; at + 8 <= static_cast<std::size_t>(n); at += 8)
-        entries.push_back({u16(at), u16(at + 2),
-                           static_cast<std::uint32_t>(u16(at + 4) | static_cast<std::uint32_t>(u16(at + 6)) << 16)});
-    return entries;
-}
-
-// The ACL of an entry open without access to its content (O_PATH), through the
-// system's name for the open entry, where /proc is there.
-std::optional<Acl> aclThroughProc(int pathFd) {
-    const std::string name = "/proc/self/fd/" + std::to_string(pathFd);
-    return readAcl([&](void* buffer, std::size_t size) { return ::getxattr(name.c_str(), kAclName, buffer, size); });
-}
-
-std::optional<Acl> aclOfOpen(int fd) {
-    return readAcl([fd](void* buffer, std::size_t size) { return ::fgetxattr(fd, kAclName, buffer, size); });
-}
-
-// The ACL of a folder held open (O_PATH): read from the folder opened again from the
-// descriptor itself.
-std::optional<Acl> folderAcl(int folder) {
+// The access list of a folder held open without access to its content: read from the
+// folder opened again from the descriptor itself, else through /proc.
+std::optional<AccessList> folderAcl(int folder) {
     const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable < 0) return aclThroughProc(folder);
-    const std::optional<Acl> acl = aclOfOpen(readable);
-    ::close(readable);
+    const std::optional<AccessList> acl = accessListOf(readable >= 0 ? readable : folder);
+    if (readable >= 0) ::close(readable);
     return acl;
 }
 
-// The ACL of the entry `name` of the open folder, as `st` describes it: read from that
-// very entry, opened without following a link. A file or a folder is opened for
-// reading; anything else (opening a device may act on it), or an entry this process
-// may not read, is reached through /proc.
-std::optional<Acl> entryAcl(int folder, const std::string& name, const struct stat& st) {
+// The access list of the entry `name` of the open folder, as `st` describes it: read
+// from that very entry, opened without following a link. A file or a folder is opened
+// for reading; anything else (opening a device may act on it), or an entry this
+// process may not read, is opened without access to its content.
+std::optional<AccessList> entryAcl(int folder, const std::string& name, const struct stat& st) {
     const bool openable = S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
     int fd = openable ? ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
-    const bool readable = fd >= 0;
-    if (!readable) fd = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fd = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat opened{};
-    std::optional<Acl> acl;
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino)
-        acl = readable ? aclOfOpen(fd) : aclThroughProc(fd);
+    std::optional<AccessList> acl;
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) acl = accessListOf(fd);
     ::close(fd);
     return acl;
 }
 
-using AclOf = std::function<std::optional<Acl>()>;
+using AclOf = std::function<std::optional<AccessList>()>;
 
 // Whether the user has the permissions `want` on the entry, by its mode and its access
 // ACL, as the system decides: the owner's bits, else a named user's entry, else the
@@ -145,9 +88,9 @@ using AclOf = std::function<std::optional<Acl>()>;
 bool permits(const Credentials& who, const struct stat& st, unsigned want, const AclOf& aclOf) {
     if (who.uid == 0) return true;
     if (st.st_uid == who.uid) return ((st.st_mode >> 6) & want) == want;
-    const std::optional<Acl> read = aclOf();
+    const std::optional<AccessList> read = aclOf();
     if (!read) return false;
-    const Acl& acl = *read;
+    const AccessList& acl = *read;
     if (acl.empty()) {
         if (who.inGroup(st.st_gid)) return ((st.st_mode >> 3) & want) == want;
         return (st.st_mode & want) == want;

@@ -9,6 +9,7 @@
 #include "core/payout/rapport.h"
 #include "core/platform/files.h"
 #include "core/platform/saveLock.h"
+#include "support/AccessListBytes.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
 #include "userFolders.h"
@@ -269,32 +270,6 @@ TEST(SuperuserRunKeptTail, IsReadFromTheFileJudged) {
     EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), tail.size())), tail);
 }
 
-// Writes the access ACL of a folder as the system stores it: its owner's, `named`
-// users' (in increasing order), the owning group's, the mask and the others'.
-bool setAccessAcl(const std::string& folder, const std::vector<std::pair<std::uint32_t, unsigned>>& named,
-                  unsigned ownerPerm, unsigned groupPerm, unsigned maskPerm, unsigned otherPerm) {
-    std::string bytes;
-    const auto u16 = [&](unsigned v) {
-        bytes += static_cast<char>(v & 0xFF);
-        bytes += static_cast<char>((v >> 8) & 0xFF);
-    };
-    const auto entry = [&](unsigned tag, unsigned perm, std::uint32_t id) {
-        u16(tag);
-        u16(perm);
-        u16(id & 0xFFFF);
-        u16(id >> 16);
-    };
-    u16(2);
-    u16(0);
-    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-    entry(0x01, ownerPerm, kNoId);
-    for (const auto& [id, perm] : named) entry(0x02, perm, id);
-    entry(0x04, groupPerm, kNoId);
-    entry(0x10, maskPerm, kNoId);
-    entry(0x20, otherPerm, kNoId);
-    return ::setxattr(folder.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
-}
-
 // A folder of the superuser's whose access list holds 130 named users, the link's
 // owner among them without the right to write, the others' entry granting it: the
 // user's link there is refused, read from the whole list, and nothing is written.
@@ -304,10 +279,14 @@ TEST(SuperuserRunLongAccessList, RefusesALinkWhereItsOwnerMayNotWrite) {
     initIdentity();
     Places places;
     TempFolder listed;
-    std::vector<std::pair<std::uint32_t, unsigned>> named;
-    for (std::uint32_t id = 5000; id < 5129; ++id) named.emplace_back(id, 7);
-    named.emplace_back(kFolderOwner, 5);  // read and search, no write
-    if (!setAccessAcl(listed.path(), named, 7, 7, 7, 7)) GTEST_SKIP() << "no ACL on this file system";
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    files::AccessList list = {{files::kAclUserObj, 7, kNoId}};
+    for (std::uint32_t id = 5000; id < 5129; ++id) list.push_back({files::kAclUser, 7, id});
+    list.push_back({files::kAclUser, 5, kFolderOwner});  // read and search, no write
+    for (const unsigned tag : {files::kAclGroupObj, files::kAclMask, files::kAclOther}) list.push_back({tag, 7, kNoId});
+    const std::string bytes = accessListBytes(list);
+    if (::setxattr(listed.path().c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) != 0)
+        GTEST_SKIP() << "no access list on this file system";
     // The system refuses the link's owner the right to write there indeed.
     EXPECT_NE(exitCodeOf([&] {
                   if (!becomeOrdinaryUser()) return 2;
