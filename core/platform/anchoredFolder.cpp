@@ -51,7 +51,7 @@ AnchoredFolder::AnchoredFolder(const std::string& path, Way::LastLink last) : wa
 }
 
 std::string AnchoredFolder::shown(const std::string& nameInFolder) const {
-    return join(folderOf(way_.shown()), nameInFolder);
+    return nameInFolder.empty() ? std::string() : join(folderOf(way_.shown()), nameInFolder);
 }
 
 int AnchoredFolder::stillNamed() const {

@@ -34,7 +34,8 @@ public:
     const std::string& name() const { return way_.name(); }
     // The file a save of the path replaces, as the user knows it.
     const std::string& shownTarget() const { return way_.shown(); }
-    // A name of the folder as the user knows it (the folder by its name).
+    // A name of the folder as the user knows it (the folder by its name); nothing for
+    // no name.
     std::string shown(const std::string& nameInFolder) const;
     // 0 while the folder still bears the name it was reached by, or when only this
     // process's own links (or none) led there; kFolderChanged when a folder reached

@@ -53,7 +53,7 @@ std::string pathOf(const std::vector<std::string>& physical) {
     return path.empty() ? "/" : path;
 }
 
-// The target of the link open at `fd` (O_PATH | O_NOFOLLOW); nullopt with errno set.
+// The target of the link open at `fd` (O_PATH | O_NOFOLLOW); false with errno set.
 bool readLink(int fd, const struct stat& st, std::string& target) {
     std::size_t size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1;
     for (;;) {
