@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/platform/cp1252.h"
 #include "core/platform/files.h"
+#include "core/platform/heldFolder.h"
 #include "core/saveLockWait.h"
 #include "core/settingsReadFailure.h"
 #include "core/services/services.h"
@@ -23,7 +24,11 @@ std::string& folderStorage() {
 }  // namespace
 
 const std::string& programFolder() { return folderStorage(); }
-void setProgramFolder(const std::string& folder) { folderStorage() = folder; }
+void setProgramFolder(const std::string& folder) {
+    folderStorage() = folder;
+    // Its files are reached from the folder opened now, wherever its name leads later.
+    files::holdFolder(folder);
+}
 
 std::string& curFolder() {
     static std::string folder;

@@ -10,6 +10,8 @@
 namespace qv {
 
 const std::string& programFolder();
+// Sets the program's folder and holds it open for the rest of the run (heldFolder.h):
+// its files stay those of this folder whatever its name leads to later.
 void setProgramFolder(const std::string& folder);
 
 std::string& curFolder();

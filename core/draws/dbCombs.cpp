@@ -292,7 +292,7 @@ bool dbCombs::backUpRefusedFile() {
         return false;
     }
     struct stat st{};
-    if (target.empty() || ::lstat(target.c_str(), &st) != 0) return true;
+    if (target.empty() || !files::entryStat(target, st)) return true;
     // A file the save may not replace (no write permission) is not moved aside either.
     if (const int refused = S_ISREG(st.st_mode) ? files::saveRefusal(target, st) : 0) {
         showFileFailure(refused, path, kChangeNotKept);

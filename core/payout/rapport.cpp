@@ -9,7 +9,6 @@
 #include "core/xFile.h"
 
 #include <cmath>
-#include <sys/stat.h>
 
 namespace qv {
 namespace {
@@ -147,8 +146,7 @@ bool rapport::save(const std::string& fullName) {
 }
 
 bool createNewPayoutFile(const std::string& fullName) {
-    struct stat st{};
-    if (::lstat(fullName.c_str(), &st) == 0) return true;
+    if (files::entryExists(fullName)) return true;
     return rapport().save(fullName);
 }
 

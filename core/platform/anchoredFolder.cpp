@@ -13,8 +13,7 @@ namespace qv::files {
 namespace {
 
 // Opens the folder (a path from "/" without links) without following any link on the
-// way: by openat2 where the kernel has it, else one name at a time from "/". An O_PATH
-// descriptor: it needs no right to read the folder, only to search the way to it.
+// way: by openat2 where the kernel has it, else one name at a time from "/".
 int openWithoutLinks(const std::string& folder) {
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
@@ -42,55 +41,27 @@ int openWithoutLinks(const std::string& folder) {
     return at;
 }
 
-bool sameFolder(const struct stat& st, const JudgedFolder& judged) {
-    return st.st_dev == judged.device && st.st_ino == judged.inode;
-}
-
-// The folder that bears the judged folder's name now is the one judged: 0, else
-// kFolderChanged (a link met on the way, another folder, nothing).
-int bearsName(const JudgedFolder& judged, int* opened) {
-    const int fd = openWithoutLinks(judged.path);
-    struct stat st{};
-    const bool same = fd >= 0 && ::fstat(fd, &st) == 0 && sameFolder(st, judged);
-    if (same && opened) *opened = fd;
-    else if (fd >= 0) ::close(fd);
-    return same ? 0 : kFolderChanged;
-}
-
 }  // namespace
 
-AnchoredFolder::AnchoredFolder(const std::string& path) {
-    std::optional<JudgedFolder> judged;
-    file_ = replacedFile(path, judged);
-    if (file_.empty()) {
-        error_ = errno ? errno : EIO;
-        return;
-    }
-    folder_ = folderOf(file_);
-    steps_ = folder_;
-    if (!judged) return;
-    if ((error_ = bearsName(*judged, &fd_)) != 0) return;
-    steps_ = "/proc/self/fd/" + std::to_string(fd_);
-    // Without /proc the open folder cannot be reached by a path: nothing is written
-    // rather than written by names that may lead elsewhere.
-    struct stat st{};
-    if (::stat(steps_.c_str(), &st) != 0 || !sameFolder(st, *judged)) error_ = kFolderChanged;
-    judged_ = *judged;
+AnchoredFolder::AnchoredFolder(const std::string& path, Way::LastLink last) : way_(path, last) {
+    if (refusedLinkOn(way_)) error_ = kLinkRefused;
+    else error_ = way_.error();
+    const uid_t self = ::geteuid();
+    for (const MetLink& link : way_.links()) throughOtherUsersLink_ = throughOtherUsersLink_ || link.owner != self;
 }
 
-AnchoredFolder::~AnchoredFolder() {
-    if (fd_ >= 0) ::close(fd_);
+std::string AnchoredFolder::shown(const std::string& nameInFolder) const {
+    return nameInFolder.empty() ? std::string() : join(folderOf(way_.shown()), nameInFolder);
 }
 
-std::string AnchoredFolder::target() const { return steps_ == folder_ ? file_ : join(steps_, nameOf(file_)); }
-
-std::string AnchoredFolder::shown(const std::string& stepPath) const {
-    if (steps_ == folder_ || stepPath.compare(0, steps_.size(), steps_) != 0 ||
-        (stepPath.size() > steps_.size() && stepPath[steps_.size()] != '/'))
-        return stepPath;
-    return folder_ + stepPath.substr(steps_.size());
+int AnchoredFolder::stillNamed() const {
+    if (!throughOtherUsersLink_) return 0;
+    const int fd = way_.physicalFolder().empty() ? -1 : openWithoutLinks(way_.physicalFolder());
+    struct stat named{}, held{};
+    const bool same = fd >= 0 && ::fstat(fd, &named) == 0 && ::fstat(way_.folder(), &held) == 0 &&
+                      named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    if (fd >= 0) ::close(fd);
+    return same ? 0 : kFolderChanged;
 }
-
-int AnchoredFolder::stillNamed() const { return fd_ < 0 ? 0 : bearsName(judged_, nullptr); }
 
 }  // namespace qv::files

@@ -1,24 +1,19 @@
 #pragma once
-// The folder a save writes in, held open when it was reached through a link of another
-// user's. That link's owner was judged able to write in the folder (linkTrust.h), but
-// the judgement was made on names: the owner may, before the save's steps, replace a
-// folder of theirs on the way by a link to a folder of the superuser's (/etc), so that
-// the names would then lead the save there. The folder judged is therefore opened
-// without following any link on the way, checked to be the very folder judged (its
-// device and inode), and every step of the save (its new file, the rename, the lock
-// files, a file kept aside) goes through the open folder: whatever the names lead to
-// meanwhile, nothing is made, renamed or removed outside it.
+// The folder a save writes in, held open from the check to the rename. The path is
+// walked one name at a time (pathWalk.h), every link on the way judged (linkTrust.h),
+// and the walk ends with the file's folder open: every step of the save (its new file,
+// the rename, the lock files, the file kept aside, the tail a save keeps) is a call
+// relative to that open folder (openat, renameat, unlinkat, fstatat...), and nothing is
+// looked up by name again after the check. Whatever the names lead to meanwhile (a
+// folder on the way replaced by a link to a folder of the superuser's), nothing is
+// made, read, renamed or removed outside the folder judged. None of it needs /proc.
 //
-// The steps reach the open folder through the system's name for it, /proc/self/fd/N,
-// which the kernel resolves to the open folder itself and not by its names again. This
-// keeps the save's steps (and the lock's many steps) as they are, written with paths,
-// where turning each of them into calls relative to a descriptor would double them; the
-// names shown to the user are given back as the folder is named (shown()). Doing the
-// steps under the link owner's file-system identity instead would serve the superuser
-// only (an ordinary user cannot take another's), and a refusal would then read as a
-// mere permission fault, never as the folder that changed. A save that
-// follows only this process's own links (or none) follows its names as it always did.
+// Where another user's link was judged to lead there, the save is moreover refused
+// before its rename once the folder no longer bears the name it was reached by (moved,
+// removed or replaced): it never lands in a folder the user no longer finds under the
+// name they know. Names shown to the user are given as the user knows them (shown()).
 #include "core/platform/linkTrust.h"
+#include "core/platform/pathWalk.h"
 
 #include <string>
 
@@ -26,33 +21,31 @@ namespace qv::files {
 
 class AnchoredFolder {
 public:
-    // Resolves `path` as a save does (replacedFile) and, when a link of another user's
-    // was judged on the way, opens the folder judged. error() says why it cannot serve:
-    // an errno of replacedFile, or kFolderChanged when the folder that bears the name
-    // is no longer the one judged.
-    explicit AnchoredFolder(const std::string& path);
-    ~AnchoredFolder();
+    // Walks `path` as a save does (its last link followed, unless `last` keeps it) and
+    // judges its links. error() says why it cannot serve: an errno of the walk (ENOENT
+    // for a folder missing on the way), or kLinkRefused.
+    explicit AnchoredFolder(const std::string& path, Way::LastLink last = Way::LastLink::Followed);
     AnchoredFolder(const AnchoredFolder&) = delete;
     AnchoredFolder& operator=(const AnchoredFolder&) = delete;
 
     int error() const { return error_; }
-    // The file a save of the path replaces, for the save's steps (through the open
-    // folder when there is one).
-    std::string target() const;
-    // A path of the save's steps as the user knows it (the folder by its name).
-    std::string shown(const std::string& stepPath) const;
-    // 0 while the folder judged still bears its name; kFolderChanged when it was moved,
-    // removed or replaced (a save is then refused before its rename, so that it never
-    // lands in a folder that no longer bears the name the user knows).
+    // The folder, open (for calls relative to it only), and the file's name in it.
+    int descriptor() const { return way_.folder(); }
+    const std::string& name() const { return way_.name(); }
+    // The file a save of the path replaces, as the user knows it.
+    const std::string& shownTarget() const { return way_.shown(); }
+    // A name of the folder as the user knows it (the folder by its name); nothing for
+    // no name.
+    std::string shown(const std::string& nameInFolder) const;
+    // 0 while the folder still bears the name it was reached by, or when only this
+    // process's own links (or none) led there; kFolderChanged when a folder reached
+    // through another user's link was moved, removed or replaced since.
     int stillNamed() const;
 
 private:
+    Way way_;
     int error_ = 0;
-    int fd_ = -1;
-    JudgedFolder judged_;
-    std::string file_;    // the file replaced, as named
-    std::string folder_;  // its folder, as named
-    std::string steps_;   // the folder for the steps: "/proc/self/fd/N", or folder_
+    bool throughOtherUsersLink_ = false;
 };
 
 }  // namespace qv::files

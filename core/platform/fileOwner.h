@@ -17,15 +17,20 @@
 
 namespace qv::files {
 
-// Creates the file, which must not be there (O_CREAT | O_EXCL, never through a link),
-// with the open flags and mode given; made by the superuser in a folder of another
-// user, it is left to that user as said above. The descriptor, or -1 with errno set.
+// Creates the file `name` in the open folder `folder`, which must not be there (O_CREAT
+// | O_EXCL, never through a link), with the open flags and mode given; made by the
+// superuser in a folder of another user (its owner read from the open folder itself),
+// it is left to that user as said above. The descriptor, or -1 with errno set.
+int createFileAt(int folder, const std::string& name, int flags, mode_t mode);
+// The same for a path: its folder opened first (heldFolder.h), the file made in it.
 int createFile(const std::string& path, int flags, mode_t mode);
 
 // Why this copy may not change the owner, group or mode of the file open at `fd`, found
-// at `path`, when it is to go to `owner`: ENOENT (no ordinary file, or no longer the
-// file the name leads to), EMLINK (it has other names), EPERM (another user's); 0 when
-// it may.
+// as `name` in the open folder `folder`, when it is to go to `owner`: ENOENT (no
+// ordinary file, or no longer the file the name leads to), EMLINK (it has other names),
+// EPERM (another user's); 0 when it may.
+int changeRefusalAt(int fd, int folder, const std::string& name, uid_t owner);
+// The same for a file found at `path`.
 int changeRefusal(int fd, const std::string& path, uid_t owner);
 
 }  // namespace qv::files

@@ -21,11 +21,9 @@ struct FileStamp {
         return {true, st.st_dev, st.st_ino, st.st_size,
                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     }
-    // The stamp of what the name leads to now (links followed); absent when nothing does.
-    static FileStamp of(const std::string& path) {
-        struct stat st{};
-        return ::stat(path.c_str(), &st) == 0 ? of(st) : FileStamp{};
-    }
+    // The stamp of what the name leads to now (links followed; a path under the
+    // program's held folder from that folder, heldFolder.h); absent when nothing does.
+    static FileStamp of(const std::string& path);
     // The stamp of an open file: what was really read, whatever the name leads to since.
     static FileStamp ofDescriptor(int fd) {
         struct stat st{};

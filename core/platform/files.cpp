@@ -1,41 +1,57 @@
 #include "core/platform/files.h"
 
+#include "core/platform/heldFolder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The readers of files and the names of paths. The save's steps are in fileSave.cpp,
-// the byte codec in fileBytes.cpp.
+// The readers of files and the names of paths. A path under the program's held folder
+// is reached from the open folder (heldFolder.h), any other by its name. The save's
+// steps are in fileSave.cpp, the byte codec in fileBytes.cpp.
 namespace qv::files {
 namespace {
 
 // The bytes read by this thread (bytesRead).
 thread_local std::uint64_t readSoFar = 0;
 
+// The entry a path names, its links followed or not; false with errno set.
+bool statOf(const std::string& path, struct stat& st, bool followLinks) {
+    const Reach reach(path);
+    return ::fstatat(reach.at(), reach.rest().c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace
+
+FileStamp FileStamp::of(const std::string& path) {
+    struct stat st{};
+    return statOf(path, st, true) ? of(st) : FileStamp{};
+}
 
 bool exists(const std::string& path) {
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return statOf(path, st, true) && S_ISREG(st.st_mode);
 }
 
 bool entryExists(const std::string& path) {
     struct stat st{};
-    return ::lstat(path.c_str(), &st) == 0;
+    return statOf(path, st, false);
 }
+
+bool entryStat(const std::string& path, struct stat& st) { return statOf(path, st, false); }
 
 std::optional<std::uint64_t> size(const std::string& path) {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!statOf(path, st, true) || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::FILE* openForReading(const std::string& path) {
     // Opened without blocking so that a pipe without a writer cannot hold the program;
     // the file's kind is then read from the open descriptor itself.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openReached(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -83,7 +99,7 @@ ReadFault faultOfOpen(const std::string& path, int error) {
     switch (error) {
     case ENOENT: {
         struct stat st{};
-        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? ReadFault::BrokenLink : ReadFault::Missing;
+        return statOf(path, st, false) && S_ISLNK(st.st_mode) ? ReadFault::BrokenLink : ReadFault::Missing;
     }
     case ENOTDIR: return ReadFault::Missing;
     case EACCES:
@@ -107,7 +123,7 @@ ReadFile::ReadFile(const std::string& path) {
         return;
     }
     // Opened without blocking so that a pipe without a writer cannot hold the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openReached(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         fault_ = faultOfOpen(path, errno);
         return;
@@ -161,12 +177,24 @@ std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFa
 bool copyTail(const std::string& path, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write) {
     ReadFile file(path);
     if (!file.isOpen()) return file.fault() == ReadFault::Missing;
+    return copyTail(file.descriptor(), offset, write);
+}
+
+bool copyTail(int fd, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return false;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
     constexpr std::size_t kPiece = 1 << 16;
-    for (std::uint64_t at = offset; at < file.size(); at += kPiece) {
-        const auto piece = file.read(at, kPiece);
-        if (!piece) return false;
-        if (piece->empty()) break;
-        if (!write(piece->data(), piece->size())) return false;
+    Bytes piece(kPiece);
+    for (std::uint64_t at = offset; at < size;) {
+        const ssize_t r = ::pread(fd, piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at)),
+                                  static_cast<off_t>(at));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;  // the file shrank meanwhile
+        readSoFar += static_cast<std::uint64_t>(r);
+        if (!write(piece.data(), static_cast<std::size_t>(r))) return false;
+        at += static_cast<std::uint64_t>(r);
     }
     return true;
 }

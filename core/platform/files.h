@@ -1,6 +1,9 @@
 #pragma once
 // File access shared by every data file: whole-file reads, safe replacement of a
 // file (new file in the same folder, renamed over the old one), little-endian bytes.
+// A path under the program's folder is reached from that folder, held open since the
+// start (heldFolder.h); a save's steps are all made in the folder it judged, held open
+// (anchoredFolder.h).
 #include "core/platform/fileStamp.h"
 #include "core/platform/linkTrust.h"
 
@@ -20,6 +23,9 @@ using Bytes = std::vector<unsigned char>;
 bool exists(const std::string& path);  // an ordinary file is there
 // Something of that name is there: a file, a folder, a pipe, a link (even to nothing).
 bool entryExists(const std::string& path);
+// The entry of that name itself (a link not followed), as lstat describes it; false
+// with errno set when there is none.
+bool entryStat(const std::string& path, struct stat& st);
 bool remove(const std::string& path);
 // Opens an ordinary file for reading. Anything else (a folder, a device, a pipe) is
 // refused at once, without waiting for a writer: nullptr, as for a missing file.
@@ -72,6 +78,8 @@ std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFa
 // false when the file cannot be read or a write fails. Nothing when it is missing or
 // shorter than the offset.
 bool copyTail(const std::string& path, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write);
+// The same from the file open at `fd` (read with pread: its position is left as it is).
+bool copyTail(int fd, std::uint64_t offset, const std::function<bool(const void*, std::size_t)>& write);
 
 // Fault injection for tests: the hook sees each file opened for reading and returns
 // an errno to make the open fail with it (0 lets it open).
@@ -111,8 +119,9 @@ private:
 // folder is flushed after it. The first file of a name, made by the superuser in a
 // folder of another user, is that user's (fileOwner.h).
 // - A symbolic link is followed: its target is replaced, beside the target, and the
-//   link stays. A link this process may not follow (another user's that leads where
-//   its owner may not write, linkTrust.h) refuses the save (kLinkRefused).
+//   link stays. A link this process may not follow, at the name or among the folders
+//   (another user's that leads where its owner may not write, linkTrust.h), refuses
+//   the save (kLinkRefused). Every step is made in the folder judged, held open.
 // - Only an ordinary file is replaced; a file without write permission is refused
 //   (EACCES), also for the superuser when no write bit is set at all.
 // - A file with several hard links: the new file takes this name alone; the other names
@@ -152,7 +161,8 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
 
 // Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
 // from offset head.size() on (copied a piece at a time, never read whole): records
-// written over the start of a file, the rest of it kept as it was.
+// written over the start of a file, the rest of it kept as it was. The tail is read
+// from the file judged, opened once in the folder held, without following a link.
 SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail);
 
 // The system error number (errno) of the last save of this thread that failed or whose
@@ -171,11 +181,11 @@ int openForWritingFromStart(const std::string& path);
 // it writes): lastWriteError() gives this errno until the next save.
 void recordWriteError(int errnoValue);
 
-// Removes the temporary files an earlier save of `target` (a file a save replaces,
-// its links followed) left when it was killed; a save's own temporary is left alone
-// while it runs. Each save does it first, and so does a settings save that finds
-// nothing to change (it writes nothing).
-void removeStaleTemporaries(const std::string& target);
+// Removes the temporary files an earlier save of `path` (beside the file it replaces,
+// its links followed as a save follows them) left when it was killed; a save's own
+// temporary is left alone while it runs. Each save does it first, and so does a
+// settings save that finds nothing to change (it writes nothing).
+void removeStaleTemporaries(const std::string& path);
 
 // The prefix of the temporary files of a save of `path`: "<path>.~new.", the name cut
 // so that the temporary names fit the file system.
@@ -184,6 +194,8 @@ std::string temporaryPrefix(const std::string& path);
 // suffix of `suffixChars` bytes fit the longest name the folder's file system takes:
 // the whole name wherever it fits.
 std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars = 0);
+// The same for the name `name` in the open folder `folder`: the name alone.
+std::string nameBesideIn(int folder, const std::string& name, std::string_view mark, std::size_t suffixChars = 0);
 
 // A process that writes files ignores the file-size-limit signal, so a file growing
 // past the limit is a failed write (EFBIG) and not a killed program.

@@ -2,6 +2,7 @@
 
 #include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
+#include "core/platform/heldFolder.h"
 #include "core/platform/recordLock.h"
 
 #include <cerrno>
@@ -13,24 +14,24 @@
 namespace qv {
 namespace {
 
-// The lock file, created when missing (createFile: the superuser's is the folder
-// owner's); a copy that may not write it (the file of another user, a read-only folder)
+// The lock file, made in the open folder when missing (createFileAt: the superuser's is
+// the folder owner's); a copy that may not write it (the file of another user, a read-only folder)
 // opens it for reading. `writable` says which. The superuser gives the owner and group
 // of a folder of another user one an earlier run left as its own, so that the owner's
 // copies can open it for writing and lock it so; only a lock file that is nothing else
-// (changeRefusal): another file linked at its name, or a third user's, is used as it
+// (changeRefusalAt): another file linked at its name, or a third user's, is used as it
 // is, and `kept` says why (EMLINK, EPERM), `owner` whose it is.
-int openLockFile(const std::string& folder, const std::string& path, bool& writable, int& kept, uid_t& owner) {
+int openLockFile(int folder, const std::string& name, bool& writable, int& kept, uid_t& owner) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     writable = true;
     kept = 0;
-    int fd = files::createFile(path, O_RDWR | O_NONBLOCK, 0644);
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | kFlags);
+    int fd = files::createFileAt(folder, name, O_RDWR | O_NONBLOCK, 0644);
+    if (fd < 0 && errno == EEXIST) fd = ::openat(folder, name.c_str(), O_RDWR | kFlags);
     if (fd >= 0) {
         struct stat own{}, of{};
-        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && ::stat(folder.c_str(), &of) == 0 && of.st_uid != 0 &&
+        if (::geteuid() == 0 && ::fstat(fd, &own) == 0 && ::fstat(folder, &of) == 0 && of.st_uid != 0 &&
             (own.st_uid != of.st_uid || own.st_gid != of.st_gid)) {
-            kept = files::changeRefusal(fd, path, of.st_uid);
+            kept = files::changeRefusalAt(fd, folder, name, of.st_uid);
             owner = own.st_uid;
             if (kept == 0) (void)!::fchown(fd, of.st_uid, of.st_gid);
             if (kept == ENOENT) kept = 0;  // not an ordinary file: refused by the caller
@@ -39,7 +40,7 @@ int openLockFile(const std::string& folder, const std::string& path, bool& writa
     }
     if (errno != EACCES && errno != EROFS) return fd;
     writable = false;
-    return ::open(path.c_str(), O_RDONLY | kFlags);
+    return ::openat(folder, name.c_str(), O_RDONLY | kFlags);
 }
 
 // What a lock is taken on: the folder, or its lock file open for writing or only for
@@ -71,15 +72,25 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     release();
     error_ = 0;
     keptAsFound_ = 0;
+    // The folder as the file layer reaches it (the program's, held open since the start:
+    // heldFolder.h); its lock file is made and opened in that very folder.
+    const files::Reach reach(folder);
+    struct Opened {
+        int fd;
+        ~Opened() {
+            if (fd >= 0) ::close(fd);
+        }
+    } at{::openat(reach.at(), reach.rest().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    const int atError = errno;
     int folderError = 0;
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = at.fd < 0 ? -1 : ::openat(at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0 && lock(folderFd, Kind::Folder, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
 
     bool writable = true;
-    const int fileFd = openLockFile(folder, files::join(folder, kLockName), writable, keptAsFound_, keptOwner_);
+    const int fileFd = at.fd < 0 ? -1 : openLockFile(at.fd, kLockName, writable, keptAsFound_, keptOwner_);
     struct stat st{};
     if (fileFd < 0)
-        error_ = errno;
+        error_ = at.fd < 0 ? atError : errno;
     else if (::fstat(fileFd, &st) != 0)
         error_ = errno;
     else if (!S_ISREG(st.st_mode))
@@ -91,7 +102,7 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
         return Outcome::HeldByAnother;
     }
     if (held()) return Outcome::Held;
-    return ::access(folder.c_str(), W_OK) == 0 ? Outcome::Unavailable : Outcome::ReadOnly;
+    return at.fd >= 0 && ::faccessat(at.fd, ".", W_OK, 0) == 0 ? Outcome::Unavailable : Outcome::ReadOnly;
 }
 
 void FolderGuard::release() {

@@ -1,64 +1,22 @@
 #include "core/platform/linkTrust.h"
 
+#include "core/platform/accessList.h"
 #include "core/platform/files.h"
+#include "core/platform/pathWalk.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
 namespace qv::files {
 namespace {
-
-// A symbolic link met on the way to the file, with its owner.
-struct Link {
-    std::string path;
-    uid_t owner = 0;
-};
-
-// The way from a name to the file a save of it replaces: the links of its last name
-// followed one by one, as the save follows them.
-struct Way {
-    std::string file;  // empty when the links cannot be followed
-    int error = 0;
-    std::vector<Link> links;
-};
-
-Way wayTo(const std::string& path) {
-    Way way;
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
-        if (::lstat(current.c_str(), &st) != 0) {
-            if (errno == ENOENT) way.file = current;
-            else way.error = errno;
-            return way;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            way.file = current;
-            return way;
-        }
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) {
-            way.error = errno;
-            return way;
-        }
-        target.resize(static_cast<std::size_t>(n));
-        way.links.push_back({current, st.st_uid});
-        current = !target.empty() && target.front() == '/' ? target : join(folderOf(current), target);
-    }
-    way.error = ELOOP;
-    return way;
-}
 
 // A user and the groups the system gives them at their login.
 struct Credentials {
@@ -96,34 +54,43 @@ Credentials credentialsOf(uid_t uid) {
 constexpr unsigned kWrite = 2;
 constexpr unsigned kSearch = 1;
 
-// The access ACL of an entry as the system stores it (version 2, then entries of a
-// 16-bit tag, 16-bit permissions and 32-bit id, little-endian), when it has one.
-struct AclEntry {
-    unsigned tag;
-    unsigned perm;
-    std::uint32_t id;
-};
-constexpr unsigned kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10, kAclOther = 0x20;
-
-std::vector<AclEntry> accessAcl(const std::string& path) {
-    unsigned char bytes[4 + 8 * 128];
-    const ssize_t n = ::lgetxattr(path.c_str(), "system.posix_acl_access", bytes, sizeof bytes);
-    std::vector<AclEntry> entries;
-    if (n < 4 || (n - 4) % 8 != 0 || bytes[0] != 2) return entries;
-    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
-    for (std::size_t at = 4; at + 8 <= static_cast<std::size_t>(n); at += 8)
-        entries.push_back({u16(at), u16(at + 2),
-                           static_cast<std::uint32_t>(u16(at + 4) | static_cast<std::uint32_t>(u16(at + 6)) << 16)});
-    return entries;
+// The access list of a folder held open without access to its content: read from the
+// folder opened again from the descriptor itself, else through /proc.
+std::optional<AccessList> folderAcl(int folder) {
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::optional<AccessList> acl = accessListOf(readable >= 0 ? readable : folder);
+    if (readable >= 0) ::close(readable);
+    return acl;
 }
+
+// The access list of the entry `name` of the open folder, as `st` describes it: read
+// from that very entry, opened without following a link. A file or a folder is opened
+// for reading; anything else (opening a device may act on it), or an entry this
+// process may not read, is opened without access to its content.
+std::optional<AccessList> entryAcl(int folder, const std::string& name, const struct stat& st) {
+    const bool openable = S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+    int fd = openable ? ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd < 0) fd = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat opened{};
+    std::optional<AccessList> acl;
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) acl = accessListOf(fd);
+    ::close(fd);
+    return acl;
+}
+
+using AclOf = std::function<std::optional<AccessList>()>;
 
 // Whether the user has the permissions `want` on the entry, by its mode and its access
 // ACL, as the system decides: the owner's bits, else a named user's entry, else the
-// groups' (one that grants them), else the others'.
-bool permits(const Credentials& who, const std::string& path, const struct stat& st, unsigned want) {
+// groups' (one that grants them), else the others'. An ACL that cannot be read grants
+// nothing.
+bool permits(const Credentials& who, const struct stat& st, unsigned want, const AclOf& aclOf) {
     if (who.uid == 0) return true;
     if (st.st_uid == who.uid) return ((st.st_mode >> 6) & want) == want;
-    const std::vector<AclEntry> acl = accessAcl(path);
+    const std::optional<AccessList> read = aclOf();
+    if (!read) return false;
+    const AccessList& acl = *read;
     if (acl.empty()) {
         if (who.inGroup(st.st_gid)) return ((st.st_mode >> 3) & want) == want;
         return (st.st_mode & want) == want;
@@ -146,94 +113,86 @@ bool permits(const Credentials& who, const std::string& path, const struct stat&
     return (st.st_mode & want) == want;
 }
 
-// The folder as the system finds it, no link in it; for a folder not there, its
-// nearest folder that is (where the missing ones would be made), and `missing` set.
-std::string existingFolder(std::string folder, bool& missing) {
-    missing = false;
-    for (int up = 0; up < PATH_MAX; ++up) {
-        if (char* real = ::realpath(folder.c_str(), nullptr)) {
-            std::string found = real;
-            std::free(real);
-            return found;
+// Whether the user may search every folder above the open folder, up to the root: its
+// parents as the system finds them from the folder itself (".."), not by a name.
+bool maySearchDownTo(const Credentials& who, int folder) {
+    struct stat below{};
+    if (::fstat(folder, &below) != 0) return false;
+    int current = -1;
+    bool allowed = true;
+    for (int depth = 0; depth < PATH_MAX; ++depth) {
+        const int up = ::openat(current >= 0 ? current : folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat st{};
+        if (up < 0 || ::fstat(up, &st) != 0) {
+            if (up >= 0) ::close(up);
+            allowed = false;
+            break;
         }
-        if (errno != ENOENT || folder == "/" || folder == ".") return {};
-        missing = true;
-        folder = folderOf(folder);
+        if (current >= 0) ::close(current);
+        current = up;
+        if (st.st_dev == below.st_dev && st.st_ino == below.st_ino) break;  // the root
+        if (!permits(who, st, kSearch, [up] { return folderAcl(up); })) {
+            allowed = false;
+            break;
+        }
+        below = st;
     }
-    return {};
+    if (current >= 0) ::close(current);
+    return allowed;
 }
 
-// Whether the user could make a save of `target` (reached through no link of its last
-// name) themselves: search each folder down to its own, write and search in that one,
-// write the file when it is there, and own it or its folder where the folder has the
-// sticky bit (only they may rename over it there).
-// `judged`, when the folder is there, receives it as the stat that was judged saw it:
-// the very folder whose rights allowed the save.
-bool userMaySave(const Credentials& who, const std::string& target, std::optional<JudgedFolder>& judged) {
+// Whether the user could make the save of the way's file themselves: search each
+// folder down to its own, write and search in that one, write the file when it is
+// there, and own it or its folder where the folder has the sticky bit (only they may
+// rename over it there). All of it judged on the folder the way holds open. A way that
+// stopped at a folder missing on it is judged on the last folder there, where the
+// missing ones would be made.
+bool userMaySave(const Credentials& who, const Way& way) {
     if (who.uid == 0) return true;
-    bool missing = false;
-    const std::string folder = existingFolder(folderOf(target), missing);
-    if (folder.empty()) return false;
-    for (std::size_t at = 0; at != std::string::npos; at = folder.find('/', at + 1)) {
-        const std::string step = at == 0 ? std::string("/") : folder.substr(0, at);
-        struct stat st{};
-        if (::stat(step.c_str(), &st) != 0 || !permits(who, step, st, kSearch)) return false;
-    }
+    const int folder = way.folder();
     struct stat dir{};
-    if (::stat(folder.c_str(), &dir) != 0 || !permits(who, folder, dir, kWrite | kSearch)) return false;
-    if (missing) return true;
-    judged = JudgedFolder{folder, dir.st_dev, dir.st_ino};
-    const std::string file = join(folder, nameOf(target));
+    if (folder < 0 || ::fstat(folder, &dir) != 0 || !maySearchDownTo(who, folder) ||
+        !permits(who, dir, kWrite | kSearch, [folder] { return folderAcl(folder); }))
+        return false;
+    if (way.folderMissing()) return true;
     struct stat st{};
-    if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT;
-    if (S_ISLNK(st.st_mode) || !permits(who, file, st, kWrite)) return false;
+    if (::fstatat(folder, way.name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (S_ISLNK(st.st_mode) || !permits(who, st, kWrite, [&] { return entryAcl(folder, way.name(), st); }))
+        return false;
     return !(dir.st_mode & S_ISVTX) || st.st_uid == who.uid || dir.st_uid == who.uid;
 }
 
-// The first link of the way that this process may not follow. `judged` receives the
-// folder the followed links of other users were judged to lead to; `changed` is set
-// when two judgements saw two different folders.
-std::optional<RefusedLink> firstRefused(const Way& way, std::optional<JudgedFolder>& judged, bool& changed) {
+// The file a link leads to, as a box names it: at the last name, the file as the user
+// knows it; among the folders, the file with every link followed.
+std::string leadsTo(const MetLink& link, const Way& way) { return link.lastName ? way.shown() : way.resolved(); }
+
+}  // namespace
+
+std::optional<RefusedLink> refusedLinkOn(const Way& way) {
+    if (way.error() != 0 && !way.folderMissing()) return std::nullopt;
     const uid_t self = ::geteuid();
-    std::optional<Credentials> owner;
-    judged.reset();
-    changed = false;
-    for (const Link& link : way.links) {
+    std::vector<std::pair<uid_t, bool>> judged;  // each owner judged once
+    for (const MetLink& link : way.links()) {
         if (link.owner == self) continue;
-        if (!owner || owner->uid != link.owner) owner = credentialsOf(link.owner);
-        std::optional<JudgedFolder> folder;
-        if (!userMaySave(*owner, way.file, folder)) return RefusedLink{link.path, link.owner, way.file};
-        if (!folder) continue;
-        if (judged && (judged->device != folder->device || judged->inode != folder->inode)) changed = true;
-        judged = folder;
+        auto known = std::find_if(judged.begin(), judged.end(), [&](const auto& j) { return j.first == link.owner; });
+        if (known == judged.end()) known = judged.insert(judged.end(), {link.owner, userMaySave(credentialsOf(link.owner), way)});
+        if (!known->second) return RefusedLink{link.path, link.owner, leadsTo(link, way)};
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-std::string replacedFile(const std::string& path, std::optional<JudgedFolder>& judged) {
-    judged.reset();
-    const Way way = wayTo(path);
-    if (way.file.empty()) {
-        errno = way.error ? way.error : EIO;
-        return {};
-    }
-    bool changed = false;
-    if (firstRefused(way, judged, changed)) {
+std::string replacedFile(const std::string& path) {
+    const Way way(path);
+    if (refusedLinkOn(way)) {
         errno = kLinkRefused;
         return {};
     }
-    if (changed) {
-        errno = kFolderChanged;
+    // A folder missing on the way: the file that a save would make there.
+    if (way.error() != 0 && !way.folderMissing()) {
+        errno = way.error();
         return {};
     }
-    return way.file;
-}
-
-std::string replacedFile(const std::string& path) {
-    std::optional<JudgedFolder> judged;
-    return replacedFile(path, judged);
+    return way.shown();
 }
 
 std::string replacedOrNamed(const std::string& path) {
@@ -241,18 +200,13 @@ std::string replacedOrNamed(const std::string& path) {
     return target.empty() ? path : target;
 }
 
-std::optional<RefusedLink> refusedLink(const std::string& path) {
-    const Way way = wayTo(path);
-    std::optional<JudgedFolder> judged;
-    bool changed = false;
-    return way.file.empty() ? std::nullopt : firstRefused(way, judged, changed);
-}
+std::optional<RefusedLink> refusedLink(const std::string& path) { return refusedLinkOn(Way(path)); }
 
 std::optional<RefusedLink> otherUsersLink(const std::string& path) {
-    const Way way = wayTo(path);
+    const Way way(path);
     const uid_t self = ::geteuid();
-    for (const Link& link : way.links)
-        if (link.owner != self) return RefusedLink{link.path, link.owner, way.file};
+    for (const MetLink& link : way.links())
+        if (link.owner != self) return RefusedLink{link.path, link.owner, leadsTo(link, way)};
     return std::nullopt;
 }
 

@@ -61,8 +61,7 @@ ReadResult readBounded(const std::string& path, std::size_t maxBytes) {
     std::FILE* f = files::openForReading(path);
     if (!f) {
         const int e = errno;
-        struct stat st{};
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) result.error = EISDIR;  // not a file
+        if (FileStamp::of(path).present && !files::exists(path)) result.error = EISDIR;  // not a file
         else if (e != ENOENT && e != ENOTDIR) result.error = e ? e : EIO;
         else result.found = false;
         return result;
@@ -365,7 +364,7 @@ files::SaveResult ProfileFile::writeKeys(std::string_view section, const std::ve
     if (lines == c.lines) {
         // Nothing to write, so no replacement clears what a killed save left: done here,
         // in the folder a save would write in (anchoredFolder.h).
-        if (const files::AnchoredFolder folder(path_); !folder.error()) files::removeStaleTemporaries(folder.target());
+        files::removeStaleTemporaries(path_);
         return files::SaveResult(files::SaveResult::Outcome::Saved, 0);
     }
     const std::string bytes = fileBytes(c.utf8, lines);

@@ -102,11 +102,12 @@ struct Sharing {
     gid_t group = 0;
 };
 
-Sharing sharingOf(const std::string& target) {
+// The data file is `target` in the open folder `at`, whose own mode is read from it.
+Sharing sharingOf(int at, const std::string& target) {
     struct stat st{}, folder{};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (::fstatat(at, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
     mode_t mode = (st.st_mode & 0666) | S_IWUSR;
-    if (::stat(folderOf(target).c_str(), &folder) == 0) {
+    if (::fstat(at, &folder) == 0) {
         if ((st.st_mode & S_IRGRP) && (folder.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)) mode |= S_IWGRP;
         if ((st.st_mode & S_IROTH) && (folder.st_mode & (S_IWOTH | S_IXOTH)) == (S_IWOTH | S_IXOTH)) mode |= S_IWOTH;
     }
@@ -121,7 +122,7 @@ Sharing sharingOf(const std::string& target) {
 // who may not change it, and for the superuser saving its own data file, who has it to
 // give to nobody. 0, or why a lock file found wanting a change is used as it is
 // (EMLINK, EPERM).
-int share(int fd, const std::string& path, const Sharing& sharing, const struct stat* found = nullptr) {
+int share(int fd, int at, const std::string& name, const Sharing& sharing, const struct stat* found = nullptr) {
     if (!sharing.known) return 0;
     const bool superuser = ::geteuid() == 0;
     const uid_t owner = superuser ? sharing.owner : static_cast<uid_t>(-1);
@@ -132,36 +133,44 @@ int share(int fd, const std::string& path, const Sharing& sharing, const struct 
         if (found->st_uid != ::geteuid() && !(superuser && sharing.owner != 0)) return 0;
         // One taken off its name meanwhile is not locked: the lock is taken again on the
         // file that bears the name.
-        if (const int refused = changeRefusal(fd, path, sharing.owner)) return refused == ENOENT ? 0 : refused;
+        if (const int refused = changeRefusalAt(fd, at, name, sharing.owner)) return refused == ENOENT ? 0 : refused;
     }
     if (reown) (void)!::fchown(fd, owner, sharing.group);  // a group the user is not in stays the user's
     if (remode) (void)::fchmod(fd, sharing.mode);
     return 0;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // Gives the owner's write bit back to a lock file of this user's that it may not open
-// for writing (left so by an earlier version), through a handle on the file itself
-// that needs no permission; never a file with other names. Whether the mode was mended.
-bool mendOwnLockFile(const std::string& path, const Sharing& sharing) {
-    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+// for writing (left so by an earlier version), on the file itself: opened for reading
+// when it may be, else through a handle that needs no permission (reached through
+// /proc); never a file with other names. Whether the mode was mended.
+bool mendOwnLockFile(int at, const std::string& name, const Sharing& sharing) {
+    const int fd = ::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
     bool mended = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        changeRefusal(fd, path, st.st_uid) == 0) {
+        changeRefusalAt(fd, at, name, st.st_uid) == 0) {
         const mode_t mode = sharing.known ? sharing.mode : ((st.st_mode & 0666) | S_IWUSR);
-        mended = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
+        const int readable = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened{};
+        if (readable >= 0 && ::fstat(readable, &opened) == 0 && sameFile(opened, st))
+            mended = ::fchmod(readable, mode) == 0;
+        else
+            mended = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode) == 0;
+        if (readable >= 0) ::close(readable);
     }
     ::close(fd);
     return mended;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // Whether the name still leads to the open file: it was neither removed nor replaced.
-bool nameLeadsTo(int fd, const std::string& path) {
+bool nameLeadsTo(int fd, int at, const std::string& name) {
     struct stat open{}, named{};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(open, named);
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 &&
+           ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(open, named);
 }
 
 // Whether the name leads to the file `held` describes, which its maker holds open (so
@@ -169,15 +178,15 @@ bool nameLeadsTo(int fd, const std::string& path) {
 // A move is never undone (a file moved aside is never put back), so a file moved
 // even for a moment never bears the name again; what leaves the file where it is (a
 // change of its mode, times or attributes, another hard link) changes nothing.
-bool nameLeadsToHeld(const std::string& path, const struct stat& held) {
+bool nameLeadsToHeld(int at, const std::string& name, const struct stat& held) {
     struct stat named{};
-    return ::lstat(path.c_str(), &named) == 0 && sameFile(named, held);
+    return ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, held);
 }
 
 // The kind of entry bearing the name when it is no file (S_IFDIR, S_IFLNK...), else 0.
-mode_t kindIfNoFile(const std::string& path) {
+mode_t kindIfNoFile(int at, const std::string& name) {
     struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)) return 0;
     return st.st_mode & S_IFMT;
 }
 
@@ -189,34 +198,36 @@ std::string uniqueName(const std::string& prefix) {
     return name;
 }
 
-// Moves the file bearing `path`, which the caller has just checked, to a name of its
-// own beside it and removes it there: 0, or why it could not be removed. The file moved
+// Moves the file bearing `name` in the open folder, which the caller has just checked,
+// to a name of its own beside it and removes it there: 0, or why it could not be
+// removed. `shown` is its path as the user knows it. The file moved
 // is never put back, whatever it is: a lock file made under the name since it was
 // judged is broken so, and its holder refuses its save at its check before its rename
 // (it never saves with another copy). Where the system refuses the move (EBUSY, as
 // some network clients say of a file held open), the name is removed directly.
-int moveAsideAndRemove(const std::string& path, const std::string& asidePrefix) {
-    const std::string aside = uniqueName(asidePrefix);
-    int e = lockMoveHook() ? lockMoveHook()(path) : 0;
-    if (e == 0 && ::rename(path.c_str(), aside.c_str()) != 0) e = errno;
+int moveAsideAndRemove(int at, const std::string& name, const std::string& asideStem, const std::string& shown) {
+    const std::string aside = uniqueName(asideStem);
+    int e = lockMoveHook() ? lockMoveHook()(shown) : 0;
+    if (e == 0 && ::renameat(at, name.c_str(), at, aside.c_str()) != 0) e = errno;
     if (e == 0) {
-        ::unlink(aside.c_str());
+        ::unlinkat(at, aside.c_str(), 0);
         return 0;
     }
-    if (e == ENOENT || ::unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+    if (e == ENOENT || ::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) return 0;
     return e;
 }
 
 // Creates the file exclusively with the record, in the data file's permissions. The
 // descriptor and `st` (the file as its record left it), or -1 with errno set.
-int createWithRecord(const std::string& path, const std::string& record, const Sharing& sharing, struct stat& st) {
-    const int fd = createFile(path, O_WRONLY, 0666);
+int createWithRecord(int at, const std::string& name, const std::string& record, const Sharing& sharing,
+                     struct stat& st) {
+    const int fd = createFileAt(at, name, O_WRONLY, 0666);
     if (fd < 0) return -1;
-    share(fd, path, sharing);
+    share(fd, at, name, sharing);
     const ssize_t written = ::write(fd, record.data(), record.size());
     if (written == static_cast<ssize_t>(record.size()) && ::fstat(fd, &st) == 0) return fd;
     const int e = written < 0 || written == static_cast<ssize_t>(record.size()) ? errno : ENOSPC;
-    if (nameLeadsTo(fd, path)) ::unlink(path.c_str());
+    if (nameLeadsTo(fd, at, name)) ::unlinkat(at, name.c_str(), 0);
     ::close(fd);
     errno = e;
     return -1;
@@ -226,20 +237,20 @@ int createWithRecord(const std::string& path, const std::string& record, const S
 // them when it is this user's lock file and nothing else (share). `kept`: why one found
 // wanting a change is used as it is, else 0. -1 with errno set when it cannot be opened
 // for writing.
-int openLockFile(const std::string& path, const Sharing& sharing, int& kept) {
+int openLockFile(int at, const std::string& name, const Sharing& sharing, int& kept) {
     constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     kept = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = createFile(path, O_RDWR | O_NONBLOCK, 0666);
+        int fd = createFileAt(at, name, O_RDWR | O_NONBLOCK, 0666);
         bool made = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), kFlags);
-        if (fd < 0 && errno == EACCES && mendOwnLockFile(path, sharing)) fd = ::open(path.c_str(), kFlags);
+        if (fd < 0 && errno == EEXIST) fd = ::openat(at, name.c_str(), kFlags);
+        if (fd < 0 && errno == EACCES && mendOwnLockFile(at, name, sharing)) fd = ::openat(at, name.c_str(), kFlags);
         if (fd < 0 && errno == ENOENT) continue;  // removed in between: made again
         if (fd < 0) return -1;
         struct stat st{};
         const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
         if (e == 0) {
-            kept = share(fd, path, sharing, made ? nullptr : &st);
+            kept = share(fd, at, name, sharing, made ? nullptr : &st);
             return fd;
         }
         ::close(fd);
@@ -250,9 +261,10 @@ int openLockFile(const std::string& path, const Sharing& sharing, int& kept) {
     return -1;
 }
 
-int trySystemLock(int fd, const std::string& path) {
+// `shown`: the lock file's path as the user knows it, for the tests' hook.
+int trySystemLock(int fd, const std::string& shown) {
     if (lockHook())
-        if (const int e = lockHook()(path)) return e;
+        if (const int e = lockHook()(shown)) return e;
     return lockWholeFile(fd, LockMode::Exclusive);
 }
 
@@ -303,13 +315,13 @@ struct Found {
     }
 };
 
-// Opens the entry bearing the name whatever it is (O_PATH needs no permission).
-// False with errno when nothing could be opened but the entry is there.
-bool find(const std::string& path, Found& found) {
-    found.fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+// Opens the entry bearing the name in the open folder whatever it is (O_PATH needs no
+// permission). False with errno when nothing could be opened but the entry is there.
+bool find(int at, const std::string& name, Found& found) {
+    found.fd = ::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (found.fd < 0) return errno == ENOENT;
     if (::fstat(found.fd, &found.st) != 0 || !S_ISREG(found.st.st_mode)) return true;
-    const int reader = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int reader = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (reader < 0) return true;
     struct stat st{};
     if (::fstat(reader, &st) == 0 && sameFile(st, found.st)) {
@@ -355,12 +367,13 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : anchor_(path) 
         error_ = anchor_.error();
         return;
     }
-    target_ = anchor_.target();
-    systemPath_ = nameBeside(target_, kSystemMark);
-    exclusivePath_ = nameBeside(target_, kExclusiveMark);
-    breakPath_ = nameBeside(target_, kBreakMark);
-    asidePrefix_ = nameBeside(target_, kAsideMark, kUniqueChars);
-    lockPath_ = systemPath_;
+    at_ = anchor_.descriptor();
+    targetName_ = anchor_.name();
+    systemName_ = nameBesideIn(at_, targetName_, kSystemMark);
+    exclusiveName_ = nameBesideIn(at_, targetName_, kExclusiveMark);
+    breakName_ = nameBesideIn(at_, targetName_, kBreakMark);
+    asideStem_ = nameBesideIn(at_, targetName_, kAsideMark, kUniqueChars);
+    lockName_ = systemName_;
     Waiting wait(waiter);
     for (;;) {
         Pass pass = systemKind_ ? takeSystemLock() : Pass::Held;
@@ -385,23 +398,23 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : anchor_(path) 
 // alone is taken from then on (Held is returned, systemKind_ cleared).
 SaveLock::Pass SaveLock::takeSystemLock() {
     int kept = 0;
-    const int fd = openLockFile(systemPath_, sharingOf(target_), kept);
+    const int fd = openLockFile(at_, systemName_, sharingOf(at_, targetName_), kept);
     if (fd < 0) {
         error_ = errno;
-        nameTakenBy_ = kindIfNoFile(systemPath_);
+        nameTakenBy_ = kindIfNoFile(at_, systemName_);
         // No file bears the name, or this user may not open it for writing: a record
         // lock needs the file open for writing.
         if (nameTakenBy_ == 0 && error_ != EACCES && error_ != EPERM) return Pass::Refused;
         if (nameTakenBy_ == 0) {
             lockFileRefusal_ = error_;
             struct stat st{};
-            if (::lstat(systemPath_.c_str(), &st) == 0) lockFileOwner_ = st.st_uid;
+            if (::fstatat(at_, systemName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) lockFileOwner_ = st.st_uid;
         }
         systemKind_ = false;
         return Pass::Held;
     }
-    const int e = trySystemLock(fd, systemPath_);
-    if (e == 0 && nameLeadsTo(fd, systemPath_)) {
+    const int e = trySystemLock(fd, anchor_.shown(systemName_));
+    if (e == 0 && nameLeadsTo(fd, at_, systemName_)) {
         systemFd_ = fd;
         keptAsFound_ = kept;
         struct stat st{};
@@ -414,11 +427,11 @@ SaveLock::Pass SaveLock::takeSystemLock() {
         // Its holder's record, when it is one of the program's copies.
         Found found;
         holder_ = LockHolder{};
-        holder_.lockPath = anchor_.shown(systemPath_);
-        if (find(exclusivePath_, found) && found.read) {
+        holder_.lockPath = anchor_.shown(systemName_);
+        if (find(at_, exclusiveName_, found) && found.read) {
             const HolderRecord record = parseRecord(found.record);
             if (record.parsed && record.systemLock)
-                holder_ = holderOf(systemPath_, Judged{exclusivePath_, found.record, found.st});
+                holder_ = holderOf(systemName_, Judged{exclusiveName_, found.record, found.st});
         }
         return Pass::Busy;
     }
@@ -433,14 +446,15 @@ SaveLock::Pass SaveLock::takeSystemLock() {
 // The exclusive lock file "<file>.savelock", made by this copy; one whose holder is
 // gone is taken over, one whose holder lives is waited for.
 SaveLock::Pass SaveLock::takeExclusiveFile() {
-    lockPath_ = exclusivePath_;
-    const int fd = createWithRecord(exclusivePath_, recordOfThisProcess(systemFd_ >= 0), sharingOf(target_), mark_);
+    lockName_ = exclusiveName_;
+    const int fd =
+        createWithRecord(at_, exclusiveName_, recordOfThisProcess(systemFd_ >= 0), sharingOf(at_, targetName_), mark_);
     if (fd >= 0) {
         HeldHere::add(mark_);
-        forgetWatched(anchor_.shown(exclusivePath_));
+        forgetWatched(anchor_.shown(exclusiveName_));
         markFd_ = fd;
         withSystemLock_ = systemFd_ >= 0;
-        if (systemFd_ >= 0) lockPath_ = systemPath_;
+        if (systemFd_ >= 0) lockName_ = systemName_;
         return Pass::Held;
     }
     if (errno != EEXIST) {
@@ -448,7 +462,7 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
         return Pass::Refused;
     }
     Found found;
-    if (!find(exclusivePath_, found)) {
+    if (!find(at_, exclusiveName_, found)) {
         error_ = errno;
         return Pass::Refused;
     }
@@ -460,10 +474,10 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
     }
     // A record still empty long after its file was made is a holder killed between
     // the two steps (its record follows its creation at once).
-    const Judged judged{exclusivePath_, found.record, found.st};
+    const Judged judged{exclusiveName_, found.record, found.st};
     const bool alive =
         holderAlive(judged, found.record.empty() && found.read ? std::chrono::seconds(kUnwrittenStaleAfter) : staleBound());
-    holder_ = holderOf(exclusivePath_, judged);
+    holder_ = holderOf(exclusiveName_, judged);
     holder_.starting = found.read && found.record.empty();
     return alive ? Pass::Busy : breakStaleFile(found.st);
 }
@@ -473,12 +487,12 @@ SaveLock::Pass SaveLock::takeExclusiveFile() {
 // first one's fresh lock, another file than the one it judged, and judges it again.
 SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
     struct stat made{};
-    const int fd = createWithRecord(breakPath_, recordOfThisProcess(false), sharingOf(target_), made);
+    const int fd = createWithRecord(at_, breakName_, recordOfThisProcess(false), sharingOf(at_, targetName_), made);
     if (fd < 0) {
         Found other;
-        if (errno != EEXIST || !find(breakPath_, other)) {
+        if (errno != EEXIST || !find(at_, breakName_, other)) {
             error_ = errno;
-            lockPath_ = breakPath_;
+            lockName_ = breakName_;
             return Pass::Refused;
         }
         if (other.fd < 0) return Pass::Again;
@@ -487,30 +501,30 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
             // moved aside, where it could not be removed, but said.
             exclusiveTakenBy_ = other.st.st_mode & S_IFMT;
             error_ = EEXIST;
-            lockPath_ = breakPath_;
+            lockName_ = breakName_;
             return Pass::Refused;
         }
         // The wait, or the stale break file that cannot be removed, names the copy that
         // breaks the lock, not the holder of the stale lock file.
-        const Judged breaker{breakPath_, other.record, other.st};
-        holder_ = holderOf(breakPath_, breaker);
+        const Judged breaker{breakName_, other.record, other.st};
+        holder_ = holderOf(breakName_, breaker);
         if (holderAlive(breaker, staleBound())) return Pass::Busy;
-        if (const int e = moveAsideAndRemove(breakPath_, asidePrefix_)) {
+        if (const int e = moveAside(breakName_)) {
             error_ = e;
-            lockPath_ = breakPath_;
+            lockName_ = breakName_;
             staleLeft_ = true;
             return Pass::Refused;
         }
-        forgetWatched(anchor_.shown(breakPath_));
+        forgetWatched(anchor_.shown(breakName_));
         return Pass::Again;
     }
     HeldHere::add(made);
     Found now;
-    int e = find(exclusivePath_, now) ? 0 : errno;
-    if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAsideAndRemove(exclusivePath_, asidePrefix_);
-    if (e == 0) forgetWatched(anchor_.shown(exclusivePath_));
+    int e = find(at_, exclusiveName_, now) ? 0 : errno;
+    if (e == 0 && now.fd >= 0 && sameFile(now.st, judged)) e = moveAside(exclusiveName_);
+    if (e == 0) forgetWatched(anchor_.shown(exclusiveName_));
     HeldHere::remove(made);
-    if (nameLeadsToHeld(breakPath_, made)) ::unlink(breakPath_.c_str());
+    if (nameLeadsToHeld(at_, breakName_, made)) ::unlinkat(at_, breakName_.c_str(), 0);
     ::close(fd);
     if (e != 0) {
         error_ = e;
@@ -520,9 +534,9 @@ SaveLock::Pass SaveLock::breakStaleFile(const struct stat& judged) {
     return Pass::Again;
 }
 
-LockHolder SaveLock::holderOf(const std::string& lockPath, const Judged& file) {
+LockHolder SaveLock::holderOf(const std::string& lockName, const Judged& file) {
     LockHolder holder;
-    holder.lockPath = anchor_.shown(lockPath);
+    holder.lockPath = anchor_.shown(lockName);
     const HolderRecord record = parseRecord(file.record);
     if (!record.parsed) return holder;
     holder.known = true;
@@ -533,7 +547,7 @@ LockHolder SaveLock::holderOf(const std::string& lockPath, const Judged& file) {
     holder.left = record.left;
     holder.isolated = isolatedCopy(record);
     // The system's lock is never judged by its age, nor a holder this host can ask.
-    if (lockPath != systemPath_ && lifeOf(record) == Life::Unknown)
+    if (lockName != systemName_ && lifeOf(record) == Life::Unknown)
         holder.abandonedFrom = youngestStamp(record, file) - (fileSystemNow() - std::time(nullptr)) + staleBound().count();
     return holder;
 }
@@ -572,7 +586,7 @@ std::time_t SaveLock::youngestStamp(const HolderRecord& record, const Judged& fi
         younger(static_cast<std::time_t>(record.time) + (record.host == thisHost() ? now - std::time(nullptr) : 0));
     // Another program touching the file (its mode, an attribute, a copy put back)
     // makes it younger: while it holds the same record, the oldest stamp it was given.
-    return watchedStamp(anchor_.shown(file.path), file.record, file.st, youngest);
+    return watchedStamp(anchor_.shown(file.name), file.record, file.st, youngest);
 }
 
 std::time_t SaveLock::sinceOnThisClock(const HolderRecord& record, const Judged& file) {
@@ -590,12 +604,12 @@ std::time_t SaveLock::fileSystemNow() {
     if (!clockOffset_) {
         clockOffset_ = 0;
         const std::time_t before = std::time(nullptr);
-        const std::string probe = uniqueName(nameBeside(target_, kProbeMark, kUniqueChars));
+        const std::string probe = uniqueName(nameBesideIn(at_, targetName_, kProbeMark, kUniqueChars));
         struct stat st{};
-        const int fd = createWithRecord(probe, recordOfThisProcess(false), Sharing{}, st);
+        const int fd = createWithRecord(at_, probe, recordOfThisProcess(false), Sharing{}, st);
         if (fd >= 0) {
             clockOffset_ = st.st_mtime - before;
-            ::unlink(probe.c_str());
+            ::unlinkat(at_, probe.c_str(), 0);
             ::close(fd);
         }
     }
@@ -606,25 +620,27 @@ std::time_t SaveLock::fileSystemNow() {
 // file, once their maker is gone: judged by the record they hold (a clock probe's or
 // a break file's maker; the holder of a lock file moved aside), else by their age.
 void SaveLock::removeLeftovers() {
-    const std::string asideStem = nameOf(asidePrefix_);
-    const std::string probeStem = nameOf(nameBeside(target_, kProbeMark, kUniqueChars));
-    const std::string breakName = nameOf(breakPath_);
+    const std::string probeStem = nameBesideIn(at_, targetName_, kProbeMark, kUniqueChars);
     std::vector<std::string> found;
-    if (DIR* dir = ::opendir(folderOf(target_).c_str())) {
+    const int listed = ::openat(at_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr) {
         while (const dirent* entry = ::readdir(dir))
-            if (isLeftoverName(entry->d_name, asideStem, probeStem, breakName)) found.emplace_back(entry->d_name);
+            if (isLeftoverName(entry->d_name, asideStem_, probeStem, breakName_)) found.emplace_back(entry->d_name);
         ::closedir(dir);
+    } else if (listed >= 0) {
+        ::close(listed);
     }
     for (const std::string& name : found) {
-        const std::string path = folderOf(target_) + "/" + name;
         Found left;
-        if (!find(path, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
-        if (holderAlive(Judged{path, left.record, left.st}, staleBound())) continue;
-        if (path == breakPath_) moveAsideAndRemove(path, asidePrefix_);
-        else ::unlink(path.c_str());
-        forgetWatched(anchor_.shown(path));
+        if (!find(at_, name, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
+        if (holderAlive(Judged{name, left.record, left.st}, staleBound())) continue;
+        if (name == breakName_) moveAside(name);
+        else ::unlinkat(at_, name.c_str(), 0);
+        forgetWatched(anchor_.shown(name));
     }
 }
+
+int SaveLock::moveAside(const std::string& name) { return moveAsideAndRemove(at_, name, asideStem_, anchor_.shown(name)); }
 
 SaveLock::~SaveLock() { release(); }
 
@@ -632,15 +648,15 @@ int SaveLock::confirm() const {
     changed_.clear();
     changedBy_ = LockHolder{};
     if (!held()) return ENOLCK;
-    if (systemFd_ >= 0 && !nameLeadsTo(systemFd_, systemPath_)) changed_ = systemPath_;
-    else if (!nameLeadsToHeld(exclusivePath_, mark_)) changed_ = exclusivePath_;
-    if (changed_ == exclusivePath_) {
+    if (systemFd_ >= 0 && !nameLeadsTo(systemFd_, at_, systemName_)) changed_ = systemName_;
+    else if (!nameLeadsToHeld(at_, exclusiveName_, mark_)) changed_ = exclusiveName_;
+    if (changed_ == exclusiveName_) {
         // The copy that took the lock file over, when its own bears the name now.
         Found now;
-        if (find(exclusivePath_, now) && now.read) {
+        if (find(at_, exclusiveName_, now) && now.read) {
             const HolderRecord record = parseRecord(now.record);
             if (record.parsed && !record.left && !writtenByThisProcess(record)) {
-                changedBy_.lockPath = anchor_.shown(exclusivePath_);
+                changedBy_.lockPath = anchor_.shown(exclusiveName_);
                 changedBy_.known = true;
                 changedBy_.host = record.host;
                 changedBy_.pid = record.pid;
@@ -658,8 +674,9 @@ bool SaveLock::heldPastBound() const {
 
 void SaveLock::removeOwnRecordAtName() {
     Found found;
-    if (!find(exclusivePath_, found) || found.fd < 0 || !S_ISREG(found.st.st_mode) || HeldHere::has(found.st)) return;
-    if (found.read && writtenByThisProcess(parseRecord(found.record))) moveAsideAndRemove(exclusivePath_, asidePrefix_);
+    if (!find(at_, exclusiveName_, found) || found.fd < 0 || !S_ISREG(found.st.st_mode) || HeldHere::has(found.st))
+        return;
+    if (found.read && writtenByThisProcess(parseRecord(found.record))) moveAside(exclusiveName_);
 }
 
 void SaveLock::release() {
@@ -668,9 +685,9 @@ void SaveLock::release() {
         // A file that can be neither moved nor removed (EBUSY on both) says in its
         // record that it is let go of: its holder is no longer said to save, nor
         // waited for.
-        if (!nameLeadsToHeld(exclusivePath_, mark_)) {
+        if (!nameLeadsToHeld(at_, exclusiveName_, mark_)) {
             removeOwnRecordAtName();
-        } else if (moveAsideAndRemove(exclusivePath_, asidePrefix_) != 0 && nameLeadsToHeld(exclusivePath_, mark_)) {
+        } else if (moveAside(exclusiveName_) != 0 && nameLeadsToHeld(at_, exclusiveName_, mark_)) {
             const std::string left = leftRecordOfThisProcess();
             if (::ftruncate(markFd_, 0) == 0) (void)!::pwrite(markFd_, left.data(), left.size(), 0);
         }
@@ -682,7 +699,7 @@ void SaveLock::release() {
 }
 
 bool SaveLock::unavailable() const {
-    return !held() && !lockPath_.empty() && ::access(folderOf(lockPath_).c_str(), W_OK) == 0;
+    return !held() && !lockName_.empty() && ::faccessat(at_, ".", W_OK, 0) == 0;
 }
 
 }  // namespace qv::files

@@ -161,7 +161,7 @@ public:
     bool unavailable() const;
     // The lock file taken ("<file>.lock" with the system's lock, else
     // "<file>.savelock"), or the one that could not be had.
-    std::string lockPath() const { return anchor_.shown(lockPath_); }
+    std::string lockPath() const { return anchor_.shown(lockName_); }
     // Why "<file>.lock" could not serve, so that the exclusive lock file alone is
     // used: the kind of entry that bears the name (S_IFDIR, S_IFLNK, S_IFIFO...), or
     // 0 when the name holds a file.
@@ -204,15 +204,15 @@ private:
     enum class Pass { Held, Busy, Again, Refused };
     // A file of the lock as this copy found it under its name.
     struct Judged {
-        const std::string& path;
+        const std::string& name;  // in the folder held
         const std::string& record;  // as read: empty when it holds none or cannot be read
         const struct stat& st;
     };
     Pass takeSystemLock();
     Pass takeExclusiveFile();
     Pass breakStaleFile(const struct stat& judged);
-    // Who holds the lock `lockPath`, as the record of the file judged says.
-    LockHolder holderOf(const std::string& lockPath, const Judged& file);
+    // Who holds the lock of the file `lockName`, as the record of the file judged says.
+    LockHolder holderOf(const std::string& lockName, const Judged& file);
     // Whether the maker of a file of the lock (a lock file, a break file...) still
     // holds it, judged by its record, else by its age against `bound`.
     bool holderAlive(const Judged& file, std::chrono::seconds bound);
@@ -227,16 +227,19 @@ private:
     // not the file it made (a copy put back by another program), when letting go.
     void removeOwnRecordAtName();
     void removeLeftovers();
+    // Moves a file of the lock aside and removes it (moveAsideAndRemove).
+    int moveAside(const std::string& name);
     std::time_t fileSystemNow();
 
-    // The folder of the file a save replaces, held open where another user's link led
-    // there: every file of the lock is made, judged and removed in it.
+    // The folder of the file a save replaces, judged and held open: every file of the
+    // lock is made, judged and removed in it, by its name there.
     AnchoredFolder anchor_;
-    std::string target_;
-    std::string systemPath_;
-    std::string exclusivePath_;
-    std::string breakPath_;
-    std::string asidePrefix_;
+    int at_ = -1;  // the folder held
+    std::string targetName_;
+    std::string systemName_;
+    std::string exclusiveName_;
+    std::string breakName_;
+    std::string asideStem_;
     bool systemKind_ = true;
     int systemFd_ = -1;
     int markFd_ = -1;
@@ -254,7 +257,7 @@ private:
     bool staleLeft_ = false;
     LockHolder holder_;
     std::optional<std::time_t> clockOffset_;  // the file system's clock minus this machine's
-    std::string lockPath_;
+    std::string lockName_;
 };
 
 // The lock file of a save of `path`: "<file>.lock" beside the file it replaces; empty

@@ -475,7 +475,7 @@ bool lockIsFree(const std::string& path) {
         bool keepWaiting(std::chrono::milliseconds) override { return false; }
     };
     return exitCodeOf([&] {
-        ::close_range(3, ~0U, 0);
+        leaveThisProgramsFiles();
         NoWait noWait;
         const files::SaveLock lock(path, &noWait);
         return lock.held() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "core/platform/files.h"
 #include "support/Child.h"
 #include "support/FakeServices.h"
+#include "userFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -19,34 +20,7 @@
 namespace qv::test {
 namespace {
 
-constexpr uid_t kFolderOwner = 65534;  // nobody, the user whose program folder it is
-constexpr uid_t kThirdUser = 4242;      // a user the program has nothing to do with
-
 const std::vector<Draw> kDraws = {{2003, 10, 22, 1, {5, 12, 23, 34, 41, 45, 7}}};
-
-// Gives the entry (a link itself, not what it leads to) to the user.
-void giveTo(const std::string& path, uid_t user) { ASSERT_EQ(::lchown(path.c_str(), user, user), 0) << path; }
-
-// What a folder holds as its owner sees it: the folder's owner and mode, and each
-// entry's name, kind, owner, group, mode and bytes (a link's target).
-std::string contentOf(const TempFolder& folder) {
-    struct stat self{};
-    ::stat(folder.path().c_str(), &self);
-    std::string text = std::to_string(self.st_uid) + " " + std::to_string(self.st_mode) + "\n";
-    for (const std::string& name : folder.entries()) {
-        const struct stat st = folder.entry(name);
-        text += name + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" +
-                std::to_string(st.st_gid) + " ";
-        if (S_ISREG(st.st_mode)) text += folder.read(name);
-        if (S_ISLNK(st.st_mode)) {
-            char target[4096] = {};
-            text += std::string(target, static_cast<std::size_t>(std::max<ssize_t>(
-                                            0, ::readlink(folder.file(name).c_str(), target, sizeof target))));
-        }
-        text += "\n";
-    }
-    return text;
-}
 
 // The places outside the program folder a link may lead to: a folder of the
 // superuser's that all may read, one that only the superuser may open, and a third

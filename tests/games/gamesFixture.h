@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 namespace qv::test {
@@ -34,6 +36,14 @@ protected:
         curFolder() = folder.path();
     }
     ~GamesFixture() override { setProgramFolder("."); }
+
+    // Empties the program's folder by making it anew, and starts on it as the program
+    // does (which holds its folder open from its start, heldFolder.h): a case of its own.
+    void folderMadeAnew() {
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directory(folder.path());
+        setProgramFolder(folder.path());
+    }
 
     // A small definition: label, counts and the given grids.
     static gameDef makeDef(const std::string& label, std::int16_t nFixed, std::vector<std::string> grids,

@@ -308,8 +308,7 @@ TEST_F(ModGameTest, ANameIsShownAsTheFileKeepsIt) {
     for (const bool renamed : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (renamed ? ", renamed" : ", created"));
-            std::filesystem::remove_all(folder.path());
-            std::filesystem::create_directory(folder.path());
+            folderMadeAnew();
             initGames();
             for (auto* record : {&fakes.messages.prompts, &fakes.messages.offered}) record->clear();
             fakes.messages.shown.clear();
@@ -599,8 +598,7 @@ TEST_F(ModGameTest, ARemovalWhoseSettingsCannotBeWrittenChangesNothing) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
         ::chmod(ini.c_str(), 0644);
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directory(folder.path());
+        folderMadeAnew();
         // The last system moves to the first one's file, through a parked name.
         storeUnder(false, 0, "rgame-1.gam", "a");
         storeUnder(false, 1, "rgame-0.gam", "b");
@@ -830,8 +828,7 @@ protected:
     bool removeKilledAt(int killAt) {
         struct Killed {};
         const KilledRemovalCase& c = GetParam();
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directory(folder.path());
+        folderMadeAnew();
         for (std::size_t k = 0; k < c.reduced.size(); ++k) {
             const auto colon = c.reduced[k].find(':');
             storeUnder(false, static_cast<int>(k), c.reduced[k].substr(0, colon), c.reduced[k].substr(colon + 1));
@@ -1097,8 +1094,7 @@ TEST_F(ModGameTest, AnEarlierVersionsKilledRemovalWaitsThenIsFinishedOrUndone) {
     const Case cases[] = {{"killed before its keys", false, {"a", "b"}}, {"killed after its keys", true, {"b"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directory(folder.path());
+        folderMadeAnew();
         storeUserDef(false, 0, "a");
         storeUserDef(false, 1, "b");
         // The first removed: its file parked, the second's parked on its way to rgame-0.gam.

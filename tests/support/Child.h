@@ -2,6 +2,7 @@
 // A piece of a test run in a child process, for what must not touch the test program
 // itself: a file-size limit, another user's identity.
 #include "core/platform/files.h"
+#include "core/platform/heldFolder.h"
 #include "core/platform/saveLock.h"
 
 #include <chrono>
@@ -32,11 +33,19 @@ inline pid_t startChild(const std::function<int()>& body) {
     return child;
 }
 
+// In a child: goes on as another program would, with none of this process's open
+// files, nor the locks held through them. The program folder this process holds open
+// is let go of first (the other program reaches the folder by its name).
+inline void leaveThisProgramsFiles() {
+    files::releaseHeldFolder();
+    ::close_range(3, ~0U, 0);
+}
+
 // Starts the body in a child process that stands for another program: it keeps none
 // of this process's open files, nor the locks held through them.
 inline pid_t startOtherProgram(const std::function<int()>& body) {
     return startChild([&body] {
-        ::close_range(3, ~0U, 0);
+        leaveThisProgramsFiles();
         return body();
     });
 }
