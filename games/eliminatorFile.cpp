@@ -8,6 +8,8 @@
 #include "games/eliminators.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -46,12 +48,10 @@ bool eliminators::load() {
 bool eliminators::saveFile(const std::string& fullName) {
     file_.setFullName(fullName);
     file_.head().initialize(kFileType);
-    // The records are written over the old file's bytes: what it held beyond them
-    // stays. Only the part the records cover is read; the rest is copied piece by piece.
-    files::Bytes bytes = files::readUpTo(fullName, kFileBytes).value_or(files::Bytes{});
-    auto put = [&bytes](std::size_t offset, const files::Bytes& record) {
-        if (bytes.size() < offset + record.size()) bytes.resize(offset + record.size(), 0);
-        std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    // The records, each at its offset.
+    std::vector<std::pair<std::size_t, files::Bytes>> records;
+    const auto put = [&records](std::size_t offset, files::Bytes record) {
+        records.emplace_back(offset, std::move(record));
     };
     files::Bytes header;
     files::ByteWriter headerOut(header);
@@ -78,8 +78,15 @@ bool eliminators::saveFile(const std::string& fullName) {
         out.i16(count >= kEliminators ? Item(kEliminators).flags()[static_cast<std::size_t>(n - 1)] : 0);
         put(flagOffset(count, n), record);
     }
-    // Bytes short of the whole set mean the old file ended before it: nothing follows.
-    return reportSave(files::replaceKeepingTail(fullName, bytes, bytes.size() >= kFileBytes), fullName);
+    // The records are written over the old file's bytes: what it held beyond them stays,
+    // as when writing records into the file in place.
+    const auto writeOver = [&records](files::Bytes& bytes) {
+        for (const auto& [offset, record] : records) {
+            if (bytes.size() < offset + record.size()) bytes.resize(offset + record.size(), 0);
+            std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        }
+    };
+    return reportSave(files::replaceWritingOver(fullName, kFileBytes, writeOver), fullName);
 }
 
 bool eliminators::loadFile(const std::string& fullName) {

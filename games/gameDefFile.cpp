@@ -127,7 +127,7 @@ bool gameDef::writeFile() {
     }
     // The records of a longer earlier file stay after the last grid, as when the
     // records are written in place; they are copied piece by piece, never read whole.
-    return reportSave(files::replaceKeepingTail(path, bytes, true), path);
+    return reportSave(files::replaceWritingOver(path, 0, [&bytes](files::Bytes& head) { head = bytes; }), path);
 }
 
 bool gameDef::load() {

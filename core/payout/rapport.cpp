@@ -126,23 +126,22 @@ bool rapport::save(const std::string& fullName) {
             return false;
     }
     file.head().initialize(kType);
-    // The records are written over the old file's bytes: whatever it held beyond
-    // them stays, as when writing records into the file in place. Only the part the
-    // records cover is read; the rest is copied piece by piece.
-    files::Bytes bytes = files::readUpTo(file.fullName(), kFileBytes).value_or(files::Bytes{});
     files::Bytes header;
     files::ByteWriter headerOut(header);
     file.head().writeRecord(headerOut);
-    const std::size_t end = valueOffset(kRanks - 1) + 4;
-    if (bytes.size() < end) bytes.resize(end, 0);
-    std::copy(header.begin(), header.end(), bytes.begin());
-    for (int i = 0; i < kRanks; ++i) {
-        files::Bytes value;
-        files::ByteWriter(value).f32(values_[static_cast<std::size_t>(i)]);
-        std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
-    }
-    // The whole record set read means the old file may go on after it.
-    return reportSave(files::replaceKeepingTail(file.fullName(), bytes, bytes.size() == kFileBytes), file.fullName());
+    // The records are written over the old file's bytes: whatever it held beyond them
+    // stays, as when writing records into the file in place.
+    const auto writeOver = [&](files::Bytes& bytes) {
+        const std::size_t end = valueOffset(kRanks - 1) + 4;
+        if (bytes.size() < end) bytes.resize(end, 0);
+        std::copy(header.begin(), header.end(), bytes.begin());
+        for (int i = 0; i < kRanks; ++i) {
+            files::Bytes value;
+            files::ByteWriter(value).f32(values_[static_cast<std::size_t>(i)]);
+            std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(valueOffset(i)));
+        }
+    };
+    return reportSave(files::replaceWritingOver(file.fullName(), kFileBytes, writeOver), file.fullName());
 }
 
 bool createNewPayoutFile(const std::string& fullName) {

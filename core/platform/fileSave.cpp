@@ -373,13 +373,14 @@ int saveRefusal(const std::string& target, const struct stat& st) {
     return refused;
 }
 
-SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail) {
-    // The tail is read from the file judged, opened once in the folder held: never
-    // through the name again, which may lead elsewhere by then.
+SaveResult replaceWritingOver(const std::string& path, std::size_t headLimit, const OverWriter& writeOver) {
     return replaceInFolder(
-        path, keepTail,
+        path, true,
         [&](const PieceWriter& write, int old) {
-            return write(head.data(), head.size()) && (old < 0 || copyTail(old, head.size(), write));
+            std::optional<Bytes> head = old < 0 ? Bytes{} : readUpTo(old, headLimit);
+            if (!head) return false;
+            writeOver(*head);
+            return write(head->data(), head->size()) && (old < 0 || copyTail(old, head->size(), write));
         },
         nullptr, {});
 }

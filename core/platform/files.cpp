@@ -145,26 +145,40 @@ ReadFile::~ReadFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Bytes> ReadFile::read(std::uint64_t offset, std::size_t n) {
-    if (fd_ < 0) return std::nullopt;
-    // The buffer never outgrows what the file holds at that offset (a file that grew
-    // since it was opened is read only up to its length then).
-    const std::uint64_t available = offset < size_ ? size_ - offset : 0;
+namespace {
+
+// Up to n bytes of the open file from the offset, never past `size` (its length when it
+// was opened: a file that grew since is read only up to it); nullopt when a read fails.
+std::optional<Bytes> readRange(int fd, std::uint64_t size, std::uint64_t offset, std::size_t n) {
+    // The buffer never outgrows what the file holds at that offset.
+    const std::uint64_t available = offset < size ? size - offset : 0;
     Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(n, available)));
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t r = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+        const ssize_t r = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            fault_ = ReadFault::Io;
-            return std::nullopt;
-        }
+        if (r < 0) return std::nullopt;
         if (r == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(r);
     }
     readSoFar += got;
     bytes.resize(got);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadFile::read(std::uint64_t offset, std::size_t n) {
+    if (fd_ < 0) return std::nullopt;
+    auto bytes = readRange(fd_, size_, offset, n);
+    if (!bytes) fault_ = ReadFault::Io;
+    return bytes;
+}
+
+std::optional<Bytes> readUpTo(int fd, std::size_t limit) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return readRange(fd, static_cast<std::uint64_t>(st.st_size), 0, limit);
 }
 
 std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFault* fault) {

@@ -73,6 +73,8 @@ private:
 // The first `limit` bytes of an ordinary file (the whole file when it is shorter),
 // without reading or allocating more; nullopt when it cannot be read.
 std::optional<Bytes> readUpTo(const std::string& path, std::size_t limit, ReadFault* fault = nullptr);
+// The same from the file open at `fd` (read with pread: its position is left as it is).
+std::optional<Bytes> readUpTo(int fd, std::size_t limit);
 
 // Hands the bytes of the file from `offset` to its end to `write`, a piece at a time;
 // false when the file cannot be read or a write fails. Nothing when it is missing or
@@ -159,11 +161,16 @@ using PieceWriter = std::function<bool(const void* data, std::size_t size)>;
 SaveResult replaceAtomically(const std::string& path, const std::function<bool(const PieceWriter&)>& produce,
                              FileStamp* written = nullptr, const RenameCheck& beforeRename = {});
 
-// Replaces the file with `head` followed, when `keepTail`, by the old file's bytes
-// from offset head.size() on (copied a piece at a time, never read whole): records
-// written over the start of a file, the rest of it kept as it was. The tail is read
-// from the file judged, opened once in the folder held, without following a link.
-SaveResult replaceKeepingTail(const std::string& path, const Bytes& head, bool keepTail);
+// Replaces the file with records written over its old bytes, as records written into
+// the file in place: `writeOver` is handed the old file's first `headLimit` bytes (fewer
+// when it is shorter, none when it is missing) and writes the records over them, growing
+// them where it must; the old file's bytes past them follow as they were, copied a piece
+// at a time, never read whole. Every old byte is read from the file the save replaces,
+// opened once in the folder judged without following a link, never through its name
+// again (which may lead elsewhere by then). A failed read of the old file fails the save:
+// nothing is written over bytes that could not be read.
+using OverWriter = std::function<void(Bytes& head)>;
+SaveResult replaceWritingOver(const std::string& path, std::size_t headLimit, const OverWriter& writeOver);
 
 // The system error number (errno) of the last save of this thread that failed or whose
 // folder could not be flushed; 0 after a complete one.

@@ -270,6 +270,50 @@ TEST(SuperuserRunKeptTail, IsReadFromTheFileJudged) {
     EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), tail.size())), tail);
 }
 
+// The user flips their link, in a child of theirs, between their payouts file and a
+// file only the superuser may read, while the superuser saves the payouts through it
+// (which keeps the old file's bytes past its records) hundreds of times: the old bytes
+// are read from the file each save judged, so no byte of the superuser's file ever
+// reaches a file of the user's.
+TEST(SuperuserRunKeptBytesRace, NoByteOfAFileTheUserMayNotReadReachesTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the superuser is needed";
+    FakeServices services;
+    initIdentity();
+    Places places;
+    const std::string marker = "ROOT-ONLY-SECRET ";
+    std::string secretBytes;
+    while (secretBytes.size() < 16 * 1024) secretBytes += marker;
+    const std::string secret = places.rootClosed.write("secret.bin", secretBytes);
+    ::chmod(secret.c_str(), 0600);
+    const std::string payouts = places.user.file("gains.rap");
+    rapport table;
+    ASSERT_TRUE(table.save(payouts));
+    giveTo(payouts, kFolderOwner);
+    const std::string link = places.user.file("l");
+    places.userLink(payouts, link);
+    const pid_t flipper = startChild([&] {
+        if (!becomeOrdinaryUser() || ::chdir(places.user.path().c_str()) != 0) return 1;
+        for (unsigned round = 0;; ++round) {
+            (void)!::symlink(round % 2 == 0 ? secret.c_str() : "gains.rap", "l.~link");
+            (void)!::rename("l.~link", "l");
+        }
+        return 0;
+    });
+    ASSERT_GT(flipper, 0);
+
+    int saved = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int n = 0; n < 2000 && std::chrono::steady_clock::now() < end; ++n) {
+        table.setValue(n % 11, static_cast<float>(n));
+        saved += table.save(link) ? 1 : 0;
+    }
+    ::kill(flipper, SIGKILL);
+    waitChild(flipper);
+
+    EXPECT_GT(saved, 0);
+    EXPECT_FALSE(anyFileHolds(places.user.path(), marker));
+}
+
 // A folder of the superuser's whose access list holds 130 named users, the link's
 // owner among them without the right to write, the others' entry granting it: the
 // user's link there is refused, read from the whole list, and nothing is written.
