@@ -73,7 +73,6 @@ enum class PrintServerFault {
 struct PrintServerTrouble {
     std::string server;  // as the configuration names it: "host:port", "[::1]:631", a socket's path
     PrintServerFault fault = PrintServerFault::Silent;
-    bool operator==(const PrintServerTrouble&) const = default;
 };
 
 class PrinterPrompt {
