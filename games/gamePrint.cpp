@@ -90,7 +90,7 @@ std::optional<SlipChoice> chooseSlips(const game& g) {
         game::showError(3105, {std::to_string(choice->first), std::to_string(choice->last)});
         return std::nullopt;
     }
-    if (modPrinter::isPrintServerSilent()) return std::nullopt;  // it may have hung meanwhile
+    if (modPrinter::isPrintServerUnavailable()) return std::nullopt;  // it may have hung meanwhile
     return choice;
 }
 

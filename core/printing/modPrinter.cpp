@@ -12,6 +12,7 @@
 #include <cctype>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -59,22 +60,33 @@ void showError(int code, const std::vector<std::string>& parameters) {
                          "« Paramètres\u00A0d'impression », puis imprimez de nouveau.",
                      MsgIcon::Information);
         break;
-    case 2304: {
-        // The server does not answer for any of its printers: what to check is the server.
-        const bool printing = parameters.at(1) == "print";
-        showErrorBox(code,
-                     std::string(printing ? "Impossible d'imprimer" : "Impossible de lister les imprimantes") +
-                         "\u00A0: le serveur d'impression « " + parameters.at(0) + " » ne répond pas." +
-                         (printing ? "\r\nRien n'a été imprimé." : "") +
-                         "\r\nVérifiez que ce serveur est en marche et joignable depuis cet ordinateur, et que la "
-                         "configuration de l'impression (variable CUPS_SERVER, fichier client.conf) nomme le bon "
-                         "serveur, puis " +
-                         (printing ? "imprimez de nouveau." : "choisissez de nouveau l'imprimante."),
-                     MsgIcon::Information);
-        break;
-    }
     default: break;
     }
+}
+
+// Error 2304: the print server cannot be asked for any of its printers, so what to
+// check is the server, or the configuration that names it.
+void showServerTrouble(const PrintServerTrouble& trouble, bool printing) {
+    const std::string named = "« " + trouble.server + " »";
+    std::string what;
+    switch (trouble.fault) {
+    case PrintServerFault::Silent: what = "le serveur d'impression " + named + " ne répond pas"; break;
+    case PrintServerFault::Unreachable: what = "le serveur d'impression " + named + " ne peut être joint"; break;
+    case PrintServerFault::NotPrintServer:
+        what = "ce qui répond à l'adresse " + named + " n'est pas un serveur d'impression";
+        break;
+    }
+    const std::string check =
+        trouble.fault == PrintServerFault::NotPrintServer
+            ? "Vérifiez que la configuration de l'impression (variable CUPS_SERVER, fichier client.conf) nomme le bon "
+              "serveur et le bon port"
+            : "Vérifiez que ce serveur est en marche et joignable depuis cet ordinateur, et que la configuration de "
+              "l'impression (variable CUPS_SERVER, fichier client.conf) nomme le bon serveur";
+    showErrorBox(2304,
+                 std::string(printing ? "Impossible d'imprimer" : "Impossible de lister les imprimantes") + "\u00A0: " +
+                     what + "." + (printing ? "\r\nRien n'a été imprimé." : "") + "\r\n" + check + ", puis " +
+                     (printing ? "imprimez de nouveau." : "choisissez de nouveau l'imprimante."),
+                 MsgIcon::Information);
 }
 
 struct OpenPrinter {
@@ -126,7 +138,7 @@ void initPrinter() {
     releasePrinter();
     // The printer chosen stays the one to use until the server can say whether it exists:
     // the default one could be another printer.
-    if (!printers.silentPrintServer().empty()) {
+    if (printers.printServerTrouble()) {
         s.currentPrinter = wanted == "no_printer" ? std::string() : wanted;
         return;
     }
@@ -142,8 +154,8 @@ void initPrinter() {
 bool selectPrinter() {
     PrinterSettings& s = settings();
     PrinterPrompt& printers = printerPrompt();
-    if (const std::string server = printers.silentPrintServer(); !server.empty()) {
-        showError(2304, {server, "choose"});
+    if (const std::optional<PrintServerTrouble> trouble = printers.printServerTrouble()) {
+        showServerTrouble(*trouble, false);
         return false;
     }
     PrinterSettingsView view;
@@ -170,15 +182,15 @@ bool selectPrinter() {
     return true;
 }
 
-bool isPrintServerSilent() {
-    const std::string server = printerPrompt().silentPrintServer();
-    if (server.empty()) return false;
-    reportSilentServer(server);
+bool isPrintServerUnavailable() {
+    const std::optional<PrintServerTrouble> trouble = printerPrompt().printServerTrouble();
+    if (!trouble) return false;
+    reportPrintServerTrouble(*trouble);
     return true;
 }
 
 bool isPrinterMissing() {
-    if (isPrintServerSilent()) return true;
+    if (isPrintServerUnavailable()) return true;
     if (!printerPrompt().installedPrinters().empty()) return false;
     showError(2301, {});
     return true;
@@ -188,7 +200,7 @@ void reportRefusedDocument(const std::string& deviceName, const std::string& cau
     showError(2303, {deviceName, cause, reason});
 }
 
-void reportSilentServer(const std::string& server) { showError(2304, {server, "print"}); }
+void reportPrintServerTrouble(const PrintServerTrouble& trouble) { showServerTrouble(trouble, true); }
 
 Canvas& Printer() {
     OpenPrinter& open = openPrinter();

@@ -3,6 +3,7 @@
 // "impression" of the settings file), the printer dialog, the check that a printer
 // is installed, the heading of printed lists and the calibration page.
 #include "core/services/canvas.h"
+#include "core/services/prompts.h"
 
 #include <array>
 #include <cstdint>
@@ -27,26 +28,27 @@ struct PrinterSettings {
 PrinterSettings& settings();
 
 // Start-up step: reads section "impression" and chooses the printer (error 2302 for
-// a "Direction" that names no direction). While the print server does not answer, the
-// printer the section names is kept unchecked.
+// a "Direction" that names no direction). While the print server cannot be asked, the
+// printer the section names is kept unchecked, without a box.
 void initPrinter();
 // Runs the printer dialog; on OK makes the chosen printer current and writes the
 // section. False when the user cancelled (nothing changes then) or the print server
-// does not answer (error 2304, no dialog).
+// cannot be asked (error 2304, no dialog).
 bool selectPrinter();
-// True, after error 2301, when no printer is installed; after error 2304 when the
-// print server does not answer (nothing else is asked of it then).
+// True, after error 2301, when the print server answers and has no printer; after
+// error 2304 when it cannot be asked (nothing else is asked of it then).
 bool isPrinterMissing();
-// True, after error 2304, when the print server does not answer: asked again before the
+// True, after error 2304, when the print server cannot be asked: asked again before the
 // printer opens when the user took time between (the slip preview).
-bool isPrintServerSilent();
+bool isPrintServerUnavailable();
 // Error 2303: the printer `deviceName` cannot print the document; `cause` is a French
 // phrase that follows "elle" ("n'accepte pas les travaux"), `reason` the queue's own
 // words for it (none when empty). The box proposes another printer. The printer's
 // canvas reports it once for the document it drops.
 void reportRefusedDocument(const std::string& deviceName, const std::string& cause, const std::string& reason = {});
-// Error 2304: the print server `server` ("host:port") did not answer; nothing was printed.
-void reportSilentServer(const std::string& server);
+// Error 2304: the print server named in `trouble` cannot be asked, for the fault it
+// tells (it does not answer, cannot be reached, is no print server); nothing was printed.
+void reportPrintServerTrouble(const PrintServerTrouble& trouble);
 // The current printer, opened on first use and again after the printer changed.
 Canvas& Printer();
 // Closes the current printer's canvas (the next Printer() opens it afresh).

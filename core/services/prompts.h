@@ -62,12 +62,26 @@ struct PrinterChoice {
     std::int16_t direction = 2;
 };
 
+// Why the print server cannot be asked for its printers.
+enum class PrintServerFault {
+    Silent,          // it took the connection and gave no whole answer in time
+    Unreachable,     // no connection: nothing listens, it closed the connection, its name is
+                     // unknown or was not looked up in time, encryption could not be set up
+    NotPrintServer,  // what answered is no print server: its answer is not the print system's
+};
+
+struct PrintServerTrouble {
+    std::string server;  // as the configuration names it: "host:port", "[::1]:631", a socket's path
+    PrintServerFault fault = PrintServerFault::Silent;
+};
+
 class PrinterPrompt {
 public:
     virtual ~PrinterPrompt() = default;
-    // The print server's name when it does not answer within a few seconds; "" when it
-    // answers. Asked first: the other questions would wait for it without end.
-    virtual std::string silentPrintServer() { return {}; }
+    // Why the print server cannot be asked, when it does not answer as one within a few
+    // seconds; none when it does. Asked first: the other questions would wait for it
+    // without end, or say that no printer is installed.
+    virtual std::optional<PrintServerTrouble> printServerTrouble() { return std::nullopt; }
     // Device names of the installed printers, in the system's order.
     virtual std::vector<std::string> installedPrinters() = 0;
     // Device name of the system's default printer; "" when there is none.

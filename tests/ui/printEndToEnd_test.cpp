@@ -10,16 +10,15 @@
 #include "support/TempFolder.h"
 #include "ui/services/QtServices.h"
 #include "support/Identity.h"
+#include "uiDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 
 namespace qv::ui {
@@ -50,9 +49,8 @@ TEST(PrintEndToEndTest, PrintsOnTheChosenPrinter) {
     // Without a default printer of the system, the first one stands in for it.
     EXPECT_FALSE(modPrinter::settings().currentPrinter.empty());
     EXPECT_EQ(modPrinter::settings().currentPrinter, printers.defaultPrinter());
-    QTimer::singleShot(0, [] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    // The dialog shows once the print server answered: the window's events turn meanwhile.
+    test::whenShown("frmPrint", [](QWidget* dialog) {
         auto* cmbPrinter = dialog->findChild<QComboBox*>("cmbPrinter");
         cmbPrinter->setCurrentIndex(cmbPrinter->findText(kQueue));
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);

@@ -40,6 +40,7 @@
 #include "ui/windows/frmMain.h"
 #include "ui/windows/frmNbrSelector.h"
 #include "ui/windows/frmPrint.h"
+#include "ui/windows/frmPrintServerWait.h"
 #include "ui/windows/frmPrintGridPreview.h"
 #include "ui/windows/frmProgress.h"
 #include "ui/windows/frmRandomComb.h"
@@ -321,6 +322,12 @@ const WindowCase kWindows[] = {
     {"frmWinDate", openWinDate},
     {"frmPrint", openPrint},
     {"frmPrintGridPreview", openPrintPreview},
+    // An office's print server with a long name, with its port.
+    {"frmPrintServerWait",
+     [] {
+         return std::unique_ptr<QWidget>(
+             std::make_unique<ui::frmPrintServerWait>("impression-comptabilite-batiment-b.siege.exemple.fr:631"));
+     }},
     {"frmTestProno", plain<ui::frmTestProno>, tourTester},
     {"frmSelDate", [] { return std::unique_ptr<QWidget>(std::make_unique<ui::frmSelDate>(DrawDate{})); }},
     {"frmSplash", openSplash},

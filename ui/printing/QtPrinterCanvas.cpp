@@ -52,7 +52,7 @@ void QtPrinterCanvas::refuse(const printQueue::Refusal& refused) {
 }
 
 void QtPrinterCanvas::report(const printQueue::Refusal& refused) const {
-    if (!refused.silentServer.empty()) modPrinter::reportSilentServer(refused.silentServer);
+    if (refused.serverTrouble) modPrinter::reportPrintServerTrouble(*refused.serverTrouble);
     else modPrinter::reportRefusedDocument(queueName_, refused.cause, refused.reason);
 }
 

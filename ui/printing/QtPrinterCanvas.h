@@ -5,7 +5,7 @@
 //
 // A system printer that cannot be opened, or whose queue refuses the document (before
 // it starts or when it is handed over), is reported once for the document (error
-// 2303 of the printing service; 2304 when the print server does not answer on the
+// 2303 of the printing service; 2304 when the print server cannot be asked the
 // queue's state); the document's other drawings are dropped, so nothing of it is left
 // in the queue, and the next document tries again.
 #include "ui/printing/PainterCanvas.h"
@@ -45,7 +45,7 @@ private:
     // Reports why the document does not print and drops the rest of it.
     void refuse(const printQueue::Refusal& refused);
     // Reports why the document does not print: the queue's refusal (with its own reason,
-    // when it gives one), or the print server's silence.
+    // when it gives one), or why the print server cannot be asked.
     void report(const printQueue::Refusal& refused) const;
 
     QPrinter printer_;

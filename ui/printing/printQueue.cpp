@@ -1,8 +1,7 @@
 #include "ui/printing/printQueue.h"
 
 #ifdef QV_HAVE_CUPS
-#include "ui/printing/cupsConnection.h"
-#include "ui/printing/printServer.h"
+#include "ui/printing/serverQuestion.h"
 
 #include <string_view>
 #else
@@ -78,8 +77,8 @@ std::string queueReason(ipp_t* answer) {
 
 // The print server's answer on the state of the queue named ("queue/instance" names an
 // instance of a queue: the queue is what accepts jobs), of the default one for an empty
-// name; null when there is none (the connection says why).
-ipp_t* askQueueState(CupsConnection& server, const std::string& queueName) {
+// name.
+printServer::Answer askQueueState(const std::string& queueName) {
     const std::string queue = queueName.substr(0, queueName.find('/'));
     ipp_t* request = nullptr;
     if (queue.empty()) {
@@ -94,13 +93,14 @@ ipp_t* askQueueState(CupsConnection& server, const std::string& queueName) {
     static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
                                           "printer-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kWanted);
-    return server.ask(request);
+    return printServer::ask(request);
 }
 
 // Why the queue refuses by the server's answer on its state; none when it takes documents.
-std::optional<Refusal> refusalIn(ipp_t* answer) {
-    if (const ipp_status_t status = ippGetStatusCode(answer); status >= IPP_STATUS_ERROR_BAD_REQUEST)
-        return Refusal{causeOf(status, cupsLastErrorString()), {}, {}};
+std::optional<Refusal> refusalIn(const printServer::Answer& answered) {
+    if (answered.status >= IPP_STATUS_ERROR_BAD_REQUEST || !answered.ipp)
+        return Refusal{causeOf(answered.status, answered.statusText.c_str()), {}, {}};
+    ipp_t* answer = answered.ipp.get();
     ipp_attribute_t* accepting = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     if (accepting && !ippGetBoolean(accepting, 0)) return Refusal{kNotAccepting, queueReason(answer), {}};
     // A stopped queue would keep the document without printing it until someone restarts it.
@@ -112,16 +112,9 @@ std::optional<Refusal> refusalIn(ipp_t* answer) {
 }  // namespace
 
 std::optional<Refusal> refusal(const std::string& queueName) {
-    CupsConnection server;
-    ipp_t* answer = askQueueState(server, queueName);
-    if (!answer) {
-        if (server.silent()) return Refusal{{}, {}, printServer::name()};
-        const ipp_status_t status = server.connected() ? cupsLastError() : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        return Refusal{causeOf(status, cupsLastErrorString()), {}, {}};
-    }
-    std::optional<Refusal> refused = refusalIn(answer);
-    ippDelete(answer);
-    return refused;
+    const printServer::Answer answer = askQueueState(queueName);
+    if (answer.trouble) return Refusal{{}, {}, answer.trouble};
+    return refusalIn(answer);
 }
 
 std::optional<Refusal> handOverRefusal(const std::string& queueName) {
@@ -131,13 +124,9 @@ std::optional<Refusal> handOverRefusal(const std::string& queueName) {
     if (status < IPP_STATUS_ERROR_BAD_REQUEST) return std::nullopt;
     Refusal refused{causeOf(status, cupsLastErrorString()), {}, {}};
     // The queue's own reason for not accepting it, when the server answers on it.
-    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        CupsConnection server;
-        if (ipp_t* answer = askQueueState(server, queueName)) {
-            refused.reason = queueReason(answer);
-            ippDelete(answer);
-        }
-    }
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        if (const printServer::Answer answer = askQueueState(queueName); answer.ipp)
+            refused.reason = queueReason(answer.ipp.get());
     return refused;
 }
 

@@ -2,6 +2,8 @@
 // What the system's print queues say before and after a document is handed to them.
 // Qt starts a document on any queue and hands it over when the painting ends, without
 // a word when the print system refuses it: these ask the print system itself.
+#include "core/services/prompts.h"
+
 #include <optional>
 #include <string>
 
@@ -16,14 +18,14 @@ struct Refusal {
     // its administrator or its printer left it ("hors service", "plus de papier");
     // empty when it gives none.
     std::string reason;
-    // When the print server did not answer (printServer.h), its name; nothing is known
+    // When the print server could not be asked (printServer.h), why; nothing is known
     // of the queue then, and the cause is empty.
-    std::string silentServer;
+    std::optional<PrintServerTrouble> serverTrouble;
 };
 
 // Why the queue would refuse a document now (it does not exist, does not accept jobs,
-// is stopped, its server does not answer); none when it takes documents or the print
-// system cannot tell. Asked on a connection of its own, within the print server's bounds.
+// is stopped, its server cannot be asked); none when it takes documents or the print
+// system cannot tell. Asked on a connection of its own, within the print server's deadline.
 std::optional<Refusal> refusal(const std::string& queueName);
 
 // Why the print system refused the document last handed over on this thread to the

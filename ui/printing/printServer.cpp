@@ -1,7 +1,9 @@
 #include "ui/printing/printServer.h"
 
 #ifdef QV_HAVE_CUPS
-#include "ui/printing/cupsConnection.h"
+#include "ui/printing/serverQuestion.h"
+
+#include <cups/cups.h>
 #endif
 
 namespace qv::ui::printServer {
@@ -11,21 +13,19 @@ namespace qv::ui::printServer {
 std::string name() {
     const std::string host = cupsServer();
     if (host.starts_with('/')) return host;  // the local scheduler's socket
-    const std::string port = std::to_string(ippPort());
-    return host.find(':') != std::string::npos ? "[" + host + "]:" + port : host + ":" + port;
+    // An IPv6 address is bracketed before its port, once: the configuration may have
+    // bracketed it already ("[::1]:631" gives the server "[::1]").
+    const bool bare = host.find(':') != std::string::npos && !host.starts_with('[');
+    return (bare ? "[" + host + "]" : host) + ":" + std::to_string(ippPort());
 }
 
 // The least the print server answers: its default queue (or that it has none).
-std::string silentServer() {
-    CupsConnection server;
-    if (ipp_t* answer = server.ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT))) ippDelete(answer);
-    return server.silent() ? name() : std::string();
-}
+std::optional<PrintServerTrouble> trouble() { return ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT)).trouble; }
 
 #else
 
 std::string name() { return {}; }
-std::string silentServer() { return {}; }
+std::optional<PrintServerTrouble> trouble() { return std::nullopt; }
 
 #endif
 

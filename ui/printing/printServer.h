@@ -1,27 +1,34 @@
 #pragma once
 // The print server the print system's client talks to: the local scheduler, or the
 // server that CUPS_SERVER or the client's configuration (client.conf) names. A server
-// that takes the connection and never answers holds each of the print system's calls
-// for minutes, Qt's among them (its printer list, a QPrinter's construction): it is
-// asked first, with a bound, and nothing else is asked of a server that does not answer.
+// that takes the connection and never answers, or answers a byte at a time, or whose
+// name the resolver never looks up, holds each of the print system's calls for minutes,
+// Qt's among them (its printer list, a QPrinter's construction): it is asked first, within
+// a deadline and off the window's thread (serverQuestion.h), and nothing else is asked
+// of a server that does not answer as one.
+#include "core/services/prompts.h"
+
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace qv::ui::printServer {
 
-// The longest the print server is given: to take the connection, then to answer a
-// question (the print system adds up to a second of its own to the answer's wait).
-inline constexpr int kConnectMilliseconds = 2000;
-inline constexpr int kAnswerMilliseconds = 2000;
-// Every question asked with these bounds has its answer, or is given up, within this.
-inline constexpr int kQuestionBoundSeconds = 5;
+// The longest a question to the print server is given, whatever the server does: the
+// look-up of its name, the connection, encryption and the whole answer.
+inline constexpr std::chrono::milliseconds kDeadline{3000};
+// At the deadline the question's connection is shut down, which ends it at once; it is
+// then awaited this long at most, and given up past that.
+inline constexpr std::chrono::milliseconds kGrace{500};
+// Every question has its answer, or is given up, within this.
+inline constexpr std::chrono::milliseconds kQuestionBound = kDeadline + kGrace;
 
-// The print server's name as its configuration gives it: "host:port", or the path
-// of the local scheduler's socket.
+// The print server's name as the configuration gives it: "host:port" ("[::1]:631" for
+// an IPv6 address), or the path of the local scheduler's socket.
 std::string name();
 
-// The print server's name when it does not answer within the bounds above; "" when it
-// answers, or when it cannot be reached at all (a refused connection: the print
-// system's own calls then fail at once, and say so as they do).
-std::string silentServer();
+// Why the print server cannot be asked (it does not answer in time, cannot be reached,
+// is no print server), asked with the least question it answers; none when it answers.
+std::optional<PrintServerTrouble> trouble();
 
 }  // namespace qv::ui::printServer

@@ -207,7 +207,7 @@ bool QtHelp::showHelp(const std::string& target, HelpCommand, std::int32_t) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-std::string QtPrinters::silentPrintServer() { return printServer::silentServer(); }
+std::optional<PrintServerTrouble> QtPrinters::printServerTrouble() { return printServer::trouble(); }
 
 std::vector<std::string> QtPrinters::installedPrinters() {
     std::vector<std::string> names;

@@ -44,10 +44,10 @@ public:
 
 // The system's printers (the print system's queues) and the printer dialog frmPrint.
 // Qt's printer list and printers wait on the print server without end: the core asks
-// silentPrintServer first, which is given a few seconds.
+// printServerTrouble first, which is given a few seconds.
 class QtPrinters final : public PrinterPrompt {
 public:
-    std::string silentPrintServer() override;
+    std::optional<PrintServerTrouble> printServerTrouble() override;
     std::vector<std::string> installedPrinters() override;
     std::string defaultPrinter() override;
     std::unique_ptr<Canvas> openPrinter(const std::string& deviceName) override;
