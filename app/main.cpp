@@ -3,6 +3,7 @@
 #include "app/startupSteps.h"
 #include "core/appState.h"
 #include "core/platform/files.h"
+#include "ui/printing/printServer.h"
 #include "ui/services/QtServices.h"
 #include "ui/services/QtTranslations.h"
 #include "ui/shell/displayScale.h"
@@ -10,8 +11,27 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+
+namespace {
+
+// The program's status at its end. A question to the print server given up at its
+// deadline may still run on its thread inside the print system's libraries (a name
+// look-up, an encryption handshake); their clean-up at exit would pull their state away
+// under it, so the process then ends without running that clean-up. Every file of the
+// program is closed by then (each command saves and closes its own), so nothing is lost.
+int ending(int status) {
+    if (qv::ui::printServer::givenUpQuestionsRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     qv::files::ignoreFileSizeSignal();
@@ -35,6 +55,6 @@ int main(int argc, char* argv[]) {
         mainWindow->show();
         startCheck.mainWindowShown();
     };
-    if (!qv::modMain::Main(startup)) return 1;
-    return QApplication::exec();
+    if (!qv::modMain::Main(startup)) return ending(1);
+    return ending(QApplication::exec());
 }

@@ -37,6 +37,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -199,6 +200,24 @@ INSTANTIATE_TEST_SUITE_P(Servers, HoldingServerTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A question given up at its deadline (encryption from the first byte, whose handshake
+// begins before the connection can be shut down) is known to run until its thread ends,
+// so that the program's exit does not pull the print system's state away under it.
+TEST_F(PrintServerQuestionTest, AQuestionGivenUpIsKnownToRunUntilItsThreadEnds) {
+    {
+        LoopbackServer loopback(Manner::NeverAnswers);
+        ASSERT_FALSE(loopback.name().empty()) << "no socket listens on the loopback address";
+        useServer(loopback.name(), HTTP_ENCRYPTION_ALWAYS);
+        expectEndsInTime([] { modPrinter::printCanvas(); });
+        EXPECT_TRUE(printServer::givenUpQuestionsRunning());
+    }
+    // The server gone, the handshake fails and the thread ends.
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+    while (printServer::givenUpQuestionsRunning() && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(printServer::givenUpQuestionsRunning());
+}
 
 // A server that cannot be reached, or is no print server: said so at once, naming it as
 // the configuration does (an IPv6 address bracketed once), not as no printer installed.

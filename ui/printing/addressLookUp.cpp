@@ -1,5 +1,6 @@
 #ifdef QV_HAVE_CUPS
 #include "ui/printing/addressLookUp.h"
+#include "ui/printing/questionThread.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -23,7 +24,7 @@ struct LookUp {
 Addresses lookUpAddresses(const std::string& host, int port, std::chrono::steady_clock::time_point deadline) {
     auto lookUp = std::make_shared<LookUp>();
     try {
-        std::thread([lookUp, host, port] {
+        std::thread([lookUp, host, port, mark = QuestionThreadMark()] {
             AddressList list(httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str()));
             const std::lock_guard lock(lookUp->mutex);
             lookUp->list = std::move(list);

@@ -1,4 +1,7 @@
 #include "ui/printing/printServer.h"
+#include "ui/printing/questionThread.h"
+
+#include <atomic>
 
 #ifdef QV_HAVE_CUPS
 #include "ui/printing/serverQuestion.h"
@@ -7,6 +10,18 @@
 #endif
 
 namespace qv::ui::printServer {
+
+namespace {
+std::atomic<int> questionThreads{0};
+}  // namespace
+
+QuestionThreadMark::QuestionThreadMark() { questionThreads.fetch_add(1, std::memory_order_relaxed); }
+QuestionThreadMark::QuestionThreadMark(QuestionThreadMark&& other) noexcept { other.counted_ = false; }
+QuestionThreadMark::~QuestionThreadMark() {
+    if (counted_) questionThreads.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+bool givenUpQuestionsRunning() { return questionThreads.load(std::memory_order_acquire) > 0; }
 
 #ifdef QV_HAVE_CUPS
 

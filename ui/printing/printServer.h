@@ -31,4 +31,11 @@ std::string name();
 // is no print server), asked with the least question it answers; none when it answers.
 std::optional<PrintServerTrouble> trouble();
 
+// Whether a question given up at its deadline still runs on its own thread, inside the
+// print system's libraries (a name look-up, an encryption handshake). Such a thread
+// touches nothing of the program's, but the libraries' own clean-up at the program's
+// exit would pull their state away under it: the program then ends without that
+// clean-up (app/main.cpp).
+bool givenUpQuestionsRunning();
+
 }  // namespace qv::ui::printServer

@@ -3,6 +3,7 @@
 
 #include "ui/printing/addressLookUp.h"
 #include "ui/printing/printServer.h"
+#include "ui/printing/questionThread.h"
 #include "ui/windows/frmPrintServerWait.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ Answer ask(ipp_t* request) {
     auto question = std::make_shared<Question>(server, request, start + kDeadline);
     std::thread asker;
     try {
-        asker = std::thread([question] { question->run(); });
+        asker = std::thread([question, mark = QuestionThreadMark()] { question->run(); });
     } catch (const std::system_error&) {
         return question->givenUp();
     }
