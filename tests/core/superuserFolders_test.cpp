@@ -36,6 +36,9 @@ namespace {
 const std::vector<Draw> kTwoDraws = {{2003, 10, 22, 1, {5, 12, 23, 34, 41, 45, 7}},
                                      {2003, 10, 25, 1, {1, 2, 3, 4, 5, 6, 7}}};
 
+// The bytes of the superuser's files that only they may read.
+constexpr const char* kRootOnlyMarker = "ROOT-ONLY-SECRET ";
+
 // A folder of the user's (nobody) with what it holds given to them, and a folder only
 // the superuser may open, holding files of the names the program writes.
 struct Places {
@@ -62,6 +65,15 @@ struct Places {
     }
     // The user's link at `path`, leading to `target`, put there at once (in place of
     // whatever bore the name).
+    // A file in the superuser's folder that only they may read, of `size` bytes, each run
+    // of them kRootOnlyMarker.
+    std::string rootOnlyFile(const std::string& name, std::size_t size) const {
+        std::string bytes;
+        while (bytes.size() < size) bytes += kRootOnlyMarker;
+        const std::string path = rootClosed.write(name, bytes);
+        EXPECT_EQ(::chmod(path.c_str(), 0600), 0) << path;
+        return path;
+    }
     void userLink(const std::string& target, const std::string& path) const {
         const std::string made = path + ".~link";
         ASSERT_EQ(::symlink(target.c_str(), made.c_str()), 0) << made;
@@ -234,11 +246,7 @@ TEST(SuperuserRunKeptTail, IsReadFromTheFileJudged) {
     FakeServices services;
     initIdentity();
     Places places;
-    const std::string marker = "ROOT-ONLY-SECRET ";
-    std::string secretBytes;
-    while (secretBytes.size() < 64 * 1024) secretBytes += marker;
-    const std::string secret = places.rootClosed.write("secret.bin", secretBytes);
-    ::chmod(secret.c_str(), 0600);
+    const std::string secret = places.rootOnlyFile("secret.bin", 64 * 1024);
     const std::string data = places.userFolder("donnees");
     const std::string payouts = data + "/gains.rap";
     rapport table;
@@ -265,7 +273,7 @@ TEST(SuperuserRunKeptTail, IsReadFromTheFileJudged) {
 
     EXPECT_TRUE(repointed);
 
-    EXPECT_FALSE(anyFileHolds(places.user.path(), marker));
+    EXPECT_FALSE(anyFileHolds(places.user.path(), kRootOnlyMarker));
     const std::string saved = places.user.read("donnees/gains.rap");
     EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), tail.size())), tail);
 }
@@ -280,11 +288,7 @@ TEST(SuperuserRunKeptBytesRace, NoByteOfAFileTheUserMayNotReadReachesTheirs) {
     FakeServices services;
     initIdentity();
     Places places;
-    const std::string marker = "ROOT-ONLY-SECRET ";
-    std::string secretBytes;
-    while (secretBytes.size() < 16 * 1024) secretBytes += marker;
-    const std::string secret = places.rootClosed.write("secret.bin", secretBytes);
-    ::chmod(secret.c_str(), 0600);
+    const std::string secret = places.rootOnlyFile("secret.bin", 16 * 1024);
     const std::string payouts = places.user.file("gains.rap");
     rapport table;
     ASSERT_TRUE(table.save(payouts));
@@ -311,7 +315,7 @@ TEST(SuperuserRunKeptBytesRace, NoByteOfAFileTheUserMayNotReadReachesTheirs) {
     waitChild(flipper);
 
     EXPECT_GT(saved, 0);
-    EXPECT_FALSE(anyFileHolds(places.user.path(), marker));
+    EXPECT_FALSE(anyFileHolds(places.user.path(), kRootOnlyMarker));
 }
 
 // A folder of the superuser's whose access list holds 130 named users, the link's
