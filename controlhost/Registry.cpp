@@ -1,5 +1,6 @@
 #include "controlhost/Registry.h"
 
+#include "core/platform/anchoredFolder.h"
 #include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/recordLock.h"
@@ -72,13 +73,14 @@ std::string readText(const std::string& path) {
 
 // Holds an exclusive lock on the registry's lock file (lockPathOf) for its lifetime: a
 // record lock, which the registrations run on the clients of a file server sharing the
-// program folder take on the server too. The lock file is made as every file of the
-// program (createFile: never through a link, the superuser's the folder owner's) and
-// opened without following a link: a link at its name, whatever it leads to, fails the
-// registration, as does a registry whose links may not be followed.
+// program folder take on the server too. The lock file is made and opened in the folder
+// a save of the registry judges, held open (anchoredFolder.h), never by its name again:
+// made as every file of the program (createFileAt: the superuser's the folder owner's)
+// and opened without following a link: a link at its name, whatever it leads to, fails
+// the registration, as does a registry whose links may not be followed.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) : fd_(open(lockPathOf(path))) {
+    explicit FileLock(const std::string& path) : fd_(open(path)) {
         if (fd_ >= 0) (void)files::lockWholeFile(fd_, files::LockMode::Exclusive, true);
     }
     ~FileLock() {
@@ -89,11 +91,16 @@ public:
     bool ok() const { return fd_ >= 0; }
 
 private:
-    static int open(const std::string& lockPath) {
-        if (lockPath.empty()) return -1;
-        const int fd = files::createFile(lockPath, O_RDWR, 0644);
+    static int open(const std::string& registryPath) {
+        const files::AnchoredFolder folder(registryPath);
+        if (folder.error()) {
+            errno = folder.error();
+            return -1;
+        }
+        const std::string name = files::saveLockNameIn(folder.descriptor(), folder.name());
+        const int fd = files::createFileAt(folder.descriptor(), name, O_RDWR, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
-        return ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        return ::openat(folder.descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     }
     int fd_;
 };

@@ -362,6 +362,8 @@ std::string saveLockPath(const std::string& path) {
     return target.empty() ? target : nameBeside(target, kSystemMark);
 }
 
+std::string saveLockNameIn(int folder, const std::string& name) { return nameBesideIn(folder, name, kSystemMark); }
+
 SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : anchor_(path) {
     if (anchor_.error()) {
         error_ = anchor_.error();
@@ -369,7 +371,7 @@ SaveLock::SaveLock(const std::string& path, LockWaiter* waiter) : anchor_(path) 
     }
     at_ = anchor_.descriptor();
     targetName_ = anchor_.name();
-    systemName_ = nameBesideIn(at_, targetName_, kSystemMark);
+    systemName_ = saveLockNameIn(at_, targetName_);
     exclusiveName_ = nameBesideIn(at_, targetName_, kExclusiveMark);
     breakName_ = nameBesideIn(at_, targetName_, kBreakMark);
     asideStem_ = nameBesideIn(at_, targetName_, kAsideMark, kUniqueChars);

@@ -263,6 +263,8 @@ private:
 // The lock file of a save of `path`: "<file>.lock" beside the file it replaces; empty
 // when the links cannot be followed.
 std::string saveLockPath(const std::string& path);
+// The name of that lock file for the file `name` of the open folder `folder`.
+std::string saveLockNameIn(int folder, const std::string& name);
 
 // Fault injection for tests: the hook sees each system lock about to be taken on a lock
 // file and returns an errno to make it fail as the file system would (0 lets it run).
