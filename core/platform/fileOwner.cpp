@@ -1,5 +1,6 @@
 #include "core/platform/fileOwner.h"
 
+#include "core/platform/descriptor.h"
 #include "core/platform/files.h"
 #include "core/platform/heldFolder.h"
 
@@ -23,13 +24,8 @@ int createFileAt(int folder, const std::string& name, int flags, mode_t mode) {
 }
 
 int createFile(const std::string& path, int flags, mode_t mode) {
-    const int folder = openFolderOf(path);
-    if (folder < 0) return -1;
-    const int fd = createFileAt(folder, nameOf(path), flags, mode);
-    const int e = errno;
-    ::close(folder);
-    errno = e;
-    return fd;
+    const Descriptor folder(openFolderOf(path));
+    return folder.get() < 0 ? -1 : createFileAt(folder.get(), nameOf(path), flags, mode);
 }
 
 int changeRefusalAt(int fd, int folder, const std::string& name, uid_t owner) {
@@ -44,11 +40,8 @@ int changeRefusalAt(int fd, int folder, const std::string& name, uid_t owner) {
 }
 
 int changeRefusal(int fd, const std::string& path, uid_t owner) {
-    const int folder = openFolderOf(path);
-    if (folder < 0) return ENOENT;
-    const int refused = changeRefusalAt(fd, folder, nameOf(path), owner);
-    ::close(folder);
-    return refused;
+    const Descriptor folder(openFolderOf(path));
+    return folder.get() < 0 ? ENOENT : changeRefusalAt(fd, folder.get(), nameOf(path), owner);
 }
 
 }  // namespace qv::files

@@ -1,6 +1,7 @@
 #include "core/platform/files.h"
 
 #include "core/platform/anchoredFolder.h"
+#include "core/platform/descriptor.h"
 #include "core/platform/fileOwner.h"
 #include "core/platform/heldFolder.h"
 #include "core/platform/recordLock.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -143,28 +143,20 @@ int syncFolder(const std::string& path, int folder) {
 void removeStaleTemporariesIn(int folder, const std::string& name) {
     const std::string stem = temporaryStem(folder, name);
     const std::string olderName = name + ".~new";
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0) ::close(listed);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view entryName = entry->d_name;
+    for (const std::string& entryName : entryNamesIn(folder)) {
         const bool ours = entryName == olderName || (entryName.size() == stem.size() + kSuffixChars &&
-                                                      entryName.substr(0, stem.size()) == stem);
+                                                      entryName.compare(0, stem.size(), stem) == 0);
         if (!ours) continue;
-        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(folder, entryName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st{};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             const int e = lockWholeFile(fd, LockMode::Shared);
             const auto age = std::chrono::seconds(std::time(nullptr) - st.st_mtime);
-            if (e == 0 || (noLockThere(e) && age >= SaveLock::kStaleAfter)) ::unlinkat(folder, entry->d_name, 0);
+            if (e == 0 || (noLockThere(e) && age >= SaveLock::kStaleAfter)) ::unlinkat(folder, entryName.c_str(), 0);
         }
         ::close(fd);
     }
-    ::closedir(dir);
 }
 
 // The first free backup name of `name` in the open folder: "<name>.bak", "<name>.bak1", ...
@@ -241,15 +233,10 @@ SaveResult replaceInFolder(const std::string& path, bool readOld,
     const AnchoredFolder folder(path);
     if (folder.error()) return failed(folder.error());
     const int at = folder.descriptor();
-    const int opened =
-        readOld ? ::openat(at, folder.name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    const Descriptor oldOpen(readOld ? ::openat(at, folder.name().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                     : -1);
+    const int opened = oldOpen.get();
     if (readOld && opened < 0 && errno != ENOENT) return failed(errno);
-    struct OldCloser {
-        int fd;
-        ~OldCloser() {
-            if (fd >= 0) ::close(fd);
-        }
-    } closeOld{opened};
     struct stat old{};
     int error = 0;
     const bool hasOld = oldFile(folder, opened, old, error);
@@ -349,10 +336,8 @@ std::string nameBesideIn(int folder, const std::string& name, std::string_view m
 }
 
 std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars) {
-    const int folder = openFolderOf(path);
-    const std::string name = nameBesideIn(folder, nameOf(path), mark, suffixChars);
-    if (folder >= 0) ::close(folder);
-    return join(folderOf(path), name);
+    const Descriptor folder(openFolderOf(path));
+    return join(folderOf(path), nameBesideIn(folder.get(), nameOf(path), mark, suffixChars));
 }
 
 void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
@@ -366,11 +351,8 @@ SaveResult replaceAtomically(const std::string& path, const std::function<bool(c
 }
 
 int saveRefusal(const std::string& target, const struct stat& st) {
-    const int folder = openFolderOf(target);
-    if (folder < 0) return errno;
-    const int refused = replacementRefused(folder, nameOf(target), st);
-    ::close(folder);
-    return refused;
+    const Descriptor folder(openFolderOf(target));
+    return folder.get() < 0 ? errno : replacementRefused(folder.get(), nameOf(target), st);
 }
 
 SaveResult replaceWritingOver(const std::string& path, std::size_t headLimit, const OverWriter& writeOver) {
@@ -416,21 +398,18 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 std::string backupNameOf(const std::string& path) {
-    const int folder = openFolderOf(path);
-    if (folder < 0) return path + ".bak";  // nothing there to take the first name
-    const std::string backup = backupNameIn(folder, nameOf(path));
-    ::close(folder);
-    return join(folderOf(path), backup);
+    const Descriptor folder(openFolderOf(path));
+    if (folder.get() < 0) return path + ".bak";  // nothing there to take the first name
+    return join(folderOf(path), backupNameIn(folder.get(), nameOf(path)));
 }
 
 std::optional<std::string> keepAside(const std::string& path) {
-    const int folder = openFolderOf(path);
-    if (folder < 0) {
+    const Descriptor folder(openFolderOf(path));
+    if (folder.get() < 0) {
         lastError = errno;
         return std::nullopt;
     }
-    const std::optional<std::string> backup = keepAsideIn(folder, nameOf(path));
-    ::close(folder);
+    const std::optional<std::string> backup = keepAsideIn(folder.get(), nameOf(path));
     return backup ? std::optional(join(folderOf(path), *backup)) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,16 +200,12 @@ bool copyTail(int fd, std::uint64_t offset, const std::function<bool(const void*
     if (::fstat(fd, &st) != 0) return false;
     const auto size = static_cast<std::uint64_t>(st.st_size);
     constexpr std::size_t kPiece = 1 << 16;
-    Bytes piece(kPiece);
     for (std::uint64_t at = offset; at < size;) {
-        const ssize_t r = ::pread(fd, piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - at)),
-                                  static_cast<off_t>(at));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return false;
-        if (r == 0) break;  // the file shrank meanwhile
-        readSoFar += static_cast<std::uint64_t>(r);
-        if (!write(piece.data(), static_cast<std::size_t>(r))) return false;
-        at += static_cast<std::uint64_t>(r);
+        const auto piece = readRange(fd, size, at, kPiece);
+        if (!piece) return false;
+        if (piece->empty()) break;  // the file shrank meanwhile
+        if (!write(piece->data(), piece->size())) return false;
+        at += piece->size();
     }
     return true;
 }
@@ -228,6 +225,19 @@ std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
+}
+
+std::vector<std::string> entryNamesIn(int folder) {
+    std::vector<std::string> names;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0) ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace qv::files

@@ -203,6 +203,9 @@ std::string temporaryPrefix(const std::string& path);
 std::string nameBeside(const std::string& path, std::string_view mark, std::size_t suffixChars = 0);
 // The same for the name `name` in the open folder `folder`: the name alone.
 std::string nameBesideIn(int folder, const std::string& name, std::string_view mark, std::size_t suffixChars = 0);
+// The names of the entries of the open folder `folder` (a descriptor of any kind), "."
+// and ".." among them; none when it cannot be listed.
+std::vector<std::string> entryNamesIn(int folder);
 
 // A process that writes files ignores the file-size-limit signal, so a file growing
 // past the limit is a failed write (EFBIG) and not a killed program.

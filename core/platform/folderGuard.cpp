@@ -1,5 +1,6 @@
 #include "core/platform/folderGuard.h"
 
+#include "core/platform/descriptor.h"
 #include "core/platform/fileOwner.h"
 #include "core/platform/files.h"
 #include "core/platform/heldFolder.h"
@@ -75,22 +76,17 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
     // The folder as the file layer reaches it (the program's, held open since the start:
     // heldFolder.h); its lock file is made and opened in that very folder.
     const files::Reach reach(folder);
-    struct Opened {
-        int fd;
-        ~Opened() {
-            if (fd >= 0) ::close(fd);
-        }
-    } at{::openat(reach.at(), reach.rest().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    const files::Descriptor at(::openat(reach.at(), reach.rest().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const int atError = errno;
     int folderError = 0;
-    const int folderFd = at.fd < 0 ? -1 : ::openat(at.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = at.get() < 0 ? -1 : ::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0 && lock(folderFd, Kind::Folder, folderFd_, folderError) == Outcome::HeldByAnother) return Outcome::HeldByAnother;
 
     bool writable = true;
-    const int fileFd = at.fd < 0 ? -1 : openLockFile(at.fd, kLockName, writable, keptAsFound_, keptOwner_);
+    const int fileFd = at.get() < 0 ? -1 : openLockFile(at.get(), kLockName, writable, keptAsFound_, keptOwner_);
     struct stat st{};
     if (fileFd < 0)
-        error_ = at.fd < 0 ? atError : errno;
+        error_ = at.get() < 0 ? atError : errno;
     else if (::fstat(fileFd, &st) != 0)
         error_ = errno;
     else if (!S_ISREG(st.st_mode))
@@ -102,7 +98,7 @@ FolderGuard::Outcome FolderGuard::take(const std::string& folder) {
         return Outcome::HeldByAnother;
     }
     if (held()) return Outcome::Held;
-    return at.fd >= 0 && ::faccessat(at.fd, ".", W_OK, 0) == 0 ? Outcome::Unavailable : Outcome::ReadOnly;
+    return at.get() >= 0 && ::faccessat(at.get(), ".", W_OK, 0) == 0 ? Outcome::Unavailable : Outcome::ReadOnly;
 }
 
 void FolderGuard::release() {

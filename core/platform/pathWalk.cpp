@@ -74,6 +74,26 @@ bool readLink(int fd, const struct stat& st, std::string& target) {
 
 }  // namespace
 
+int openFolderWithoutLinks(int start, const std::string& folder) {
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, start, folder.c_str(), &how, sizeof how);
+    // A kernel without openat2, or a sandbox that refuses calls it does not know.
+    if (fd >= 0 || (errno != ENOSYS && errno != E2BIG && errno != EPERM)) return static_cast<int>(fd);
+    const bool absolute = !folder.empty() && folder.front() == '/';
+    int at = ::openat(absolute ? AT_FDCWD : start, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const auto& [name, end] : namesOf(folder)) {
+        if (at < 0) break;
+        const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int e = errno;
+        ::close(at);
+        errno = e;
+        at = next;
+    }
+    return at;
+}
+
 // Where the walk stands: the folder open, its path as text (for the names read from
 // links), and its path from the root without links when known.
 struct Way::Position {
@@ -114,8 +134,8 @@ Way::Way(const std::string& path, LastLink last) : shown_(path) {
         walkFrom(std::move(start), {{name_, path}}, last);
         return;
     }
-    // A link among the folders (or a system without openat2): one name at a time from
-    // the folder the path starts at.
+    // A link among the folders, or a folder that could not be opened so (missing, closed
+    // to this user): one name at a time from the folder the path starts at.
     start.fd = reach.underHeldFolder() ? ::fcntl(reach.at(), F_DUPFD_CLOEXEC, 0)
                                        : ::open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (start.fd < 0) {
@@ -132,20 +152,17 @@ Way::~Way() {
     if (folder_ >= 0) ::close(folder_);
 }
 
-// The path as it is most often: no link among its folders, which the system then opens
-// in one call that refuses every link (openat2), and a last name that is a plain name.
+// The path as it is most often: no link among its folders, which are then opened
+// without following any (openFolderWithoutLinks), and a last name that is a plain name.
 // False, with nothing open, when the folders cannot be opened so.
 bool Way::walkedWithoutLinks(int start, const std::string& rest, std::vector<std::string>& physical) {
     const std::size_t slash = rest.rfind('/');
     const std::string last = slash == std::string::npos ? rest : rest.substr(slash + 1);
     if (last.empty() || last == "." || last == "..") return false;
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : rest.substr(0, slash);
-    open_how how{};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    const long fd = ::syscall(SYS_openat2, start, folder.c_str(), &how, sizeof how);
+    const int fd = openFolderWithoutLinks(start, folder);
     if (fd < 0) return false;
-    folder_ = static_cast<int>(fd);
+    folder_ = fd;
     name_ = last;
     resolved_ = shown_;
     for (const auto& [name, end] : namesOf(folder)) walkInto(physical, name);

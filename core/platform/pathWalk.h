@@ -19,6 +19,11 @@ struct MetLink {
     bool lastName = false;  // at the file's own name, not a folder on the way
 };
 
+// Opens the folder `folder` (absolute, or relative to the open folder `start`) without
+// following any link on the way, for calls relative to it (O_PATH): by openat2 where the
+// kernel has it, else one name at a time. -1 with errno set, a link met among them.
+int openFolderWithoutLinks(int start, const std::string& folder);
+
 class Way {
 public:
     // Whether a link at the file's own name is followed, or kept as the name itself.

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <random>
@@ -623,16 +622,8 @@ std::time_t SaveLock::fileSystemNow() {
 // a break file's maker; the holder of a lock file moved aside), else by their age.
 void SaveLock::removeLeftovers() {
     const std::string probeStem = nameBesideIn(at_, targetName_, kProbeMark, kUniqueChars);
-    std::vector<std::string> found;
-    const int listed = ::openat(at_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr) {
-        while (const dirent* entry = ::readdir(dir))
-            if (isLeftoverName(entry->d_name, asideStem_, probeStem, breakName_)) found.emplace_back(entry->d_name);
-        ::closedir(dir);
-    } else if (listed >= 0) {
-        ::close(listed);
-    }
-    for (const std::string& name : found) {
+    for (const std::string& name : entryNamesIn(at_)) {
+        if (!isLeftoverName(name, asideStem_, probeStem, breakName_)) continue;
         Found left;
         if (!find(at_, name, left) || left.fd < 0 || !S_ISREG(left.st.st_mode)) continue;
         if (holderAlive(Judged{name, left.record, left.st}, staleBound())) continue;
